@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace Platform {
+
+class Dialogs;
+class Desktop;
+class DirectoryLister;
+
+// What the window needs from the outside world. The program passes the real ones; tests pass scripted
+// dialogs, a recording desktop, a listing that fails on purpose, another application directory.
+struct Services
+{
+    Dialogs *dialogs = nullptr;
+    Desktop *desktop = nullptr;
+    DirectoryLister *lister = nullptr;
+    // The program's own folder, where mp3enc and the manual lie; no trailing separator needed.
+    QString applicationDirectory;
+    // Folder of the settings files; empty means the user's configuration folder.
+    QString configDirectory;
+};
+
+} // namespace Platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+// Dialogs for tests: answers are queued beforehand and every call is recorded. A message box with no
+// queued answer is a test fault; it answers Cancel and is recorded like the others.
+class ScriptedDialogs final : public Platform::Dialogs
+{
+public:
+    struct Message
+    {
+        QString text;
+        int style = 0;
+        QString title;
+    };
+
+    QQueue<int> answers;            // for messageBox
+    QQueue<QStringList> fileLists;  // for openFileNames; empty queue = cancelled
+    QQueue<QString> folders;        // for existingDirectory; empty queue = cancelled
+    QList<Message> messages;        // every message box shown
+    QStringList fileDialogTitles;   // titles of the file and folder choosers, in order
+    QStringList fileDialogFilters;
+    int unansweredMessages = 0;
+
+    int messageBox(QWidget *, const QString &text, int style, const QString &title) override
+    {
+        messages.append({text, style, title});
+        if (answers.isEmpty()) {
+            ++unansweredMessages;
+            return Platform::AnswerCancel;
+        }
+        return answers.dequeue();
+    }
+
+    QStringList openFileNames(QWidget *, const QString &title, const QString &filter) override
+    {
+        fileDialogTitles.append(title);
+        fileDialogFilters.append(filter);
+        return fileLists.isEmpty() ? QStringList() : fileLists.dequeue();
+    }
+
+    QString existingDirectory(QWidget *, const QString &title) override
+    {
+        fileDialogTitles.append(title);
+        return folders.isEmpty() ? QString() : folders.dequeue();
+    }
+};
