@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// ID3 texts as given on the command line (UTF-8); empty means "not given".
+struct TagTexts
+{
+    std::string title;
+    std::string artist;
+    std::string album;
+    std::string year;
+    std::string comment;
+    std::string track;
+    int genre = -1; // ID3v1 genre number, -1 for none
+
+    bool any() const;
+};
+
+// The libmp3lame settings of one encoding; unset values keep the library's defaults.
+struct EncoderSettings
+{
+    int bitrate = 0;    // -b: constant bitrate, or the minimum with -v; 0 = default
+    int maxBitrate = 0; // -B, with -v
+    bool vbr = false;   // -v (also implied by -V)
+    float vbrQuality = -1.0f;
+    bool enforceMinimum = false;     // -F
+    char mode = 0;                   // -m m/s/j/f; 0 = the library's choice
+    int quality = -1;                // -h 2, -f 7
+    bool copyright = false;          // -c
+    bool notOriginal = false;        // -o
+    bool keepAllFrequencies = false; // -k
+};
+
+struct Arguments
+{
+    bool help = false;
+    bool version = false;
+    bool genreList = false;
+    bool decode = false;
+    int reportDescriptor = -1;
+    EncoderSettings encoder;
+    TagTexts tags;
+    std::string input;
+    std::string output; // derived from the input when not given
+};
+
+// Finds "--nwh FD" before anything else, so that even a bad switch can be reported; -1 when absent or invalid.
+int findReportDescriptor(const std::vector<std::string> &args);
+
+// Throws Failure(BadSwitch) with a clear text for an unknown switch, a missing or bad value or a missing input.
+Arguments parseArguments(const std::vector<std::string> &args);
+
+// a.wav -> a.mp3, and a.mp3 -> a.wav when decoding; a name without extension gets one appended.
+std::string derivedOutputPath(const std::string &input, bool decode);

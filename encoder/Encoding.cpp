@@ -1,0 +1,72 @@
+#include "Encoding.h"
+
+#include "Arguments.h"
+#include "Failure.h"
+#include "InputFile.h"
+#include "Interruption.h"
+#include "Mp3Encoder.h"
+#include "OutputFile.h"
+#include "Reporter.h"
+#include "SoundReader.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kBlockFrames = 32768;
+constexpr std::size_t kOutputBuffer = 1 << 20;
+
+// Reads blocks of one sample type and keeps the encoded bytes in one large buffer between writes.
+template<typename Sample>
+void encodeBlocks(SoundReader &reader, Mp3Encoder &encoder, OutputFile &output, Reporter &reporter,
+                  const std::string &inputPath)
+{
+    std::vector<Sample> block(std::size_t(kBlockFrames) * std::size_t(reader.channels()));
+    std::vector<unsigned char> bytes(kOutputBuffer + Mp3Encoder::worstCase(kBlockFrames));
+    std::size_t used = 0;
+    std::int64_t done = 0;
+    for (;;) {
+        Interruption::throwIfRequested();
+        const std::int64_t frames = reader.read(block.data(), kBlockFrames);
+        if (frames == 0)
+            break;
+        used += encoder.encode(block.data(), int(frames), bytes.data() + used, bytes.size() - used);
+        if (used >= kOutputBuffer) {
+            output.write(bytes.data(), used);
+            used = 0;
+        }
+        done += frames;
+        reporter.progress(done, reader.frames());
+    }
+    if (done == 0)
+        throw Failure(Status::InputUnreadable, aboutFile(inputPath, "holds no audio"));
+    used += encoder.flush(bytes.data() + used, bytes.size() - used);
+    output.write(bytes.data(), used);
+}
+
+} // namespace
+
+void encodeFile(const Arguments &arguments, Reporter &reporter)
+{
+    InputFile input(arguments.input);
+    SoundReader reader(input);
+    if (reader.frames() <= 0)
+        throw Failure(Status::InputUnreadable, aboutFile(input.path(), "holds no audio"));
+    Mp3Encoder encoder(arguments.encoder, arguments.tags, reader.sampleRate(), reader.channels(), input.path());
+    OutputFile output(arguments.output, input.info());
+
+    const std::vector<unsigned char> id3v2 = encoder.id3v2Tag();
+    output.write(id3v2.data(), id3v2.size());
+    if (reader.usesFloat())
+        encodeBlocks<float>(reader, encoder, output, reporter, input.path());
+    else
+        encodeBlocks<short>(reader, encoder, output, reporter, input.path());
+    const std::vector<unsigned char> id3v1 = encoder.id3v1Tag();
+    output.write(id3v1.data(), id3v1.size());
+    // The header frame carries the length and the encoder delay that gapless players and our decoder use.
+    const std::vector<unsigned char> header = encoder.headerFrame();
+    if (!header.empty() && output.seekable())
+        output.writeAt(off_t(id3v2.size()), header.data(), header.size());
+    output.commit();
+}

@@ -1,0 +1,45 @@
+#include "Genres.h"
+
+#include <lame/lame.h>
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+bool sameLetters(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+} // namespace
+
+std::vector<std::pair<int, std::string>> genreList()
+{
+    std::vector<std::pair<int, std::string>> list;
+    id3tag_genre_list(
+        [](int number, const char *name, void *cookie) {
+            static_cast<std::vector<std::pair<int, std::string>> *>(cookie)->emplace_back(number, name);
+        },
+        &list);
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+int genreFromText(std::string_view text)
+{
+    const auto list = genreList();
+    int number = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (!text.empty() && error == std::errc() && end == text.data() + text.size()) {
+        const bool known = std::any_of(list.begin(), list.end(), [&](const auto &g) { return g.first == number; });
+        return known ? number : -1;
+    }
+    for (const auto &[n, name] : list) {
+        if (sameLetters(name, text))
+            return n;
+    }
+    return -1;
+}

@@ -1,0 +1,84 @@
+#include "Mp3Decoder.h"
+
+#include "Failure.h"
+#include "InputFile.h"
+
+Mp3Decoder::Mp3Decoder(const InputFile &file) : m_file(file)
+{
+    mpg123_init();
+    int error = MPG123_OK;
+    m_handle = mpg123_new(nullptr, &error);
+    if (m_handle == nullptr)
+        throw Failure(Status::CodecError, aboutFile(file.path(), std::string("the MP3 decoder could not start: ") +
+                                                                     mpg123_plain_strerror(error)));
+    // Quiet: the one line on standard error is ours.
+    mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+    mpg123_format_none(m_handle);
+    const long *rates = nullptr;
+    std::size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (std::size_t i = 0; i < count; ++i)
+        mpg123_format(m_handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123_open_fd(m_handle, file.descriptor()) != MPG123_OK)
+        fail("cannot read the MP3 stream");
+}
+
+Mp3Decoder::~Mp3Decoder()
+{
+    if (m_handle != nullptr) {
+        mpg123_close(m_handle);
+        mpg123_delete(m_handle);
+    }
+}
+
+void Mp3Decoder::fail(const std::string &cause) const
+{
+    throw Failure(Status::InputUnreadable, aboutFile(m_file.path(), cause + " (" + mpg123_strerror(m_handle) + ")"));
+}
+
+void Mp3Decoder::takeFormat()
+{
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    mpg123_getformat(m_handle, &rate, &channels, &encoding);
+    if (m_rate != 0 && (rate != m_rate || channels != m_channels))
+        throw Failure(Status::CodecError,
+                      aboutFile(m_file.path(), "the MP3 stream changes from " + std::to_string(m_rate) + " Hz, " +
+                                                   std::to_string(m_channels) + " channel(s) to " +
+                                                   std::to_string(rate) + " Hz, " + std::to_string(channels) +
+                                                   " channel(s) in the middle; a WAV file cannot hold both"));
+    m_rate = rate;
+    m_channels = channels;
+}
+
+std::size_t Mp3Decoder::read(unsigned char *out, std::size_t capacity)
+{
+    for (;;) {
+        std::size_t done = 0;
+        const int result = mpg123_read(m_handle, out, capacity, &done);
+        if (result == MPG123_NEW_FORMAT) {
+            takeFormat();
+            if (done > 0)
+                return done;
+            continue;
+        }
+        if (done > 0 && (result == MPG123_OK || result == MPG123_DONE))
+            return done;
+        if (result == MPG123_OK)
+            continue;
+        if (result == MPG123_DONE)
+            return 0;
+        if (result == MPG123_NEED_MORE)
+            return done; // the stream ends in the middle of a frame: what came before stays
+        if (m_rate == 0)
+            fail("not an MP3 file that can be decoded");
+        throw Failure(Status::CodecError,
+                      aboutFile(m_file.path(), std::string("the MP3 decoder failed: ") + mpg123_strerror(m_handle)));
+    }
+}
+
+std::int64_t Mp3Decoder::position() const
+{
+    return std::int64_t(mpg123_tell_stream(m_handle));
+}

@@ -1,0 +1,156 @@
+#include "Mp3Encoder.h"
+
+#include "Arguments.h"
+#include "Failure.h"
+#include "Id3Tags.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+// libmp3lame's own messages would go to standard error; the last error is kept for our one line instead.
+std::string g_lastLameError;
+
+extern "C" void keepError(const char *format, va_list args)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    g_lastLameError = text;
+    while (!g_lastLameError.empty() && (g_lastLameError.back() == '\n' || g_lastLameError.back() == ' '))
+        g_lastLameError.pop_back();
+}
+
+extern "C" void ignoreMessage(const char *, va_list) {}
+
+MPEG_mode modeOf(char letter)
+{
+    switch (letter) {
+    case 'm':
+        return MONO;
+    case 's':
+        return STEREO;
+    default:
+        return JOINT_STEREO;
+    }
+}
+
+} // namespace
+
+Mp3Encoder::Mp3Encoder(const EncoderSettings &s, const TagTexts &tags, int sampleRate, int channels,
+                       const std::string &inputPath)
+    : m_channels(channels), m_inputPath(inputPath)
+{
+    m_lame = lame_init();
+    if (m_lame == nullptr)
+        throw Failure(Status::CodecError, aboutFile(inputPath, "the MP3 encoder could not start (out of memory)"));
+    lame_set_errorf(m_lame, keepError);
+    lame_set_debugf(m_lame, ignoreMessage);
+    lame_set_msgf(m_lame, ignoreMessage);
+
+    lame_set_in_samplerate(m_lame, sampleRate);
+    lame_set_num_channels(m_lame, channels);
+    if (s.mode != 0) {
+        lame_set_mode(m_lame, modeOf(s.mode));
+        if (s.mode == 'f')
+            lame_set_force_ms(m_lame, 1);
+    }
+    if (s.quality >= 0)
+        lame_set_quality(m_lame, s.quality);
+    if (s.vbr) {
+        lame_set_VBR(m_lame, vbr_default);
+        if (s.vbrQuality >= 0.0f)
+            lame_set_VBR_quality(m_lame, s.vbrQuality);
+        if (s.bitrate > 0)
+            lame_set_VBR_min_bitrate_kbps(m_lame, s.bitrate);
+        if (s.maxBitrate > 0)
+            lame_set_VBR_max_bitrate_kbps(m_lame, s.maxBitrate);
+        if (s.enforceMinimum)
+            lame_set_VBR_hard_min(m_lame, 1);
+    } else if (s.bitrate > 0) {
+        lame_set_brate(m_lame, s.bitrate);
+    }
+    if (s.copyright)
+        lame_set_copyright(m_lame, 1);
+    if (s.notOriginal)
+        lame_set_original(m_lame, 0);
+    if (s.keepAllFrequencies) {
+        lame_set_lowpassfreq(m_lame, -1);
+        lame_set_highpassfreq(m_lame, -1);
+    }
+    applyTags(m_lame, tags);
+    lame_set_write_id3tag_automatic(m_lame, 0);
+
+    g_lastLameError.clear();
+    if (lame_init_params(m_lame) < 0) {
+        std::string cause = "the MP3 encoder cannot take these settings for this input (" + std::to_string(sampleRate) +
+                            " Hz, " + std::to_string(channels) + " channel" + (channels == 1 ? "" : "s") + ")";
+        if (!g_lastLameError.empty())
+            cause += ": " + g_lastLameError;
+        lame_close(m_lame);
+        m_lame = nullptr;
+        throw Failure(Status::BadSwitch, aboutFile(inputPath, cause));
+    }
+}
+
+Mp3Encoder::~Mp3Encoder()
+{
+    if (m_lame != nullptr)
+        lame_close(m_lame);
+}
+
+std::size_t Mp3Encoder::checked(int result)
+{
+    if (result >= 0)
+        return std::size_t(result);
+    const char *cause = result == -2 ? "out of memory" : result == -3 ? "not set up" : "internal error";
+    throw Failure(Status::CodecError, aboutFile(m_inputPath, std::string("the MP3 encoder failed: ") + cause + " (" +
+                                                                 std::to_string(result) + ")"));
+}
+
+std::vector<unsigned char> Mp3Encoder::id3v2Tag()
+{
+    std::vector<unsigned char> tag(lame_get_id3v2_tag(m_lame, nullptr, 0));
+    if (!tag.empty())
+        tag.resize(lame_get_id3v2_tag(m_lame, tag.data(), tag.size()));
+    return tag;
+}
+
+std::size_t Mp3Encoder::encode(const short *pcm, int frames, unsigned char *out, std::size_t capacity)
+{
+    const int room = int(std::min<std::size_t>(capacity, INT_MAX));
+    if (m_channels == 2)
+        return checked(lame_encode_buffer_interleaved(m_lame, const_cast<short *>(pcm), frames, out, room));
+    return checked(lame_encode_buffer(m_lame, pcm, pcm, frames, out, room));
+}
+
+std::size_t Mp3Encoder::encode(const float *pcm, int frames, unsigned char *out, std::size_t capacity)
+{
+    const int room = int(std::min<std::size_t>(capacity, INT_MAX));
+    if (m_channels == 2)
+        return checked(lame_encode_buffer_interleaved_ieee_float(m_lame, pcm, frames, out, room));
+    return checked(lame_encode_buffer_ieee_float(m_lame, pcm, pcm, frames, out, room));
+}
+
+std::size_t Mp3Encoder::flush(unsigned char *out, std::size_t capacity)
+{
+    return checked(lame_encode_flush(m_lame, out, int(std::min<std::size_t>(capacity, INT_MAX))));
+}
+
+std::vector<unsigned char> Mp3Encoder::id3v1Tag()
+{
+    std::vector<unsigned char> tag(128);
+    const std::size_t size = lame_get_id3v1_tag(m_lame, tag.data(), tag.size());
+    tag.resize(size <= tag.size() ? size : 0);
+    return tag;
+}
+
+std::vector<unsigned char> Mp3Encoder::headerFrame()
+{
+    std::vector<unsigned char> frame(lame_get_lametag_frame(m_lame, nullptr, 0));
+    if (!frame.empty())
+        frame.resize(lame_get_lametag_frame(m_lame, frame.data(), frame.size()));
+    return frame;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// Writes the result to a hidden temporary file beside the output and renames it into place on commit(): a
+// failed or interrupted conversion leaves no partial file and an existing output as it was. An output that
+// is the input itself (same device and inode, whatever the path) is refused before anything is created.
+// A pipe or character device given as output (such as /dev/null) is written directly: nothing there to keep.
+class OutputFile
+{
+public:
+    OutputFile(const std::string &path, const struct stat &input);
+    ~OutputFile();
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    int descriptor() const { return m_descriptor; }
+    const std::string &path() const { return m_path; }
+    bool seekable() const { return !m_direct; }
+
+    void write(const unsigned char *data, std::size_t size);
+    void writeAt(off_t offset, const unsigned char *data, std::size_t size);
+    void commit();
+
+    // Throws the failure for an error number met while writing.
+    [[noreturn]] void fail(int error) const;
+
+private:
+    void createTemporary(const std::string &target, const struct stat *existing);
+
+    std::string m_path;
+    std::string m_target;    // the file that is replaced: the output, or where its link points
+    std::string m_temporary; // empty once renamed or removed
+    int m_descriptor = -1;
+    bool m_direct = false;
+    bool m_replacing = false;
+};

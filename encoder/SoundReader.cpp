@@ -1,0 +1,199 @@
+#include "SoundReader.h"
+
+#include "Failure.h"
+#include "InputFile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How a channel reaches left and right; centre channels go to both, low-frequency effects are left out.
+std::pair<float, float> weightOf(int position)
+{
+    constexpr float half = 0.70710678f;
+    switch (position) {
+    case SF_CHANNEL_MAP_LEFT:
+    case SF_CHANNEL_MAP_FRONT_LEFT:
+    case SF_CHANNEL_MAP_REAR_LEFT:
+    case SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER:
+    case SF_CHANNEL_MAP_SIDE_LEFT:
+    case SF_CHANNEL_MAP_TOP_FRONT_LEFT:
+    case SF_CHANNEL_MAP_TOP_REAR_LEFT:
+        return {1.0f, 0.0f};
+    case SF_CHANNEL_MAP_RIGHT:
+    case SF_CHANNEL_MAP_FRONT_RIGHT:
+    case SF_CHANNEL_MAP_REAR_RIGHT:
+    case SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER:
+    case SF_CHANNEL_MAP_SIDE_RIGHT:
+    case SF_CHANNEL_MAP_TOP_FRONT_RIGHT:
+    case SF_CHANNEL_MAP_TOP_REAR_RIGHT:
+        return {0.0f, 1.0f};
+    case SF_CHANNEL_MAP_LFE:
+        return {0.0f, 0.0f};
+    case SF_CHANNEL_MAP_AMBISONIC_B_W:
+        return {1.0f, 1.0f};
+    case SF_CHANNEL_MAP_AMBISONIC_B_X:
+    case SF_CHANNEL_MAP_AMBISONIC_B_Y:
+    case SF_CHANNEL_MAP_AMBISONIC_B_Z:
+        return {0.0f, 0.0f};
+    default:
+        return {half, half};
+    }
+}
+
+// The order a WAV file without a channel mask uses.
+constexpr int kWaveOrder[] = {SF_CHANNEL_MAP_FRONT_LEFT,
+                              SF_CHANNEL_MAP_FRONT_RIGHT,
+                              SF_CHANNEL_MAP_FRONT_CENTER,
+                              SF_CHANNEL_MAP_LFE,
+                              SF_CHANNEL_MAP_REAR_LEFT,
+                              SF_CHANNEL_MAP_REAR_RIGHT,
+                              SF_CHANNEL_MAP_FRONT_LEFT_OF_CENTER,
+                              SF_CHANNEL_MAP_FRONT_RIGHT_OF_CENTER,
+                              SF_CHANNEL_MAP_REAR_CENTER,
+                              SF_CHANNEL_MAP_SIDE_LEFT,
+                              SF_CHANNEL_MAP_SIDE_RIGHT,
+                              SF_CHANNEL_MAP_TOP_CENTER,
+                              SF_CHANNEL_MAP_TOP_FRONT_LEFT,
+                              SF_CHANNEL_MAP_TOP_FRONT_CENTER,
+                              SF_CHANNEL_MAP_TOP_FRONT_RIGHT,
+                              SF_CHANNEL_MAP_TOP_REAR_LEFT,
+                              SF_CHANNEL_MAP_TOP_REAR_CENTER,
+                              SF_CHANNEL_MAP_TOP_REAR_RIGHT};
+
+// Formats of at most 16 bits go to the encoder as they are; everything else through floats.
+bool fitsSixteenBits(int format)
+{
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+    case SF_FORMAT_IMA_ADPCM:
+    case SF_FORMAT_MS_ADPCM:
+    case SF_FORMAT_GSM610:
+    case SF_FORMAT_G721_32:
+    case SF_FORMAT_G723_24:
+    case SF_FORMAT_G723_40:
+    case SF_FORMAT_DWVW_12:
+    case SF_FORMAT_DWVW_16:
+    case SF_FORMAT_DPCM_8:
+    case SF_FORMAT_DPCM_16:
+    case SF_FORMAT_VOX_ADPCM:
+    case SF_FORMAT_NMS_ADPCM_16:
+    case SF_FORMAT_NMS_ADPCM_24:
+    case SF_FORMAT_NMS_ADPCM_32:
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline float cleaned(float v)
+{
+    if (v >= -1.0f && v <= 1.0f)
+        return v;
+    if (std::isnan(v))
+        return 0.0f;
+    return v > 0.0f ? 1.0f : -1.0f;
+}
+
+// libsndfile's texts end in a full stop; ours go in parentheses.
+std::string causeText(const char *text)
+{
+    std::string cause = text != nullptr ? text : "unknown error";
+    while (!cause.empty() && (cause.back() == '.' || cause.back() == ' ' || cause.back() == '\n'))
+        cause.pop_back();
+    return cause;
+}
+
+} // namespace
+
+SoundReader::SoundReader(const InputFile &file) : m_file(file)
+{
+    m_sound = sf_open_fd(file.descriptor(), SFM_READ, &m_info, SF_FALSE);
+    if (m_sound == nullptr)
+        throw Failure(Status::InputUnreadable, aboutFile(file.path(), std::string("not audio that can be read (") +
+                                                                          causeText(sf_strerror(nullptr)) + ")"));
+    if (m_info.channels < 1)
+        throw Failure(Status::InputUnreadable, aboutFile(file.path(), "has no audio channels"));
+    if (m_info.samplerate < 1)
+        throw Failure(Status::InputUnreadable, aboutFile(file.path(), "has no valid sample rate"));
+    m_channels = std::min(m_info.channels, 2);
+    m_float = m_info.channels > 2 || !fitsSixteenBits(m_info.format);
+    if (m_info.channels > 2)
+        prepareMixdown();
+}
+
+SoundReader::~SoundReader()
+{
+    if (m_sound != nullptr)
+        sf_close(m_sound);
+}
+
+void SoundReader::prepareMixdown()
+{
+    std::vector<int> map(std::size_t(m_info.channels), SF_CHANNEL_MAP_INVALID);
+    if (!sf_command(m_sound, SFC_GET_CHANNEL_MAP_INFO, map.data(), int(map.size() * sizeof(int)))) {
+        for (std::size_t i = 0; i < map.size(); ++i)
+            map[i] =
+                i < std::size(kWaveOrder) ? kWaveOrder[i] : (i % 2 == 0 ? SF_CHANNEL_MAP_LEFT : SF_CHANNEL_MAP_RIGHT);
+    }
+    float left = 0.0f;
+    float right = 0.0f;
+    for (int position : map) {
+        m_mix.push_back(weightOf(position));
+        left += m_mix.back().first;
+        right += m_mix.back().second;
+    }
+    // scaled so that the mix of full-scale channels cannot clip
+    const float scale = 1.0f / std::max({left, right, 1.0f});
+    for (auto &[l, r] : m_mix) {
+        l *= scale;
+        r *= scale;
+    }
+}
+
+void SoundReader::checkRead(std::int64_t got, std::int64_t wanted)
+{
+    if (got < wanted && sf_error(m_sound) != SF_ERR_NO_ERROR)
+        throw Failure(Status::InputUnreadable,
+                      aboutFile(m_file.path(), "read error: " + causeText(sf_strerror(m_sound))));
+}
+
+std::int64_t SoundReader::read(short *out, std::int64_t frames)
+{
+    const sf_count_t got = sf_readf_short(m_sound, out, frames);
+    checkRead(got, frames);
+    return got;
+}
+
+std::int64_t SoundReader::read(float *out, std::int64_t frames)
+{
+    if (m_info.channels <= 2) {
+        const sf_count_t got = sf_readf_float(m_sound, out, frames);
+        checkRead(got, frames);
+        for (float *p = out, *end = out + got * m_channels; p != end; ++p)
+            *p = cleaned(*p);
+        return got;
+    }
+    const std::size_t width = std::size_t(m_info.channels);
+    m_source.resize(std::size_t(frames) * width);
+    const sf_count_t got = sf_readf_float(m_sound, m_source.data(), frames);
+    checkRead(got, frames);
+    const float *frame = m_source.data();
+    for (sf_count_t i = 0; i < got; ++i, frame += width) {
+        float l = 0.0f;
+        float r = 0.0f;
+        for (std::size_t c = 0; c < width; ++c) {
+            const float v = cleaned(frame[c]);
+            l += v * m_mix[c].first;
+            r += v * m_mix[c].second;
+        }
+        out[2 * i] = l;
+        out[2 * i + 1] = r;
+    }
+    return got;
+}

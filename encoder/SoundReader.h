@@ -1,0 +1,41 @@
+#pragma once
+
+#include <sndfile.h>
+
+#include <cstdint>
+#include <vector>
+
+class InputFile;
+
+// Reads any audio that libsndfile reads, as interleaved mono or stereo blocks for the encoder: 16-bit samples
+// straight through when the source has no more than that, otherwise floats that are cleaned (NaN and infinity
+// would make libmp3lame abort) and mixed down to stereo when the source has more than two channels.
+class SoundReader
+{
+public:
+    explicit SoundReader(const InputFile &file);
+    ~SoundReader();
+    SoundReader(const SoundReader &) = delete;
+    SoundReader &operator=(const SoundReader &) = delete;
+
+    int sampleRate() const { return m_info.samplerate; }
+    int channels() const { return m_channels; } // 1 or 2, what the blocks hold
+    std::int64_t frames() const { return m_info.frames; }
+    bool usesFloat() const { return m_float; }
+
+    // Each reads up to `frames` frames and returns how many came; 0 at the end.
+    std::int64_t read(short *out, std::int64_t frames);
+    std::int64_t read(float *out, std::int64_t frames);
+
+private:
+    void checkRead(std::int64_t got, std::int64_t wanted);
+    void prepareMixdown();
+
+    const InputFile &m_file;
+    SF_INFO m_info = {};
+    SNDFILE *m_sound = nullptr;
+    int m_channels = 0;
+    bool m_float = false;
+    std::vector<float> m_source;                // blocks of more than two channels, before mixing
+    std::vector<std::pair<float, float>> m_mix; // left and right weight of each source channel
+};

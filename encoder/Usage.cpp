@@ -1,0 +1,68 @@
+#include "Usage.h"
+
+#include "Genres.h"
+
+#include <lame/lame.h>
+#include <mpg123.h>
+#include <sndfile.h>
+
+#ifndef MP3ENC_VERSION
+#define MP3ENC_VERSION "unknown"
+#endif
+
+void printUsage(std::FILE *to)
+{
+    std::fputs("Usage: mp3enc [switches] input [output]\n"
+               "       mp3enc --decode [--nwh FD] input.mp3 [output.wav]\n"
+               "\n"
+               "Encodes audio (WAV of any kind, AIFF, FLAC, ...) to MP3, or decodes MP3 to a 16-bit WAV file.\n"
+               "Without an output, a.wav gives a.mp3 and --decode a.mp3 gives a.wav. The result replaces the\n"
+               "output only when the whole conversion succeeded.\n"
+               "\n"
+               "Encoding:\n"
+               "  -b N        constant bitrate N kbit/s (8 16 24 32 40 48 56 64 80 96 112 128 144 160 192\n"
+               "              224 256 320); with -v the minimum bitrate\n"
+               "  -v          variable bitrate\n"
+               "  -V N        variable bitrate quality, 0 (best) to 9 (implies -v)\n"
+               "  -B N        maximum bitrate with -v\n"
+               "  -F          keep the minimum bitrate with -v also for silence\n"
+               "  -m MODE     m mono, s stereo, j joint stereo, f forced mid/side\n"
+               "  -h          high quality (slower)\n"
+               "  -f          fast, lower quality\n"
+               "  -c          mark as copyrighted\n"
+               "  -o          mark as not original\n"
+               "  -k          keep all frequencies: no low-pass or high-pass filter\n"
+               "\n"
+               "ID3 tags (UTF-8 texts; ID3v2 when a text needs it, ID3v1 where it fits):\n"
+               "  --tt TEXT   title             --ta TEXT   artist\n"
+               "  --tl TEXT   album             --ty TEXT   year\n"
+               "  --tc TEXT   comment           --tn N[/M]  track number\n"
+               "  --tg GENRE  genre number or name (see --genre-list)\n"
+               "\n"
+               "Other:\n"
+               "  --decode    MP3 to WAV\n"
+               "  --nwh FD    write progress reports \"<percent> <status>\" to descriptor FD;\n"
+               "              \"-1 0\" at success, \"<percent> <status>\" at a failure\n"
+               "  --genre-list  list the ID3 genres\n"
+               "  --help      this text\n"
+               "  --version   versions of mp3enc and its libraries\n"
+               "  --          end of switches (for a file whose name begins with -)\n"
+               "\n"
+               "Exit status: 0 success, 1 input unreadable or unsupported, 2 output cannot be written,\n"
+               "3 output is the input, 4 bad switch or value, 5 encoder or decoder error.\n",
+               to);
+}
+
+void printVersions(std::FILE *to)
+{
+    std::fprintf(to, "mp3enc %s (Corvalen)\n", MP3ENC_VERSION);
+    std::fprintf(to, "LAME %s\n", get_lame_version());
+    std::fprintf(to, "libmpg123 API %d\n", MPG123_API_VERSION);
+    std::fprintf(to, "%s\n", sf_version_string());
+}
+
+void printGenres(std::FILE *to)
+{
+    for (const auto &[number, name] : genreList())
+        std::fprintf(to, "%3d %s\n", number, name.c_str());
+}

@@ -1,0 +1,41 @@
+#include "WavWriter.h"
+
+#include "Failure.h"
+#include "OutputFile.h"
+
+#include <cerrno>
+
+WavWriter::WavWriter(OutputFile &output, int sampleRate, int channels) : m_output(output)
+{
+    SF_INFO info = {};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    m_sound = sf_open_fd(output.descriptor(), SFM_WRITE, &info, SF_FALSE);
+    if (m_sound == nullptr)
+        throw Failure(Status::OutputUnwritable,
+                      aboutFile(output.path(), std::string("cannot write the WAV file: ") + sf_strerror(nullptr)));
+}
+
+WavWriter::~WavWriter()
+{
+    if (m_sound != nullptr)
+        sf_close(m_sound);
+}
+
+void WavWriter::write(const short *interleaved, std::int64_t frames)
+{
+    errno = 0;
+    if (sf_writef_short(m_sound, interleaved, frames) != frames)
+        m_output.fail(errno != 0 ? errno : EIO);
+}
+
+void WavWriter::finish()
+{
+    errno = 0;
+    sf_write_sync(m_sound);
+    const int result = sf_close(m_sound);
+    m_sound = nullptr;
+    if (result != 0)
+        m_output.fail(errno != 0 ? errno : EIO);
+}
