@@ -1,20 +1,132 @@
 #include "FilesPage.h"
 
+#include "Dialogs.h"
+#include "FileSelection.h"
+#include "Services.h"
+#include "Twips.h"
+
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
-FilesPage::FilesPage(const Platform::Services &services, QWidget *parent)
-    : QFrame(parent)
-    , m_services(services)
+#include <algorithm>
+
+namespace {
+
+const QColor PageColour(192, 192, 255);
+const QColor QuickStartColour(128, 128, 255);
+
+void fillWith(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+QPushButton *button(const QString &name, const QString &caption, const QString &toolTip, QWidget *parent,
+                    const QRect &place, const QColor &face = PageColour)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(toolTip);
+    button->setGeometry(place);
+    fillWith(button, QPalette::Button, face);
+    return button;
+}
+
+QLabel *label(const QString &name, const QString &caption, QWidget *parent, const QRect &place)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    return label;
+}
+
+// One edge of the heading box, a line one pixel thick.
+void line(const QString &name, QWidget *parent, const QRect &place, QPalette::ColorRole colour)
+{
+    auto *edge = new QFrame(parent);
+    edge->setObjectName(name);
+    edge->setGeometry(place);
+    edge->setAutoFillBackground(true);
+    fillWith(edge, QPalette::Window, parent->palette().color(colour));
+}
+
+} // namespace
+
+FilesPage::FilesPage(const Platform::Services &services, QWidget *parent) : QFrame(parent), m_services(services)
 {
     setObjectName(QStringLiteral("FraWin0"));
+    createFrameAndHeading();
+    createFileList();
+    createListButtons();
+    createOutputDirectoryRow();
+}
+
+void FilesPage::createFrameAndHeading()
+{
+    QLabel *border = label(QStringLiteral("Label1"), QString(), this, TwipsRect(210, 60, 5475, 4065));
+    border->setFrameShape(QFrame::Box);
+
+    // A raised heading box: light top and left edges, dark bottom and right edges.
+    const int left = TwipsToPixels(450);
+    const int top = TwipsToPixels(180);
+    const int right = TwipsToPixels(5550);
+    const int bottom = TwipsToPixels(540);
+    line(QStringLiteral("Line1"), this, QRect(left, top, right - left + 1, 1), QPalette::Base);
+    line(QStringLiteral("Line2"), this, QRect(left, top, 1, bottom - top + 1), QPalette::Base);
+    line(QStringLiteral("Line3"), this, QRect(left, bottom, right - left + 1, 1), QPalette::Text);
+    line(QStringLiteral("Line4"), this, QRect(right, top, 1, bottom - top + 1), QPalette::Text);
+    label(QStringLiteral("Label2"), QStringLiteral("File list to be processed."), this, TwipsRect(570, 240, 4875, 285));
+}
+
+void FilesPage::createFileList()
+{
     m_files = new QListWidget(this);
     m_files->setObjectName(QStringLiteral("LstFiles"));
+    m_files->setGeometry(TwipsRect(450, 540, 5115, 2400));
+    m_files->setToolTip(QStringLiteral("Show the file list to be converted"));
+    m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_files->setSortingEnabled(false);
+    m_files->setUniformItemSizes(true); // 30000 entries stay quick to list
+}
+
+void FilesPage::createListButtons()
+{
+    m_includeSubDir = new QCheckBox(QStringLiteral("&Include SubDirectory"), this);
+    m_includeSubDir->setObjectName(QStringLiteral("ChkIncludeSubDir"));
+    m_includeSubDir->setGeometry(TwipsRect(390, 3270, 2205, 165));
+    m_includeSubDir->setAutoFillBackground(true);
+    fillWith(m_includeSubDir, QPalette::Window, PageColour);
+
+    m_addFolder =
+        button(QStringLiteral("CmdAddFolder"), QStringLiteral("Add &Directory..."),
+               QStringLiteral("Browse and add files from a directory"), this, TwipsRect(390, 3480, 2055, 225));
+    m_browse = button(QStringLiteral("CmdBrowse"), QStringLiteral("Add F&ile..."),
+                      QStringLiteral("Browse and add one or more files under the same directory for conversion"), this,
+                      TwipsRect(2490, 3390, 1185, 315));
+    m_remove = button(QStringLiteral("CmdRemove"), QStringLiteral("Re&move"),
+                      QStringLiteral("Remove the selected files"), this, TwipsRect(3690, 3390, 915, 315));
+    m_clear = button(QStringLiteral("CmdClear"), QStringLiteral("&Clear"), QStringLiteral("Clear the whole file list"),
+                     this, TwipsRect(4620, 3390, 915, 315));
+    connect(m_browse, &QPushButton::clicked, this, &FilesPage::CmdBrowse_Click);
+    connect(m_remove, &QPushButton::clicked, this, &FilesPage::CmdRemove_Click);
+    connect(m_clear, &QPushButton::clicked, this, &FilesPage::CmdClear_Click);
+}
+
+void FilesPage::createOutputDirectoryRow()
+{
+    label(QStringLiteral("Label25"), QStringLiteral("Output Directory:"), this, TwipsRect(360, 3780, 1635, 225));
     m_outDir = new QLineEdit(this);
     m_outDir->setObjectName(QStringLiteral("TxtQOutDir"));
-    m_includeSubDir = new QCheckBox(this);
-    m_includeSubDir->setObjectName(QStringLiteral("ChkIncludeSubDir"));
+    m_outDir->setGeometry(TwipsRect(1950, 3750, 2175, 270));
+    m_selectOutDir = button(QStringLiteral("CmdSelectOutDir"), QStringLiteral("..."),
+                            QStringLiteral("Select Output Directory..."), this, TwipsRect(4110, 3750, 435, 285));
+    m_quickStart = button(QStringLiteral("CmdQStart"), QStringLiteral("Convert"), QStringLiteral("Start conversion"),
+                          this, TwipsRect(4620, 3750, 915, 315), QuickStartColour);
+    connect(m_quickStart, &QPushButton::clicked, this, &FilesPage::quickStartRequested);
 }
 
 int FilesPage::fileCount() const
@@ -24,10 +136,50 @@ int FilesPage::fileCount() const
 
 QString FilesPage::fileAt(int index) const
 {
-    return m_files->item(index)->text();
+    const QListWidgetItem *item = m_files->item(index);
+    return item ? item->text() : QString();
 }
 
-void FilesPage::CmdBrowse_Click() {}
+bool FilesPage::appendWithinLimit(const QString &path)
+{
+    if (m_files->count() >= MaxFiles) {
+        m_services.dialogs->messageBox(window(), QStringLiteral("TOO MANY FILES!(MAX=30000)"),
+                                       Platform::Critical | Platform::OkOnly, QStringLiteral("NOTE:"));
+        return false;
+    }
+    m_files->addItem(path);
+    return true;
+}
+
+void FilesPage::CmdBrowse_Click()
+{
+    const QStringList picked = m_services.dialogs->openFileNames(
+        window(), QStringLiteral("Open Wave files (allows multiple selections)"), QStringLiteral("Wave files(*.wav)"));
+    const FileSelection selection = SelectionOfPaths(picked);
+    for (const QString &name : selection.names) {
+        if (!appendWithinLimit(selection.directory + name))
+            return;
+    }
+}
+
+void FilesPage::CmdRemove_Click()
+{
+    if (m_files->currentRow() < 0)
+        return;
+    // From the bottom up, so the rows still to remove keep their numbers; the result is the same as
+    // removing the first selected entry again and again.
+    QList<int> rows;
+    for (const QModelIndex &index : m_files->selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (const int row : std::as_const(rows))
+        delete m_files->takeItem(row);
+}
+
+void FilesPage::CmdClear_Click()
+{
+    m_files->clear();
+}
 
 QListWidget *FilesPage::fileList() const
 {

@@ -1,0 +1,129 @@
+#include "BatchBookkeeping.h"
+
+#include "Conversions.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace Batch {
+
+bool IsMp3Input(const QString &input)
+{
+    return input.endsWith(QStringLiteral(".mp3"), Qt::CaseSensitive);
+}
+
+QString OptionPart(const QString &input, const QString &optionString)
+{
+    return IsMp3Input(input) ? QStringLiteral(" --decode ") : optionString;
+}
+
+QString SwitchText(const QString &optionPart, int descriptor)
+{
+    return optionPart + QStringLiteral(" --nwh ") + QString::number(descriptor);
+}
+
+QStringList SplitOptionString(const QString &options)
+{
+    QStringList arguments;
+    QString current;
+    bool inWord = false;
+    bool quoted = false;
+    for (const QChar c : options) {
+        if (c == u'"') {
+            quoted = !quoted;
+            inWord = true; // "" is an argument of its own, even when empty
+        } else if (c == u' ' && !quoted) {
+            if (inWord)
+                arguments.append(std::exchange(current, {}));
+            inWord = false;
+        } else {
+            current.append(c);
+            inWord = true;
+        }
+    }
+    if (inWord)
+        arguments.append(current);
+    return arguments;
+}
+
+QStringList EncoderArguments(const QString &optionPart, int descriptor, const QString &input, const QString &output)
+{
+    QStringList arguments = SplitOptionString(optionPart);
+    arguments << QStringLiteral("--nwh") << QString::number(descriptor) << QStringLiteral("--") << input << output;
+    return arguments;
+}
+
+bool PathExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    struct stat st
+    {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QString OutputDirectoryOf(const QString &text, QChar separator)
+{
+    if (text.isEmpty() || !PathExists(text))
+        return {};
+    return FileSystem::WithTrailingSeparator(text, separator);
+}
+
+OutputPath OutputPathOf(const QString &input, const QString &outputDirectory, QChar separator)
+{
+    const QString baseName = FileSystem::BaseNameOf(input, separator);
+    OutputPath output;
+    output.withoutExtension =
+        (outputDirectory.isEmpty() ? FileSystem::DirectoryOf(input, separator) : outputDirectory) + baseName;
+    output.path = output.withoutExtension + (IsMp3Input(input) ? QStringLiteral(".wav") : QStringLiteral(".mp3"));
+    return output;
+}
+
+QString OverallPercentText(qint32 i, qint32 last)
+{
+    if (last <= 0)
+        return QStringLiteral("100%");
+    const double percent = RoundHalfAwayFromZero(double(i) / double(last) * 100.0);
+    return QStringLiteral("%1%").arg(qint64(percent), 2, 10, QLatin1Char('0'));
+}
+
+QString EncodingCaption(const QString &input, QChar separator)
+{
+    return QStringLiteral("Encoding ") + FileSystem::BaseNameOf(input, separator) + QStringLiteral(" ...");
+}
+
+QString SkipEntry(const QString &input)
+{
+    return QStringLiteral("Skip:") + input;
+}
+
+QString ErrorEntry(const QString &input)
+{
+    return QStringLiteral("Error:") + input;
+}
+
+bool IsOpenableDoneEntry(const QString &entry)
+{
+    return !entry.contains(QStringLiteral("skip"), Qt::CaseInsensitive) &&
+           !entry.contains(QStringLiteral("error"), Qt::CaseInsensitive);
+}
+
+QString OverwriteQuestion(const QString &output)
+{
+    return QStringLiteral("output file(") + output +
+           QStringLiteral(") already exists, \r\ndo you wish to overwrite it?");
+}
+
+QString LaunchFailureText(int result, const QString &switchText)
+{
+    return QStringLiteral("Return Error Number:") + QString::number(result) + QStringLiteral("\r\nValues:") +
+           switchText;
+}
+
+qint32 WholeNumberOf(const QString &tag)
+{
+    return qint32(RoundHalfEven(LeadingNumber(tag)));
+}
+
+} // namespace Batch

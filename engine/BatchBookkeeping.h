@@ -1,0 +1,57 @@
+#pragma once
+
+#include "FileSystem.h"
+
+#include <QString>
+#include <QStringList>
+
+// The per-file arithmetic of a batch run, on plain values: switch text, argument list, output path, the
+// texts of the labels and the messages. No widgets, no processes.
+namespace Batch {
+
+// An input is decoded when its last four characters are exactly ".mp3" (letter case counts).
+bool IsMp3Input(const QString &input);
+// " --decode " for an MP3 input, otherwise the option string of the Setting page.
+QString OptionPart(const QString &input, const QString &optionString);
+// The option part, " --nwh " and the report descriptor: what the trace and the launch-failure message show.
+QString SwitchText(const QString &optionPart, int descriptor);
+
+// The option string split into arguments: at blanks, with double quotes grouping (a pair of quotes gives
+// an argument even when it is empty; the quotes themselves are not part of it).
+QStringList SplitOptionString(const QString &options);
+// What the encoder is started with: the option arguments, "--nwh", the descriptor, "--" so that no path
+// is read as a switch, the input and the output, each unchanged.
+QStringList EncoderArguments(const QString &optionPart, int descriptor, const QString &input, const QString &output);
+
+// The output directory of a run: none (empty) when the text is empty or names nothing in the file system,
+// otherwise the text with a separator appended unless it ends in one.
+QString OutputDirectoryOf(const QString &text, QChar separator = FileSystem::NativeSeparator);
+// True when something (a file, a folder, a dangling link) exists at path; no wildcards.
+bool PathExists(const QString &path);
+
+struct OutputPath
+{
+    QString withoutExtension; // the output directory (or the input's folder) and the input's base name
+    QString path;             // with ".wav" for an MP3 input, ".mp3" otherwise
+};
+OutputPath OutputPathOf(const QString &input, const QString &outputDirectory,
+                        QChar separator = FileSystem::NativeSeparator);
+
+// The overall label for file i of 0..last: "00%" to "100%", at least two digits, halves away from zero;
+// "100%" when last is 0 or less.
+QString OverallPercentText(qint32 i, qint32 last);
+// "Encoding <base name> ...", the per-file caption and its tool tip.
+QString EncodingCaption(const QString &input, QChar separator = FileSystem::NativeSeparator);
+// Done-list entries.
+QString SkipEntry(const QString &input);
+QString ErrorEntry(const QString &input);
+// A done-list entry opens on double-click unless it holds "skip" or "error" in any letter case.
+bool IsOpenableDoneEntry(const QString &entry);
+
+QString OverwriteQuestion(const QString &output);
+QString LaunchFailureText(int result, const QString &switchText);
+
+// A bar's full width from its tag, a progress value from its text: read as a number, rounded to a whole number.
+qint32 WholeNumberOf(const QString &tag);
+
+} // namespace Batch
