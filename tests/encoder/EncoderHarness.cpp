@@ -1,0 +1,219 @@
+#include "EncoderHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <mpg123.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace EncoderHarness {
+
+QString encoderPath()
+{
+    return QStringLiteral(CORVALEN_BIN_DIR "/mp3enc");
+}
+
+Run run(const QStringList &arguments, const RunOptions &options)
+{
+    Run result;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return result;
+    const int writer = ends[1];
+    const qint64 limit = options.fileSizeLimit;
+    QProcess process;
+    process.setProgram(encoderPath());
+    process.setArguments(QStringList{QStringLiteral("--nwh"), QStringLiteral("3")} + arguments);
+    process.setChildProcessModifier([writer, limit] {
+        if (writer == 3)
+            fcntl(3, F_SETFD, 0);
+        else
+            dup2(writer, 3);
+        if (limit > 0) {
+            const rlimit size{rlim_t(limit), rlim_t(limit)};
+            setrlimit(RLIMIT_FSIZE, &size);
+        }
+    });
+    if (options.closeReportReader) {
+        ::close(ends[0]);
+        ends[0] = -1;
+    }
+    process.start();
+    ::close(writer);
+
+    QByteArray reports;
+    if (ends[0] >= 0) {
+        pollfd waiting{ends[0], POLLIN, 0};
+        while (poll(&waiting, 1, 120000) > 0) {
+            char chunk[4096];
+            const ssize_t n = ::read(ends[0], chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            reports.append(chunk, qsizetype(n));
+        }
+        ::close(ends[0]);
+    }
+    if (!process.waitForFinished(120000))
+        process.kill();
+    result.crashed = process.exitStatus() != QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.errorOutput = process.readAllStandardError();
+    for (const QByteArray &line : reports.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> parts = line.split(' ');
+        bool progressOk = false;
+        bool statusOk = false;
+        const int progress = parts.value(0).toInt(&progressOk);
+        const int status = parts.value(1).toInt(&statusOk);
+        result.reportsWellFormed = result.reportsWellFormed && parts.size() == 2 && progressOk && statusOk;
+        result.reports.append({progress, status});
+    }
+    result.reportsWellFormed = result.reportsWellFormed && (reports.isEmpty() || reports.endsWith('\n'));
+    return result;
+}
+
+bool writeSine(const QString &path, int format, int channels, int rate, double seconds, double frequency)
+{
+    SF_INFO info = {};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE *sound = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (sound == nullptr)
+        return false;
+    const qint64 frames = qint64(seconds * rate);
+    std::vector<float> block(std::size_t(frames) * std::size_t(channels));
+    for (qint64 i = 0; i < frames; ++i) {
+        const float v = float(0.5 * std::sin(2.0 * M_PI * frequency * double(i) / rate));
+        for (int c = 0; c < channels; ++c)
+            block[std::size_t(i * channels + c)] = v;
+    }
+    const bool written = sf_writef_float(sound, block.data(), frames) == frames;
+    return sf_close(sound) == 0 && written;
+}
+
+Audio readAudio(const QString &path, double probeFrequency)
+{
+    Audio audio;
+    SF_INFO info = {};
+    SNDFILE *sound = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (sound == nullptr)
+        return audio;
+    std::vector<float> samples(std::size_t(info.frames) * std::size_t(info.channels));
+    const sf_count_t got = sf_readf_float(sound, samples.data(), info.frames);
+    sf_close(sound);
+    audio.ok = got == info.frames;
+    audio.rate = info.samplerate;
+    audio.channels = info.channels;
+    audio.frames = info.frames;
+    audio.format = info.format;
+    // Goertzel on the first channel: the tone's energy against all of it
+    const double w = 2.0 * M_PI * probeFrequency / info.samplerate;
+    double s1 = 0.0, s2 = 0.0, total = 0.0;
+    for (sf_count_t i = 0; i < got; ++i) {
+        const double x = samples[std::size_t(i * info.channels)];
+        const double s0 = x + 2.0 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+        total += x * x;
+    }
+    const double tone = s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
+    audio.toneShare = total > 0.0 && got > 0 ? (2.0 * tone / double(got)) / total : 0.0;
+    audio.rms = got > 0 ? std::sqrt(total / double(got)) : 0.0;
+    return audio;
+}
+
+namespace {
+
+QString text(const mpg123_string *s)
+{
+    return s != nullptr && s->fill > 0 ? QString::fromUtf8(s->p, qsizetype(s->fill) - 1) : QString();
+}
+
+QByteArray field(const char *data, int size)
+{
+    return QByteArray(data, qstrnlen(data, uint(size)));
+}
+
+} // namespace
+
+Mp3Facts readMp3(const QString &path)
+{
+    Mp3Facts facts;
+    mpg123_init();
+    mpg123_handle *h = mpg123_new(nullptr, nullptr);
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    if (mpg123_open(h, QFile::encodeName(path).constData()) != MPG123_OK) {
+        mpg123_delete(h);
+        return facts;
+    }
+    int result = MPG123_OK;
+    int frames = 0;
+    while ((result = mpg123_framebyframe_next(h)) == MPG123_OK || result == MPG123_NEW_FORMAT) {
+        mpg123_frameinfo info;
+        if (mpg123_info(h, &info) != MPG123_OK)
+            break;
+        ++frames;
+        facts.rate = int(info.rate);
+        facts.bitrates.insert(info.bitrate);
+        facts.modes.insert(info.mode);
+        facts.vbr = facts.vbr || info.vbr != MPG123_CBR;
+        facts.copyright = info.flags & MPG123_COPYRIGHT;
+        facts.original = info.flags & MPG123_ORIGINAL;
+    }
+    mpg123_id3v1 *v1 = nullptr;
+    mpg123_id3v2 *v2 = nullptr;
+    if (mpg123_id3(h, &v1, &v2) == MPG123_OK) {
+        if (v1 != nullptr) {
+            facts.hasV1 = true;
+            facts.v1Title = field(v1->title, 30);
+            facts.v1Artist = field(v1->artist, 30);
+            facts.v1Album = field(v1->album, 30);
+            facts.v1Year = field(v1->year, 4);
+            facts.v1Comment = field(v1->comment, 28);
+            facts.v1Track = v1->comment[28] == 0 ? static_cast<unsigned char>(v1->comment[29]) : 0;
+            facts.v1Genre = v1->genre;
+        }
+        if (v2 != nullptr && (v2->title || v2->artist || v2->texts > 0)) {
+            facts.hasV2 = true;
+            facts.v2Title = text(v2->title);
+            facts.v2Artist = text(v2->artist);
+            facts.v2Album = text(v2->album);
+            facts.v2Year = text(v2->year);
+            facts.v2Comment = text(v2->comment);
+            facts.v2Genre = text(v2->genre);
+        }
+    }
+    facts.ok = frames > 0;
+    mpg123_close(h);
+    mpg123_delete(h);
+    return facts;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QStringList leftoverTemporaries(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace EncoderHarness

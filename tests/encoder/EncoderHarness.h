@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// Runs the real mp3enc with a real pipe as its report descriptor 3, and makes and reads back audio files.
+namespace EncoderHarness {
+
+struct Run
+{
+    int exitCode = -1;
+    bool crashed = false;
+    QList<QPair<int, int>> reports; // (progress, status) in the order written
+    bool reportsWellFormed = true;
+    QByteArray errorOutput;
+};
+
+struct RunOptions
+{
+    qint64 fileSizeLimit = 0;       // RLIMIT_FSIZE of the child, 0 for none
+    bool closeReportReader = false; // the window has gone before the encoder writes
+};
+
+QString encoderPath();
+Run run(const QStringList &arguments, const RunOptions &options = {});
+
+// A sine of `frequency` Hz in every channel, written by libsndfile in `format` (SF_FORMAT_* bits).
+bool writeSine(const QString &path, int format, int channels, int rate, double seconds, double frequency);
+
+struct Audio
+{
+    bool ok = false;
+    int rate = 0;
+    int channels = 0;
+    qint64 frames = 0;
+    int format = 0;
+    double toneShare = 0.0; // share of the energy of the first channel at the probe frequency
+    double rms = 0.0;
+};
+Audio readAudio(const QString &path, double probeFrequency);
+
+struct Mp3Facts
+{
+    bool ok = false;
+    int rate = 0;
+    QSet<int> bitrates; // of the audio frames
+    QSet<int> modes;    // MPG123_M_*
+    bool vbr = false;
+    bool copyright = false;
+    bool original = false;
+    // ID3 texts as libmpg123 hands them to players (UTF-8)
+    QString v2Title, v2Artist, v2Album, v2Year, v2Comment, v2Genre;
+    QByteArray v1Title, v1Artist, v1Album, v1Year, v1Comment;
+    int v1Genre = -1;
+    int v1Track = 0;
+    bool hasV1 = false;
+    bool hasV2 = false;
+};
+Mp3Facts readMp3(const QString &path);
+
+QByteArray fileBytes(const QString &path);
+bool writeBytes(const QString &path, const QByteArray &bytes);
+QStringList leftoverTemporaries(const QString &folder);
+
+} // namespace EncoderHarness

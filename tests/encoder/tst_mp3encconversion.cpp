@@ -1,0 +1,277 @@
+#include "EncoderHarness.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <mpg123.h>
+#include <sndfile.h>
+
+using namespace EncoderHarness;
+
+class TestMp3encConversion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void frameHeaders_data();
+    void frameHeaders();
+    void tags_data();
+    void tags();
+    void derivedOutputNames();
+    void conversionGoesOnWithoutTheWindow();
+
+private:
+    QString makeSine(int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, int channels = 2, int rate = 44100,
+                     const QString &name = QStringLiteral("sine.wav"));
+    static void verifyProgressThenSuccess(const Run &run);
+
+    QTemporaryDir m_dir;
+};
+
+QString TestMp3encConversion::makeSine(int format, int channels, int rate, const QString &name)
+{
+    const QString path = m_dir.filePath(name);
+    if (!writeSine(path, format, channels, rate, 2.0, 1000.0))
+        return {};
+    return path;
+}
+
+void TestMp3encConversion::verifyProgressThenSuccess(const Run &run)
+{
+    QVERIFY2(!run.crashed, run.errorOutput.constData());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.errorOutput.isEmpty());
+    QVERIFY(run.reportsWellFormed);
+    QVERIFY(!run.reports.isEmpty());
+    QCOMPARE(run.reports.last(), qMakePair(-1, 0));
+    int last = -1;
+    for (qsizetype i = 0; i + 1 < run.reports.size(); ++i) {
+        const auto [progress, status] = run.reports.at(i);
+        QCOMPARE(status, 0);
+        QVERIFY2(progress > last && progress <= 100, "each whole percent once, growing");
+        last = progress;
+    }
+}
+
+void TestMp3encConversion::roundTrip_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<int>("mp3Channels");
+
+    const QStringList cbr{QStringLiteral("-b"), QStringLiteral("128")};
+    const int wav = SF_FORMAT_WAV;
+    QTest::newRow("16-bit stereo") << (wav | SF_FORMAT_PCM_16) << 2 << 44100 << "a.wav" << cbr << 2;
+    QTest::newRow("8-bit mono") << (wav | SF_FORMAT_PCM_U8) << 1 << 22050 << "a.wav" << cbr << 1;
+    QTest::newRow("24-bit 48 kHz") << (wav | SF_FORMAT_PCM_24) << 2 << 48000 << "a.wav" << cbr << 2;
+    QTest::newRow("32-bit 32 kHz") << (wav | SF_FORMAT_PCM_32) << 2 << 32000 << "a.wav" << cbr << 2;
+    QTest::newRow("float") << (wav | SF_FORMAT_FLOAT) << 2 << 44100 << "a.wav" << cbr << 2;
+    QTest::newRow("mu-law 8 kHz") << (wav | SF_FORMAT_ULAW) << 1 << 8000 << "a.wav"
+                                  << QStringList{QStringLiteral("-b"), QStringLiteral("32")} << 1;
+    QTest::newRow("A-law 16 kHz") << (wav | SF_FORMAT_ALAW) << 1 << 16000 << "a.wav"
+                                  << QStringList{QStringLiteral("-b"), QStringLiteral("64")} << 1;
+    QTest::newRow("IMA ADPCM") << (wav | SF_FORMAT_IMA_ADPCM) << 2 << 44100 << "a.wav" << cbr << 2;
+    QTest::newRow("MS ADPCM") << (wav | SF_FORMAT_MS_ADPCM) << 1 << 22050 << "a.wav" << cbr << 1;
+    QTest::newRow("extensible header") << (SF_FORMAT_WAVEX | SF_FORMAT_PCM_16) << 2 << 44100 << "a.wav" << cbr << 2;
+    QTest::newRow("5.1 mixed to stereo") << (SF_FORMAT_WAVEX | SF_FORMAT_PCM_16) << 6 << 48000 << "a.wav" << cbr << 2;
+    QTest::newRow("96 kHz resampled") << (wav | SF_FORMAT_PCM_24) << 2 << 96000 << "a.wav" << cbr << 2;
+    QTest::newRow("AIFF") << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << 2 << 44100 << "a.aiff" << cbr << 2;
+    QTest::newRow("FLAC") << (SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << 2 << 44100 << "a.flac" << cbr << 2;
+    QTest::newRow("variable bitrate") << (wav | SF_FORMAT_PCM_16) << 2 << 44100 << "a.wav"
+                                      << QStringList{QStringLiteral("-v"), QStringLiteral("-V"), QStringLiteral("2")}
+                                      << 2;
+    QTest::newRow("high quality, no filters")
+        << (wav | SF_FORMAT_PCM_16) << 2 << 44100 << "a.wav"
+        << QStringList{QStringLiteral("-b"), QStringLiteral("128"), QStringLiteral("-h"), QStringLiteral("-k")} << 2;
+}
+
+void TestMp3encConversion::roundTrip()
+{
+    QFETCH(int, format);
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    QFETCH(QString, name);
+    QFETCH(QStringList, switches);
+    QFETCH(int, mp3Channels);
+
+    const QString input = makeSine(format, channels, rate, name);
+    QVERIFY(!input.isEmpty());
+    const QString mp3 = m_dir.filePath(QStringLiteral("round.mp3"));
+    const QString wav = m_dir.filePath(QStringLiteral("round.wav"));
+    QFile::remove(mp3);
+    QFile::remove(wav);
+
+    verifyProgressThenSuccess(run(switches + QStringList{input, mp3}));
+    verifyProgressThenSuccess(run({QStringLiteral("--decode"), mp3, wav}));
+
+    const Audio original = readAudio(input, 1000.0);
+    const Audio decoded = readAudio(wav, 1000.0);
+    QVERIFY(decoded.ok);
+    QCOMPARE(decoded.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    QCOMPARE(decoded.channels, mp3Channels);
+    QCOMPARE(decoded.rate, readMp3(mp3).rate);
+    // No padding at either end: the same duration within one MP3 frame.
+    const double seconds = double(original.frames) / original.rate;
+    const double decodedSeconds = double(decoded.frames) / decoded.rate;
+    QVERIFY2(qAbs(seconds - decodedSeconds) <= 1152.0 / decoded.rate,
+             qPrintable(QStringLiteral("%1 s became %2 s").arg(seconds).arg(decodedSeconds)));
+    // Real audio: the sine is still there and carries the energy.
+    QVERIFY2(decoded.toneShare > 0.8, qPrintable(QString::number(decoded.toneShare)));
+    QVERIFY(decoded.rms > 0.1);
+    QVERIFY(leftoverTemporaries(m_dir.path()).isEmpty());
+}
+
+void TestMp3encConversion::frameHeaders_data()
+{
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<bool>("vbr");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<bool>("copyright");
+    QTest::addColumn<bool>("original");
+
+    const auto s = [](const char *text) { return QString::fromLatin1(text).split(QLatin1Char(' ')); };
+    QTest::newRow("-b 128 -m s") << s("-b 128 -m s") << 128 << 128 << false << int(MPG123_M_STEREO) << 44100 << false
+                                 << true;
+    QTest::newRow("-b 64 -m m") << s("-b 64 -m m") << 64 << 64 << false << int(MPG123_M_MONO) << 44100 << false << true;
+    QTest::newRow("-b 32 -m j") << s("-b 32 -m j") << 32 << 32 << false << int(MPG123_M_JOINT) << 16000 << false
+                                << true;
+    QTest::newRow("-b 256 -m f") << s("-b 256 -m f") << 256 << 256 << false << int(MPG123_M_JOINT) << 44100 << false
+                                 << true;
+    QTest::newRow("-b 320 -c -o") << s("-b 320 -m s -c -o") << 320 << 320 << false << int(MPG123_M_STEREO) << 44100
+                                  << true << false;
+    QTest::newRow("-v -V 2 -b 32 -B 160")
+        << s("-b 32 -m j -v -V 2 -B 160") << 32 << 160 << true << int(MPG123_M_JOINT) << 44100 << false << true;
+    QTest::newRow("-v -V 6 -b 96 -F") << s("-b 96 -m s -v -V 6 -F") << 96 << 320 << true << int(MPG123_M_STEREO)
+                                      << 44100 << false << true;
+}
+
+void TestMp3encConversion::frameHeaders()
+{
+    QFETCH(QStringList, switches);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    QFETCH(bool, vbr);
+    QFETCH(int, mode);
+    QFETCH(int, rate);
+    QFETCH(bool, copyright);
+    QFETCH(bool, original);
+
+    const QString input = makeSine();
+    const QString mp3 = m_dir.filePath(QStringLiteral("headers.mp3"));
+    verifyProgressThenSuccess(run(switches + QStringList{input, mp3}));
+    const Mp3Facts facts = readMp3(mp3);
+    QVERIFY(facts.ok);
+    QCOMPARE(facts.rate, rate); // a low bitrate makes libmp3lame resample, as LAME itself does
+    for (int bitrate : facts.bitrates)
+        QVERIFY2(bitrate >= lowest && bitrate <= highest, qPrintable(QString::number(bitrate)));
+    QCOMPARE(facts.vbr, vbr);
+    if (!vbr)
+        QCOMPARE(facts.bitrates.size(), 1);
+    QCOMPARE(facts.modes, QSet<int>{mode});
+    QCOMPARE(facts.copyright, copyright);
+    QCOMPARE(facts.original, original);
+}
+
+void TestMp3encConversion::tags_data()
+{
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QByteArray>("v1Title");
+    QTest::addColumn<int>("v1Genre");
+    QTest::addColumn<int>("v1Track");
+
+    QTest::newRow("all fields") << QStringList{QStringLiteral("--tt"), QStringLiteral("My Song"),
+                                               QStringLiteral("--ta"), QStringLiteral("Me"),
+                                               QStringLiteral("--tl"), QStringLiteral("Best"),
+                                               QStringLiteral("--ty"), QStringLiteral("2004"),
+                                               QStringLiteral("--tc"), QStringLiteral("Live"),
+                                               QStringLiteral("--tn"), QStringLiteral("7"),
+                                               QStringLiteral("--tg"), QStringLiteral("17")}
+                                << "My Song"
+                                << "Me"
+                                << "Live" << QByteArray("My Song") << 17 << 7;
+    const QString longTitle = QStringLiteral("A title far longer than the thirty characters of ID3v1");
+    QTest::newRow("beyond ID3v1 widths") << QStringList{QStringLiteral("--tt"), longTitle, QStringLiteral("--tg"),
+                                                        QStringLiteral("blues")}
+                                         << longTitle << QString() << QString() << longTitle.left(30).toLatin1() << 0
+                                         << 0;
+    const QString title = QStringLiteral("Ünïcødé 日本語 🎵");
+    const QString artist = QStringLiteral("Björk Guðmundsdóttir");
+    const QString comment = QStringLiteral("Mit Ä und ß");
+    QTest::newRow("non-ASCII") << QStringList{QStringLiteral("--tt"), title,
+                                              QStringLiteral("--ta"), artist,
+                                              QStringLiteral("--tc"), comment,
+                                              QStringLiteral("--tg"), QStringLiteral("Rock")}
+                               << title << artist << comment << QByteArray() << 17 << 0;
+}
+
+void TestMp3encConversion::tags()
+{
+    QFETCH(QStringList, switches);
+    QFETCH(QString, title);
+    QFETCH(QString, artist);
+    QFETCH(QString, comment);
+    QFETCH(QByteArray, v1Title);
+    QFETCH(int, v1Genre);
+    QFETCH(int, v1Track);
+
+    const QString input = makeSine();
+    const QString mp3 = m_dir.filePath(QStringLiteral("tags.mp3"));
+    verifyProgressThenSuccess(run(switches + QStringList{input, mp3}));
+    const Mp3Facts facts = readMp3(mp3);
+    QVERIFY(facts.ok);
+    QVERIFY(facts.hasV2);
+    QCOMPARE(facts.v2Title, title);
+    QCOMPARE(facts.v2Artist, artist);
+    QCOMPARE(facts.v2Comment, comment);
+    QVERIFY(facts.hasV1);
+    QCOMPARE(facts.v1Title, v1Title);
+    QCOMPARE(facts.v1Genre, v1Genre);
+    QCOMPARE(facts.v1Track, v1Track);
+    if (v1Track == 7) {
+        QCOMPARE(facts.v2Album, QStringLiteral("Best"));
+        QCOMPARE(facts.v2Year, QStringLiteral("2004"));
+        QCOMPARE(facts.v1Artist, QByteArray("Me"));
+    }
+}
+
+void TestMp3encConversion::derivedOutputNames()
+{
+    // A name that begins with "-" comes after "--"; the output is derived from the input.
+    const QString input = makeSine(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, QStringLiteral("-rf.wav"));
+    QVERIFY(!input.isEmpty());
+    const QString relative = QStringLiteral("-rf.wav");
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    verifyProgressThenSuccess(run({QStringLiteral("--"), relative}));
+    QVERIFY(readMp3(m_dir.filePath(QStringLiteral("-rf.mp3"))).ok);
+
+    QVERIFY(QFile::rename(m_dir.filePath(QStringLiteral("-rf.mp3")), m_dir.filePath(QStringLiteral("song.mp3"))));
+    verifyProgressThenSuccess(run({QStringLiteral("--decode"), m_dir.filePath(QStringLiteral("song.mp3"))}));
+    QVERIFY(readAudio(m_dir.filePath(QStringLiteral("song.wav")), 1000.0).ok);
+}
+
+void TestMp3encConversion::conversionGoesOnWithoutTheWindow()
+{
+    const QString input = makeSine();
+    const QString mp3 = m_dir.filePath(QStringLiteral("alone.mp3"));
+    RunOptions options;
+    options.closeReportReader = true;
+    const Run result = run({input, mp3}, options);
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(readMp3(mp3).ok);
+}
+
+QTEST_GUILESS_MAIN(TestMp3encConversion)
+#include "tst_mp3encconversion.moc"

@@ -1,0 +1,347 @@
+#include "EncoderHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace EncoderHarness;
+
+namespace {
+
+QByteArray le16(quint16 v)
+{
+    return QByteArray(1, char(v & 0xFF)) + char(v >> 8);
+}
+
+QByteArray le32(quint32 v)
+{
+    return le16(quint16(v & 0xFFFF)) + le16(quint16(v >> 16));
+}
+
+// A canonical WAV header with the given format tag and channels, and `dataBytes` of silence after it.
+QByteArray wavFile(quint16 formatTag, quint16 channels, quint16 bits, quint32 dataBytes)
+{
+    const quint32 rate = 44100;
+    const quint16 align = quint16(channels * bits / 8);
+    return "RIFF" + le32(36 + dataBytes) + "WAVEfmt " + le32(16) + le16(formatTag) + le16(channels) + le32(rate) +
+           le32(rate * align) + le16(align) + le16(bits) + "data" + le32(dataBytes) + QByteArray(int(dataBytes), 0);
+}
+
+// An ID3v2 tag with a title and an ID3v1 tag, and no audio between them.
+QByteArray tagOnlyMp3()
+{
+    const QByteArray body = QByteArray(1, 0) + "A title";
+    const QByteArray frame = "TIT2" + QByteArray(3, 0) + char(body.size()) + QByteArray(2, 0) + body;
+    return "ID3" + QByteArray(1, 3) + QByteArray(1, 0) + QByteArray(1, 0) + QByteArray(3, 0) + char(frame.size()) +
+           frame + "TAG" + QByteArray(125, 0);
+}
+
+} // namespace
+
+class TestMp3encFailures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void malformedInput_data();
+    void malformedInput();
+    void truncatedInput_data();
+    void truncatedInput();
+    void outputIsInput_data();
+    void outputIsInput();
+    void unwritableOutput_data();
+    void unwritableOutput();
+    void badSwitches_data();
+    void badSwitches();
+    void nonFiniteSamplesAreCleaned();
+    void interruptedConversionLeavesNothing();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString makeSine(const QString &name, double seconds = 2.0);
+    void verifyFailure(const Run &run, int status);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestMp3encFailures::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString TestMp3encFailures::makeSine(const QString &name, double seconds)
+{
+    const QString file = path(name);
+    return writeSine(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, seconds, 440.0) ? file : QString();
+}
+
+void TestMp3encFailures::verifyFailure(const Run &run, int status)
+{
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, status);
+    QVERIFY(run.reportsWellFormed);
+    QVERIFY(!run.reports.isEmpty());
+    QCOMPARE(run.reports.last().second, status);
+    for (qsizetype i = 0; i + 1 < run.reports.size(); ++i)
+        QCOMPARE(run.reports.at(i).second, 0);
+    // one clear line on standard error
+    QCOMPARE(run.errorOutput.count('\n'), 1);
+    QVERIFY(run.errorOutput.startsWith("mp3enc: "));
+}
+
+void TestMp3encFailures::malformedInput_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("decode");
+
+    QRandomGenerator random(20240611);
+    QByteArray noise(20000, 0);
+    for (char &c : noise)
+        c = char(random.generate());
+
+    QTest::newRow("text named .wav") << "text.wav" << QByteArray("This is no audio at all.\n").repeated(20) << false;
+    QTest::newRow("empty file") << "empty.wav" << QByteArray() << false;
+    QTest::newRow("header only") << "header.wav" << wavFile(1, 2, 16, 0) << false;
+    QTest::newRow("zero channels") << "nochannels.wav" << wavFile(1, 0, 16, 400) << false;
+    QTest::newRow("unknown format tag") << "unknown.wav" << wavFile(0x7777, 2, 16, 400) << false;
+    QTest::newRow("random bytes named .mp3") << "noise.mp3" << noise << true;
+    QTest::newRow("MP3 holding only a tag") << "tagonly.mp3" << tagOnlyMp3() << true;
+    QTest::newRow("empty MP3") << "empty.mp3" << QByteArray() << true;
+    QTest::newRow("folder") << "folder.wav" << QByteArray("<folder>") << false;
+    QTest::newRow("FIFO") << "fifo.wav" << QByteArray("<fifo>") << false;
+}
+
+void TestMp3encFailures::malformedInput()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, decode);
+
+    const QString input = path(name);
+    if (content == "<folder>")
+        QVERIFY(QDir().mkdir(input));
+    else if (content == "<fifo>")
+        QCOMPARE(::mkfifo(QFile::encodeName(input).constData(), 0600), 0);
+    else
+        QVERIFY(writeBytes(input, content));
+    const QStringList mode = decode ? QStringList{QStringLiteral("--decode")} : QStringList{};
+    const QString output = path(decode ? QStringLiteral("out.wav") : QStringLiteral("out.mp3"));
+
+    // No output is created...
+    verifyFailure(run(mode + QStringList{input, output}), 1);
+    QVERIFY(!QFile::exists(output));
+    // ...and an existing one stays as it was.
+    QVERIFY(writeBytes(output, "previous result"));
+    verifyFailure(run(mode + QStringList{input, output}), 1);
+    QCOMPARE(fileBytes(output), QByteArray("previous result"));
+    QVERIFY(leftoverTemporaries(m_dir->path()).isEmpty());
+}
+
+void TestMp3encFailures::truncatedInput_data()
+{
+    QTest::addColumn<bool>("decode");
+    QTest::newRow("WAV cut in its data") << false;
+    QTest::newRow("MP3 cut mid-frame") << true;
+}
+
+void TestMp3encFailures::truncatedInput()
+{
+    QFETCH(bool, decode);
+    const QString wav = makeSine(QStringLiteral("whole.wav"));
+    QString input = wav;
+    if (decode) {
+        QCOMPARE(run({wav, path(QStringLiteral("whole.mp3"))}).exitCode, 0);
+        input = path(QStringLiteral("whole.mp3"));
+    }
+    const QByteArray whole = fileBytes(input);
+    const QString cut = path(decode ? QStringLiteral("cut.mp3") : QStringLiteral("cut.wav"));
+    QVERIFY(writeBytes(cut, whole.left(whole.size() / 2 + 77)));
+    const QString output = path(decode ? QStringLiteral("cut-out.wav") : QStringLiteral("cut-out.mp3"));
+
+    const Run result =
+        run((decode ? QStringList{QStringLiteral("--decode")} : QStringList{}) + QStringList{cut, output});
+    QVERIFY(!result.crashed);
+    if (result.exitCode != 0) {
+        verifyFailure(result, result.exitCode);
+        QVERIFY(!QFile::exists(output));
+        return;
+    }
+    // Success holds just the audio that was there: about half of the two seconds, never more.
+    QCOMPARE(result.reports.last(), qMakePair(-1, 0));
+    QString decoded = output;
+    if (!decode) {
+        decoded = path(QStringLiteral("check.wav"));
+        QCOMPARE(run({QStringLiteral("--decode"), output, decoded}).exitCode, 0);
+    }
+    const Audio audio = readAudio(decoded, 440.0);
+    QVERIFY(audio.ok);
+    const double seconds = double(audio.frames) / audio.rate;
+    QVERIFY2(seconds > 0.8 && seconds < 1.2, qPrintable(QString::number(seconds)));
+    QVERIFY(audio.toneShare > 0.8);
+}
+
+void TestMp3encFailures::outputIsInput_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("same path") << "same";
+    QTest::newRow("through ./") << "dot";
+    QTest::newRow("hard link") << "hard";
+    QTest::newRow("symbolic link") << "symbolic";
+}
+
+void TestMp3encFailures::outputIsInput()
+{
+    QFETCH(QString, how);
+    const QString input = makeSine(QStringLiteral("song.wav"));
+    const QByteArray before = fileBytes(input);
+    QString output = input;
+    if (how == QLatin1String("dot"))
+        output = m_dir->path() + QStringLiteral("/./song.wav");
+    if (how == QLatin1String("hard")) {
+        output = path(QStringLiteral("hard.mp3"));
+        QCOMPARE(::link(QFile::encodeName(input).constData(), QFile::encodeName(output).constData()), 0);
+    }
+    if (how == QLatin1String("symbolic")) {
+        output = path(QStringLiteral("link.mp3"));
+        QVERIFY(QFile::link(input, output));
+    }
+    verifyFailure(run({input, output}), 3);
+    QCOMPARE(fileBytes(input), before);
+    QVERIFY(leftoverTemporaries(m_dir->path()).isEmpty());
+}
+
+void TestMp3encFailures::unwritableOutput_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("missing folder") << "missing";
+    QTest::newRow("full disk (size limit)") << "limit";
+    QTest::newRow("full device") << "devfull";
+    QTest::newRow("read-only folder") << "readonly";
+    QTest::newRow("folder as output") << "folder";
+}
+
+void TestMp3encFailures::unwritableOutput()
+{
+    QFETCH(QString, how);
+    const QString input = makeSine(QStringLiteral("long.wav"), 20.0);
+    QString output = path(QStringLiteral("out.mp3"));
+    RunOptions options;
+    if (how == QLatin1String("missing"))
+        output = path(QStringLiteral("no/such/folder/out.mp3"));
+    if (how == QLatin1String("limit")) {
+        // the output may grow to 64 KiB only, as on a nearly full disk; the older output must survive
+        options.fileSizeLimit = 64 * 1024;
+        QVERIFY(writeBytes(output, "previous result"));
+    }
+    if (how == QLatin1String("devfull"))
+        output = QStringLiteral("/dev/full");
+    if (how == QLatin1String("readonly")) {
+        if (::geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QVERIFY(QDir().mkdir(path(QStringLiteral("ro"))));
+        output = path(QStringLiteral("ro/out.mp3"));
+        QVERIFY(QFile::setPermissions(path(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    if (how == QLatin1String("folder")) {
+        output = path(QStringLiteral("isafolder.mp3"));
+        QVERIFY(QDir().mkdir(output));
+    }
+
+    verifyFailure(run({input, output}, options), 2);
+    if (how == QLatin1String("limit"))
+        QCOMPARE(fileBytes(output), QByteArray("previous result"));
+    if (how == QLatin1String("missing") || how == QLatin1String("readonly"))
+        QVERIFY(!QFile::exists(output));
+    QVERIFY(leftoverTemporaries(m_dir->path()).isEmpty());
+}
+
+void TestMp3encFailures::badSwitches_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const auto s = [](const char *text) { return QString::fromLatin1(text).split(QLatin1Char(' ')); };
+    QTest::newRow("unknown switch") << s("-x song.wav");
+    QTest::newRow("bitrate MP3 does not know") << s("-b 33 song.wav");
+    QTest::newRow("bitrate not a number") << s("-b fast song.wav");
+    QTest::newRow("maximum bitrate out of range") << s("-v -B 999 song.wav");
+    QTest::newRow("quality out of range") << s("-v -V 10 song.wav");
+    QTest::newRow("unknown mode") << s("-m q song.wav");
+    QTest::newRow("unknown genre name") << s("--tg Polka-Metal-Jazz song.wav");
+    QTest::newRow("genre number beyond the list") << s("--tg 200 song.wav");
+    QTest::newRow("track not a number") << s("--tn seven song.wav");
+    QTest::newRow("value missing at the end") << s("song.wav -b");
+    QTest::newRow("no input") << s("-b 128");
+    QTest::newRow("three files") << s("song.wav a.mp3 b.mp3");
+}
+
+void TestMp3encFailures::badSwitches()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY(!makeSine(QStringLiteral("song.wav")).isEmpty());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    verifyFailure(run(arguments), 4);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("song.wav")});
+}
+
+void TestMp3encFailures::nonFiniteSamplesAreCleaned()
+{
+    // Float samples holding NaN and infinities would make libmp3lame abort the whole process.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QByteArray data;
+    for (int i = 0; i < 44100; ++i) {
+        float l = float(0.5 * std::sin(2.0 * M_PI * 440.0 * i / 44100.0));
+        float r = i % 3 == 0 ? inf : (i % 3 == 1 ? -inf : 7.0f);
+        if (i % 50 == 0)
+            l = nan;
+        data.append(reinterpret_cast<const char *>(&l), 4);
+        data.append(reinterpret_cast<const char *>(&r), 4);
+    }
+    const QByteArray header = "RIFF" + le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(3) + le16(2) +
+                              le32(44100) + le32(44100 * 8) + le16(8) + le16(32) + "data" + le32(quint32(data.size()));
+    const QString input = path(QStringLiteral("nan.wav"));
+    QVERIFY(writeBytes(input, header + data));
+    const Run encoded = run({input, path(QStringLiteral("nan.mp3"))});
+    QVERIFY(!encoded.crashed);
+    QCOMPARE(encoded.exitCode, 0);
+    QCOMPARE(
+        run({QStringLiteral("--decode"), path(QStringLiteral("nan.mp3")), path(QStringLiteral("back.wav"))}).exitCode,
+        0);
+    const Audio audio = readAudio(path(QStringLiteral("back.wav")), 440.0);
+    QVERIFY(audio.ok);
+    QVERIFY(std::isfinite(audio.rms));
+    QVERIFY(audio.toneShare > 0.5);
+}
+
+void TestMp3encFailures::interruptedConversionLeavesNothing()
+{
+    const QString input = makeSine(QStringLiteral("long.wav"), 120.0);
+    const QString output = path(QStringLiteral("out.mp3"));
+    QVERIFY(writeBytes(output, "previous result"));
+    QProcess process;
+    // reports on standard output: the first one shows that the conversion is under way
+    process.start(encoderPath(), {QStringLiteral("--nwh"), QStringLiteral("1"), input, output});
+    QVERIFY(process.waitForReadyRead(30000));
+    process.terminate();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(fileBytes(output), QByteArray("previous result"));
+    QVERIFY(leftoverTemporaries(m_dir->path()).isEmpty());
+    const QByteArray lines = process.readAllStandardOutput().trimmed();
+    QVERIFY2(lines.endsWith(" 5"), lines.constData());
+}
+
+QTEST_GUILESS_MAIN(TestMp3encFailures)
+#include "tst_mp3encfailures.moc"
