@@ -1,0 +1,301 @@
+// The run's arithmetic on plain values: switch text and arguments, output paths, labels, done entries,
+// report lines and the checkpoint texts with their keys.
+#include "BatchBookkeeping.h"
+#include "EncoderReport.h"
+#include "ProgressBar.h"
+#include "RunTrace.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestBatchArithmetic : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void switchText_data();
+    void switchText();
+    void splitOptionString_data();
+    void splitOptionString();
+    void encoderArgumentsKeepPathsWhole();
+    void outputPath_data();
+    void outputPath();
+    void outputDirectory();
+    void overallProgress_data();
+    void overallProgress();
+    void perFileBar_data();
+    void perFileBar();
+    void doneEntries_data();
+    void doneEntries();
+    void messages();
+    void reportLine_data();
+    void reportLine();
+    void lineBufferKeepsPartialLines();
+    void traceKeys_data();
+    void traceKeys();
+    void traceRingAdvances();
+    void checkpointTexts_data();
+    void checkpointTexts();
+};
+
+void TestBatchArithmetic::switchText_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("expected");
+    const QString options = QStringLiteral(" -b 128 -m j");
+    QTest::newRow("wav") << u"/in/song.wav"_s << options << u" -b 128 -m j --nwh 3"_s;
+    QTest::newRow("mp3 decodes, two blanks before --nwh") << u"/in/song.mp3"_s << options << u" --decode  --nwh 3"_s;
+    QTest::newRow("upper-case MP3 is no MP3 input") << u"/in/song.MP3"_s << options << u" -b 128 -m j --nwh 3"_s;
+    QTest::newRow("mp3 only at the very end") << u"/in/song.mp3.wav"_s << options << u" -b 128 -m j --nwh 3"_s;
+    QTest::newRow("empty option string") << u"/in/a.wav"_s << QString() << u" --nwh 3"_s;
+}
+
+void TestBatchArithmetic::switchText()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, options);
+    QFETCH(QString, expected);
+    QCOMPARE(Batch::SwitchText(Batch::OptionPart(input, options), 3), expected);
+}
+
+void TestBatchArithmetic::splitOptionString_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("blanks") << u" -b 128  -m j "_s << QStringList{u"-b"_s, u"128"_s, u"-m"_s, u"j"_s};
+    QTest::newRow("quoted text with blanks") << uR"( --tt "My Song" --ta "Ärger & Co")"_s
+                                             << QStringList{u"--tt"_s, u"My Song"_s, u"--ta"_s, u"Ärger & Co"_s};
+    QTest::newRow("empty quotes are an argument") << uR"( --tc "" -h)"_s << QStringList{u"--tc"_s, u""_s, u"-h"_s};
+    QTest::newRow("tab stays inside an argument") << u" --tc \"a\tb\""_s << QStringList{u"--tc"_s, u"a\tb"_s};
+    QTest::newRow("quotes glue to their word") << uR"(--tt "a b"c)"_s << QStringList{u"--tt"_s, u"a bc"_s};
+    QTest::newRow("decode") << u" --decode "_s << QStringList{u"--decode"_s};
+    QTest::newRow("nothing") << u""_s << QStringList{};
+}
+
+void TestBatchArithmetic::splitOptionString()
+{
+    QFETCH(QString, options);
+    QFETCH(QStringList, arguments);
+    QCOMPARE(Batch::SplitOptionString(options), arguments);
+}
+
+void TestBatchArithmetic::encoderArgumentsKeepPathsWhole()
+{
+    const QString input = QStringLiteral("/m/-x \"q\" ü.wav");
+    const QString output = QStringLiteral("/o/-x \"q\" ü.mp3");
+    QCOMPARE(Batch::EncoderArguments(QStringLiteral(" -b 64"), 3, input, output),
+             (QStringList{u"-b"_s, u"64"_s, u"--nwh"_s, u"3"_s, u"--"_s, input, output}));
+}
+
+void TestBatchArithmetic::outputPath_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("outputDirectory");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("withoutExtension");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("beside the input") << u"C:\\wav\\a.wav"_s << u""_s << u"\\"_s << u"C:\\wav\\a"_s
+                                      << u"C:\\wav\\a.mp3"_s;
+    QTest::newRow("mp3 into the output directory")
+        << u"C:\\in\\song.mp3"_s << u"D:\\out\\"_s << u"\\"_s << u"D:\\out\\song"_s << u"D:\\out\\song.wav"_s;
+    QTest::newRow("upper-case MP3 encodes onto itself")
+        << u"C:\\in\\song.MP3"_s << u""_s << u"\\"_s << u"C:\\in\\song"_s << u"C:\\in\\song.mp3"_s;
+    QTest::newRow("root") << u"C:\\a.wav"_s << u""_s << u"\\"_s << u"C:\\a"_s << u"C:\\a.mp3"_s;
+    QTest::newRow("slash, several dots") << u"/m/live.set.wav"_s << u"/out/"_s << u"/"_s << u"/out/live.set"_s
+                                         << u"/out/live.set.mp3"_s;
+}
+
+void TestBatchArithmetic::outputPath()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, outputDirectory);
+    QFETCH(QString, separator);
+    QFETCH(QString, withoutExtension);
+    QFETCH(QString, path);
+    const Batch::OutputPath output = Batch::OutputPathOf(input, outputDirectory, separator.front());
+    QCOMPARE(output.withoutExtension, withoutExtension);
+    QCOMPARE(output.path, path);
+}
+
+void TestBatchArithmetic::outputDirectory()
+{
+    QCOMPARE(Batch::OutputDirectoryOf(QString()), QString());
+    QCOMPARE(Batch::OutputDirectoryOf(QStringLiteral("/no/such/folder/anywhere")), QString());
+    QCOMPARE(Batch::OutputDirectoryOf(QStringLiteral("/tmp")), QStringLiteral("/tmp/"));
+    QCOMPARE(Batch::OutputDirectoryOf(QStringLiteral("/")), QStringLiteral("/"));
+    // Looked up as a plain name: a "*" is no wildcard.
+    QCOMPARE(Batch::OutputDirectoryOf(QStringLiteral("/tm*")), QString());
+}
+
+void TestBatchArithmetic::overallProgress_data()
+{
+    QTest::addColumn<int>("i");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<float>("width");
+    QTest::newRow("1 of 3") << 0 << 2 << u"00%"_s << 0.0f;
+    QTest::newRow("2 of 3") << 1 << 2 << u"50%"_s << 2400.0f;
+    QTest::newRow("3 of 3") << 2 << 2 << u"100%"_s << 4800.0f;
+    QTest::newRow("2 of 8: 14.29") << 1 << 7 << u"14%"_s << 685.7143f;
+    QTest::newRow("2 of 9: 12.5 away from zero") << 1 << 8 << u"13%"_s << 600.0f;
+    QTest::newRow("single file is full") << 0 << 0 << u"100%"_s << 4800.0f;
+    QTest::newRow("empty list") << 0 << -1 << u"100%"_s << 4800.0f;
+    QTest::newRow("5 of 201: 2.0") << 4 << 200 << u"02%"_s << 96.0f;
+}
+
+void TestBatchArithmetic::overallProgress()
+{
+    QFETCH(int, i);
+    QFETCH(int, last);
+    QFETCH(QString, label);
+    QFETCH(float, width);
+    QCOMPARE(Batch::OverallPercentText(i, last), label);
+    QCOMPARE(SetProgressBar(Batch::WholeNumberOf(QStringLiteral("4800")), i, last), width);
+}
+
+void TestBatchArithmetic::perFileBar_data()
+{
+    QTest::addColumn<QString>("progressText");
+    QTest::addColumn<float>("width");
+    QTest::newRow("57") << u"57"_s << 2736.0f;
+    QTest::newRow("30") << u"30"_s << 1440.0f;
+    QTest::newRow("0") << u"0"_s << 0.0f;
+    QTest::newRow("above full is not clamped") << u"150"_s << 7200.0f;
+}
+
+void TestBatchArithmetic::perFileBar()
+{
+    QFETCH(QString, progressText);
+    QFETCH(float, width);
+    QCOMPARE(SetProgressBar(Batch::WholeNumberOf(QStringLiteral("4800")), Batch::WholeNumberOf(progressText), 100),
+             width);
+}
+
+void TestBatchArithmetic::doneEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("openable");
+    QTest::newRow("converted") << u"/m/a.mp3"_s << true;
+    QTest::newRow("skip") << u"Skip:/m/a.wav"_s << false;
+    QTest::newRow("error") << u"Error:/m/a.wav"_s << false;
+    QTest::newRow("skip inside a folder name") << u"C:\\Music\\Skipper\\a.mp3"_s << false;
+    QTest::newRow("error in any case") << u"/m/TERRORS/a.mp3"_s << false;
+}
+
+void TestBatchArithmetic::doneEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, openable);
+    QCOMPARE(Batch::IsOpenableDoneEntry(entry), openable);
+}
+
+void TestBatchArithmetic::messages()
+{
+    QCOMPARE(Batch::EncodingCaption(QStringLiteral("/m/live.set.wav")), QStringLiteral("Encoding live.set ..."));
+    QCOMPARE(Batch::SkipEntry(QStringLiteral("/m/a.wav")), QStringLiteral("Skip:/m/a.wav"));
+    QCOMPARE(Batch::ErrorEntry(QStringLiteral("/m/a.wav")), QStringLiteral("Error:/m/a.wav"));
+    QCOMPARE(Batch::OverwriteQuestion(QStringLiteral("/o/a.mp3")),
+             QStringLiteral("output file(/o/a.mp3) already exists, \r\ndo you wish to overwrite it?"));
+    QCOMPARE(Batch::LaunchFailureText(2, QStringLiteral(" -b 128 --nwh 3")),
+             QStringLiteral("Return Error Number:2\r\nValues: -b 128 --nwh 3"));
+}
+
+void TestBatchArithmetic::reportLine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<int>("status");
+    QTest::newRow("progress") << QByteArray("57 0") << true << 57 << 0;
+    QTest::newRow("end") << QByteArray("-1 0") << true << -1 << 0;
+    QTest::newRow("failure") << QByteArray("30 7") << true << 30 << 7;
+    QTest::newRow("carriage return and blanks") << QByteArray(" 5  0 \r") << true << 5 << 0;
+    QTest::newRow("extremes") << QByteArray("-2147483648 2147483647") << true << -2147483647 - 1 << 2147483647;
+    QTest::newRow("too large") << QByteArray("2147483648 0") << false << 0 << 0;
+    QTest::newRow("one number") << QByteArray("57") << false << 0 << 0;
+    QTest::newRow("three numbers") << QByteArray("1 2 3") << false << 0 << 0;
+    QTest::newRow("words") << QByteArray("done ok") << false << 0 << 0;
+    QTest::newRow("empty") << QByteArray() << false << 0 << 0;
+    QTest::newRow("lone sign") << QByteArray("- 0") << false << 0 << 0;
+}
+
+void TestBatchArithmetic::reportLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, valid);
+    QFETCH(int, progress);
+    QFETCH(int, status);
+    const auto report = ParseReportLine(line);
+    QCOMPARE(report.has_value(), valid);
+    if (valid)
+        QCOMPARE(*report, (EncoderReport{progress, status}));
+}
+
+void TestBatchArithmetic::lineBufferKeepsPartialLines()
+{
+    LineBuffer buffer;
+    QCOMPARE(buffer.feed("5"), QList<QByteArray>{});
+    QCOMPARE(buffer.feed("6 0\n57 "), QList<QByteArray>{"56 0"});
+    QCOMPARE(buffer.feed("0\n-1 0\n\n"), (QList<QByteArray>{"57 0", "-1 0", ""}));
+    QVERIFY(!buffer.hasRest());
+    buffer.feed("-1");
+    QCOMPARE(buffer.takeRest(), QByteArray("-1"));
+}
+
+void TestBatchArithmetic::traceKeys_data()
+{
+    QTest::addColumn<int>("counter");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("0") << 0 << u"Info000"_s;
+    QTest::newRow("1") << 1 << u"Info001"_s;
+    QTest::newRow("999") << 999 << u"Info999"_s;
+    QTest::newRow("1000") << 1000 << u"Info1000"_s;
+}
+
+void TestBatchArithmetic::traceKeys()
+{
+    QFETCH(int, counter);
+    QFETCH(QString, key);
+    QCOMPARE(RunTrace::KeyOf(counter), key);
+}
+
+void TestBatchArithmetic::traceRingAdvances()
+{
+    qint32 counter = 0;
+    counter = RunTrace::NextCounter(counter);
+    QCOMPARE(counter, 1); // the first checkpoint goes to Info001
+    for (int n = 2; n <= 1000; ++n)
+        counter = RunTrace::NextCounter(counter);
+    QCOMPARE(counter, 1000); // the thousandth to Info1000
+    QCOMPARE(RunTrace::NextCounter(counter), 0);
+    QCOMPARE(RunTrace::NextCounter(0), 1);
+}
+
+void TestBatchArithmetic::checkpointTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty run") << Checkpoint::LastIndex(-1) << u"CS_C:for2lc$-1"_s;
+    QTest::newRow("overall") << Checkpoint::OverallShape(0, 1, 2) << u"CS_C:pc$pa:0 i:1 e:2"_s;
+    QTest::newRow("scale") << Checkpoint::OverallScale(1, 2) << u"CS_C:sc$ i:1 e:2"_s;
+    QTest::newRow("no output directory") << Checkpoint::InputFolderPath(QStringLiteral("C:\\a"))
+                                         << u"CS_C:fpod$gPF:C:\\a"_s;
+    QTest::newRow("mp3 output") << Checkpoint::Mp3Output(QStringLiteral("C:\\a.mp3")) << u"CS_C:rt4$e:C:\\a.mp3"_s;
+    QTest::newRow("wav output") << Checkpoint::WavOutput(QStringLiteral("/a.wav")) << u"CS_C:rt4$t:/a.wav"_s;
+    QTest::newRow("yes") << Checkpoint::OverwriteAnswer(6) << u"CS_C:DIR$6"_s;
+    QTest::newRow("launch") << Checkpoint::LaunchResult(42) << u"CS_C:SE$42"_s;
+    QTest::newRow("flags") << Checkpoint::WaitOver(true, false, true) << u"CS_C:MSG$WC:True WS:False WM:True"_s;
+    QTest::newRow("end") << Checkpoint::RunEnd() << u"CS_C:END$OK"_s;
+}
+
+void TestBatchArithmetic::checkpointTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+QTEST_GUILESS_MAIN(TestBatchArithmetic)
+#include "tst_batcharithmetic.moc"
