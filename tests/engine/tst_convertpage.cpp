@@ -1,0 +1,637 @@
+// The Convert page with a scripted encoder on the real channel: reports, outcomes, Cancel, the overwrite
+// question, a failed launch, the overall progress, the done list and the run trace.
+#include "ConvertPage.h"
+#include "EngineHarness.h"
+#include "ProgressChannel.h"
+#include "ProgressShape.h"
+#include "RecordingDesktop.h"
+#include "ScriptedDialogs.h"
+#include "Services.h"
+#include "SettingsStore.h"
+#include "Twips.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestConvertPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void reportsMoveTheFileBar();
+    void failureReportEndsTheFile_data();
+    void failureReportEndsTheFile();
+    void deadEncoderIsAFailure_data();
+    void deadEncoderIsAFailure();
+    void silentEncoderWaitsUntilCancel();
+    void lateReportFromOlderEncoderIsIgnored();
+    void secondCancel_data();
+    void secondCancel();
+    void cancelWithoutRunDoesNothing();
+    void failedLaunch();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void overallProgress_data();
+    void overallProgress();
+    void emptyList_data();
+    void emptyList();
+    void secondStartWhileBusyIsRefused();
+    void argumentsAndWorkingDirectory();
+    void doneListDoubleClick();
+    void traceOfOneFileRun();
+    void traceOfEmptyRunAndUnload();
+
+private:
+    QLabel *label(const QString &name) const { return m_page->window()->findChild<QLabel *>(name); }
+    QStringList doneEntries() const;
+    QString input(const QString &name) const { return m_inputs.filePath(name); }
+    void listInputs(const QStringList &names);
+    // Runs Start with the scenario driving the test inside the run's wait.
+    void runWith(Scenario &scenario);
+    QStringList traceValues() const;
+
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<ScriptedEncoder> m_encoder;
+    QTemporaryDir m_inputs;
+    ScriptedDialogs m_dialogs;
+    RecordingDesktop m_desktop;
+    Platform::Services m_services;
+    TestHost m_host;
+    std::unique_ptr<ConvertPage> m_page;
+};
+
+void TestConvertPage::init()
+{
+    m_config = std::make_unique<QTemporaryDir>();
+    m_encoder = std::make_unique<ScriptedEncoder>();
+    m_dialogs = ScriptedDialogs();
+    m_desktop = RecordingDesktop();
+    m_host = TestHost();
+    m_services = Platform::Services();
+    m_services.dialogs = &m_dialogs;
+    m_services.desktop = &m_desktop;
+    m_services.applicationDirectory = m_encoder->applicationDirectory();
+    m_services.configDirectory = m_config->path();
+    m_page = std::make_unique<ConvertPage>(m_services, m_host);
+    m_page->installProgressHook();
+    m_page->show();
+}
+
+void TestConvertPage::cleanup()
+{
+    m_page.reset();
+    m_encoder.reset(); // its directory goes: every scripted encoder still waiting gives up
+    QCOMPARE(m_dialogs.unansweredMessages, 0);
+}
+
+QStringList TestConvertPage::doneEntries() const
+{
+    QStringList entries;
+    for (int i = 0; i < m_page->doneList()->count(); ++i)
+        entries.append(m_page->doneList()->item(i)->text());
+    return entries;
+}
+
+void TestConvertPage::listInputs(const QStringList &names)
+{
+    for (const QString &name : names)
+        m_host.files.append(input(name));
+}
+
+void TestConvertPage::runWith(Scenario &scenario)
+{
+    scenario.rescue = [this] {
+        for (const QString &name : {u"go"_s, u"late"_s})
+            m_encoder->release(name);
+        m_page->CmdCancel_Click();
+    };
+    m_page->CmdStart_Click();
+    QVERIFY2(!scenario.timedOut(), "the run did not go as the scenario expected");
+    QVERIFY(scenario.finished());
+}
+
+QStringList TestConvertPage::traceValues() const
+{
+    const SettingsStore store(u"Corvalen"_s, m_config->path());
+    QStringList values;
+    for (int i = 1; store.contains(u"DEBUG"_s, RunTrace::KeyOf(i)); ++i)
+        values.append(store.read(u"DEBUG"_s, RunTrace::KeyOf(i)));
+    return values;
+}
+
+void TestConvertPage::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("Frame2") << u"Frame2"_s << QString() << TwipsRect(270, 360, 5325, 1425);
+    QTest::newRow("LblOnePrgLabel") << u"LblOnePrgLabel"_s << u"Encoding ..."_s << TwipsRect(180, 150, 4920, 180);
+    QTest::newRow("Frame8") << u"Frame8"_s << QString() << TwipsRect(210, 360, 4935, 315);
+    QTest::newRow("ShpPrgBarOne") << u"ShpPrgBarOne"_s << QString() << TwipsRect(60, 150, 15, 135);
+    QTest::newRow("LblPrgBarOne") << u"LblPrgBarOne"_s << u"0%"_s << TwipsRect(0, 90, 4905, 210);
+    QTest::newRow("Label4") << u"Label4"_s << u"Overall Progress"_s << TwipsRect(210, 720, 4905, 225);
+    QTest::newRow("Frame3") << u"Frame3"_s << QString() << TwipsRect(210, 930, 4915, 315);
+    QTest::newRow("ShpPrgBarAll") << u"ShpPrgBarAll"_s << QString() << TwipsRect(60, 150, 15, 135);
+    QTest::newRow("LblPrgBarAll") << u"LblPrgBarAll"_s << u"0%"_s << TwipsRect(0, 90, 4905, 210);
+    QTest::newRow("Label7") << u"Label7"_s << u"Files Completed\r\n"_s << TwipsRect(330, 1950, 5565, 315);
+    QTest::newRow("LstDone") << u"LstDone"_s << QString() << TwipsRect(270, 2190, 4245, 1680);
+    QTest::newRow("CmdStart") << u"CmdStart"_s << u"S&tart"_s << TwipsRect(4620, 2550, 1035, 465);
+    QTest::newRow("CmdCancel") << u"CmdCancel"_s << u"&Cancel"_s << TwipsRect(4620, 3120, 1035, 465);
+}
+
+void TestConvertPage::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, place);
+    QWidget *control = m_page->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), place);
+    const QVariant text = control->property("text");
+    if (text.isValid())
+        QCOMPARE(text.toString(), caption);
+    if (auto *bar = qobject_cast<ProgressShape *>(control)) {
+        QCOMPARE(bar->tag(), u"4800"_s);
+        QCOMPARE(bar->widthTwips(), 15.0f);
+    }
+    // The receivers of the reports are there, hidden, with their first texts.
+    QCOMPARE(label(u"MAPMSG"_s)->text(), u"-1"_s);
+    QCOMPARE(label(u"ERRMSG"_s)->text(), u"0"_s);
+    QVERIFY(!label(u"MAPMSG"_s)->isVisible() && !label(u"ERRMSG"_s)->isVisible());
+    QVERIFY(m_page->findChild<QWidget *>(u"MyMSG"_s));
+}
+
+void TestConvertPage::reportsMoveTheFileBar()
+{
+    listInputs({u"a.wav"_s});
+    m_encoder->setBehaviour(u"report 56 0\nreport 57 0\nmark reported\nwaitfor go\nreport -1 0\n"_s);
+    Scenario scenario;
+    scenario.when([&] { return label(u"LblPrgBarOne"_s)->text() == u"57%"_s; },
+                  [&] {
+                      QCOMPARE(m_page->fileBar()->widthTwips(), 2736.0f);
+                      QVERIFY(m_page->runFlags().EncoderBusy);
+                      QVERIFY(!m_page->startButton()->isEnabled());
+                      QCOMPARE(label(u"ERRMSG"_s)->text(), u"0"_s);
+                      m_encoder->release(u"go"_s);
+                  });
+    runWith(scenario);
+
+    QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
+    QCOMPARE(m_page->fileBar()->widthTwips(), 4800.0f);
+    QCOMPARE(label(u"LblPrgBarOne"_s)->text(), u"100%"_s);
+    QCOMPARE(label(u"MAPMSG"_s)->text(), u"-1"_s);
+    QVERIFY(!m_page->runFlags().EncoderBusy);
+    QVERIFY(m_page->startButton()->isEnabled());
+    QCOMPARE(m_host.pageButtonStates, (QList<bool>{false, true}));
+}
+
+void TestConvertPage::failureReportEndsTheFile_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<QString>("percent");
+    QTest::newRow("(30, 7)") << u"report 30 7"_s << 1440.0f << u"30%"_s;
+    QTest::newRow("(-1, 3) after progress") << u"report 40 0\nreport -1 3"_s << 4800.0f << u"100%"_s;
+}
+
+void TestConvertPage::failureReportEndsTheFile()
+{
+    QFETCH(QString, failure);
+    QFETCH(float, width);
+    QFETCH(QString, percent);
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(u"case $name in\n"
+                            "a.wav) echo \"mp3enc: $in: not a sound file\" >&2\n"_s +
+                            failure + u"\nexit 1;;\n*) waitfor go; report -1 0;;\nesac\n"_s);
+    Scenario scenario;
+    scenario.when([&] { return m_page->doneList()->count() == 1; },
+                  [&] {
+                      // The next file runs; its bar keeps the failed file's last state until it reports.
+                      QCOMPARE(m_page->fileBar()->widthTwips(), width);
+                      QCOMPARE(label(u"LblPrgBarOne"_s)->text(), percent);
+                      m_encoder->release(u"go"_s);
+                  });
+    runWith(scenario);
+
+    QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"a.wav"_s), input(u"b.mp3"_s)}));
+    QCOMPARE(m_page->doneList()->item(0)->toolTip(), u"mp3enc: "_s + input(u"a.wav"_s) + u": not a sound file"_s);
+    QCOMPARE(m_encoder->calls(), (QStringList{u"a.wav"_s, u"b.wav"_s}));
+}
+
+void TestConvertPage::deadEncoderIsAFailure_data()
+{
+    QTest::addColumn<QString>("death");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("killed") << u"report 20 0\necho 'mp3enc: out of luck' >&2\nkill -KILL $$"_s
+                            << u"mp3enc: out of luck"_s;
+    QTest::newRow("ends without a word") << u"report 20 0\nexit 0"_s
+                                         << u"mp3enc stopped without saying why (status 1)."_s;
+    QTest::newRow("line that is no report")
+        << u"echo 'fifty percent' >&3\nsleep 0.1\nreport -1 0"_s << u"mp3enc stopped without saying why (status 1)."_s;
+    QTest::newRow("closes its channel and lives on")
+        << u"exec 3>&-\nwaitfor go"_s << u"mp3enc stopped without saying why (status 1)."_s;
+}
+
+void TestConvertPage::deadEncoderIsAFailure()
+{
+    QFETCH(QString, death);
+    QFETCH(QString, toolTip);
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(u"case $name in\na.wav)\n"_s + death + u";;\n*) report -1 0;;\nesac\n"_s);
+    Scenario scenario;
+    runWith(scenario);
+
+    QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"a.wav"_s), input(u"b.mp3"_s)}));
+    QCOMPARE(m_page->doneList()->item(0)->toolTip(), toolTip);
+    QVERIFY(m_page->startButton()->isEnabled());
+    m_encoder->release(u"go"_s);
+}
+
+void TestConvertPage::silentEncoderWaitsUntilCancel()
+{
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(u"mark started\nwaitfor go\nreport 50 0\nreport -1 0\n"_s);
+    Scenario scenario;
+    scenario.when([&] { return m_encoder->marked(u"started"_s); },
+                  [&] { QTest::mouseClick(m_page->cancelButton(), Qt::LeftButton); });
+    runWith(scenario);
+
+    // The run is over; the encoder is not: it keeps the busy flag until its end report.
+    QVERIFY(doneEntries().isEmpty());
+    QVERIFY(m_page->startButton()->isEnabled());
+    QCOMPARE(m_host.pageButtonStates, (QList<bool>{false, true}));
+    QVERIFY(!m_page->runFlags().CancelRequested);
+    QVERIFY(!m_page->runFlags().AbortRequested);
+    QVERIFY(m_page->runFlags().EncoderBusy);
+    QCOMPARE(m_encoder->calls(), QStringList{u"a.wav"_s});
+
+    // Start is refused while it works: the done list is cleared, nothing starts.
+    m_page->doneList()->addItem(u"old entry"_s);
+    m_page->CmdStart_Click();
+    QVERIFY(doneEntries().isEmpty());
+    QCOMPARE(m_encoder->calls(), QStringList{u"a.wav"_s});
+    QCOMPARE(m_host.pageButtonStates.size(), 2);
+
+    // Its reports still reach the bar, and its end lets the next Start through.
+    m_encoder->release(u"go"_s);
+    QTRY_VERIFY(!m_page->runFlags().EncoderBusy);
+    QCOMPARE(label(u"LblPrgBarOne"_s)->text(), u"100%"_s);
+    m_encoder->setBehaviour(u"report -1 0\n"_s);
+    m_page->CmdStart_Click();
+    QCOMPARE(doneEntries(), (QStringList{input(u"a.mp3"_s), input(u"b.mp3"_s)}));
+}
+
+void TestConvertPage::lateReportFromOlderEncoderIsIgnored()
+{
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(u"case $name in\n"
+                            "a.wav) report -1 0; waitfor late; report -1 0; report 99 5; mark lateSent;;\n"
+                            "*) mark bStarted; waitfor go; report -1 0;;\nesac\n"_s);
+    Scenario scenario;
+    scenario.when([&] { return m_encoder->marked(u"bStarted"_s); }, [&] { m_encoder->release(u"late"_s); })
+        .when([&] { return m_encoder->marked(u"lateSent"_s) && m_page->progressChannel().openCount() == 1; },
+              [&] {
+                  // Everything the older encoder said has been read: the wait for b goes on.
+                  QVERIFY(m_page->runFlags().EncoderBusy);
+                  QCOMPARE(label(u"ERRMSG"_s)->text(), u"0"_s);
+                  QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
+                  m_encoder->release(u"go"_s);
+              });
+    runWith(scenario);
+    QCOMPARE(doneEntries(), (QStringList{input(u"a.mp3"_s), input(u"b.mp3"_s)}));
+}
+
+void TestConvertPage::secondCancel_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("abort");
+    QTest::newRow("yes, yes") << QList<int>{Platform::AnswerYes, Platform::AnswerYes} << true;
+    QTest::newRow("yes, no") << QList<int>{Platform::AnswerYes, Platform::AnswerNo} << false;
+    QTest::newRow("no") << QList<int>{Platform::AnswerNo} << false;
+}
+
+void TestConvertPage::secondCancel()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, abort);
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(u"mark started\nwaitfor go\nreport -1 0\n"_s);
+    for (const int answer : answers)
+        m_dialogs.answers.enqueue(answer);
+    Scenario scenario;
+    scenario.when([&] { return m_encoder->marked(u"started"_s); },
+                  [&] {
+                      // A quick double click: both presses in one pass, before the run looks again.
+                      m_page->CmdCancel_Click();
+                      QVERIFY(m_page->runFlags().CancelRequested);
+                      m_page->CmdCancel_Click();
+                      QCOMPARE(m_page->runFlags().AbortRequested, abort);
+                  });
+    runWith(scenario);
+
+    QCOMPARE(m_dialogs.messages.size(), answers.size());
+    QCOMPARE(m_dialogs.messages[0].title, u"NOTE:"_s);
+    QCOMPARE(m_dialogs.messages[0].text,
+             u"Waiting for safe exiting of converting processs...\r\nClick [yes] if you want to immediate break"_s);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::YesNo | Platform::Information);
+    if (answers.size() > 1) {
+        QCOMPARE(m_dialogs.messages[1].title, u"Are you sure?"_s);
+        QCOMPARE(m_dialogs.messages[1].text, u"current file of convert WILL BE BAD!"_s);
+        QCOMPARE(m_dialogs.messages[1].style, Platform::YesNo | Platform::Exclamation);
+    }
+    // Either way the run ended as after one Cancel; the abort stays recorded until the next Start.
+    QVERIFY(doneEntries().isEmpty());
+    QVERIFY(m_page->startButton()->isEnabled());
+    QVERIFY(!m_page->runFlags().CancelRequested);
+    QCOMPARE(m_page->runFlags().AbortRequested, abort);
+    QCOMPARE(m_encoder->calls(), QStringList{u"a.wav"_s});
+    QCOMPARE(traceValues().last(), u"CS_C:MSG$WC:True WS:%1 WM:True"_s.arg(abort ? u"True"_s : u"False"_s));
+}
+
+void TestConvertPage::cancelWithoutRunDoesNothing()
+{
+    m_page->CmdCancel_Click();
+    m_page->CmdCancel_Click();
+    QVERIFY(m_dialogs.messages.isEmpty());
+    QVERIFY(!m_page->runFlags().CancelRequested);
+}
+
+void TestConvertPage::failedLaunch()
+{
+    QTemporaryDir empty; // an application directory without mp3enc
+    m_services.applicationDirectory = empty.path();
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_dialogs.answers.enqueue(Platform::AnswerOk);
+    m_page->CmdStart_Click();
+
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].title, u"Exec Err:"_s);
+    QCOMPARE(m_dialogs.messages[0].text, u"Return Error Number:2\r\nValues: -b 128 --nwh 3"_s);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::Critical | Platform::OkOnly);
+    QVERIFY(doneEntries().isEmpty());
+    QVERIFY(!m_page->runFlags().EncoderBusy);
+    QVERIFY(m_page->startButton()->isEnabled());
+    const QStringList trace = traceValues();
+    QCOMPARE(trace.mid(trace.size() - 2), (QStringList{u"CS_C:SE$2"_s, u"CS_C:END$OK"_s}));
+}
+
+void TestConvertPage::overwriteQuestion_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("done");
+    QTest::addColumn<QStringList>("converted");
+    QTest::newRow("yes") << QList<int>{Platform::AnswerYes, Platform::AnswerYes} << QStringList{u"a.mp3"_s, u"b.mp3"_s}
+                         << QStringList{u"a.wav"_s, u"b.wav"_s};
+    QTest::newRow("no") << QList<int>{Platform::AnswerNo, Platform::AnswerYes}
+                        << QStringList{u"Skip:a.wav"_s, u"b.mp3"_s} << QStringList{u"b.wav"_s};
+    QTest::newRow("cancel") << QList<int>{Platform::AnswerCancel} << QStringList() << QStringList();
+}
+
+void TestConvertPage::overwriteQuestion()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, done);
+    QFETCH(QStringList, converted);
+    QTemporaryDir out;
+    m_host.outputDirectory = out.path();
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    for (const QString &name : {u"a.mp3"_s, u"b.mp3"_s}) {
+        QFile existing(out.filePath(name));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("old");
+    }
+    for (const int answer : answers)
+        m_dialogs.answers.enqueue(answer);
+    m_page->CmdStart_Click();
+
+    QStringList expected;
+    for (const QString &entry : done)
+        expected.append(entry.startsWith(u"Skip:"_s) ? u"Skip:"_s + input(entry.mid(5)) : out.filePath(entry));
+    QCOMPARE(doneEntries(), expected);
+    QCOMPARE(m_encoder->calls(), converted);
+    QCOMPARE(m_dialogs.messages.size(), answers.size());
+    QCOMPARE(m_dialogs.messages[0].text,
+             u"output file("_s + out.filePath(u"a.mp3"_s) + u") already exists, \r\ndo you wish to overwrite it?"_s);
+    QCOMPARE(m_dialogs.messages[0].title, QString()); // the application's title
+    QCOMPARE(m_dialogs.messages[0].style, Platform::YesNoCancel | Platform::Question);
+    QVERIFY(m_page->startButton()->isEnabled());
+    QCOMPARE(traceValues().last(), u"CS_C:END$OK"_s);
+    // A declined file keeps what it had.
+    QFile kept(out.filePath(u"a.mp3"_s));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    if (!converted.contains(u"a.wav"_s))
+        QCOMPARE(kept.readAll(), QByteArray("old"));
+
+    // With "Overwrite files." ticked nobody is asked.
+    m_dialogs.messages.clear();
+    m_host.overwrite = true;
+    m_page->CmdStart_Click();
+    QVERIFY(m_dialogs.messages.isEmpty());
+    QCOMPARE(doneEntries().size(), 2);
+}
+
+void TestConvertPage::overallProgress_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QList<float>>("widths");
+    QTest::newRow("three") << 3 << QStringList{u"00%"_s, u"50%"_s, u"100%"_s} << QList<float>{0, 2400, 4800};
+    QTest::newRow("eight: 14") << 8 << QStringList{u"00%"_s, u"14%"_s} << QList<float>{0, 685.7143f};
+    QTest::newRow("nine: 13") << 9 << QStringList{u"00%"_s, u"13%"_s} << QList<float>{0, 600};
+    QTest::newRow("one") << 1 << QStringList{u"100%"_s} << QList<float>{4800};
+}
+
+void TestConvertPage::overallProgress()
+{
+    QFETCH(int, files);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<float>, widths);
+    for (int k = 0; k < files; ++k)
+        listInputs({u"f%1.wav"_s.arg(k)});
+    m_encoder->setBehaviour(u"mark \"started-$name\"\nwaitfor \"go-$name\"\nreport -1 0\n"_s);
+    Scenario scenario;
+    for (int k = 0; k < files; ++k) {
+        const QString name = u"f%1.wav"_s.arg(k);
+        scenario.when([this, name] { return m_encoder->marked(u"started-"_s + name); },
+                      [this, name, k, &labels, &widths] {
+                          if (k < labels.size()) {
+                              QCOMPARE(label(u"LblPrgBarAll"_s)->text(), labels[k]);
+                              QCOMPARE(m_page->overallBar()->widthTwips(), widths[k]);
+                          }
+                          const QString caption = u"Encoding "_s + name.chopped(4) + u" ..."_s;
+                          QCOMPARE(label(u"LblOnePrgLabel"_s)->text(), caption);
+                          QCOMPARE(label(u"LblOnePrgLabel"_s)->toolTip(), caption);
+                          m_encoder->release(u"go-"_s + name);
+                      });
+    }
+    runWith(scenario);
+    QCOMPARE(doneEntries().size(), files);
+}
+
+void TestConvertPage::emptyList_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("pickerAddsFile");
+    QTest::addColumn<QStringList>("done");
+    QTest::newRow("no") << int(Platform::AnswerNo) << false << QStringList();
+    QTest::newRow("yes, nothing picked") << int(Platform::AnswerYes) << false << QStringList();
+    QTest::newRow("yes, a file picked") << int(Platform::AnswerYes) << true << QStringList{u"a.mp3"_s};
+}
+
+void TestConvertPage::emptyList()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, pickerAddsFile);
+    QFETCH(QStringList, done);
+    m_dialogs.answers.enqueue(answer);
+    m_host.onBrowse = [&] {
+        if (pickerAddsFile)
+            listInputs({u"a.wav"_s});
+    };
+    m_page->doneList()->addItem(u"from the last run"_s);
+    m_page->CmdStart_Click();
+
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].text, u"Select files now?"_s);
+    QCOMPARE(m_dialogs.messages[0].title, u"Error:files not found!"_s);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::YesNo | Platform::Information);
+    QCOMPARE(m_host.browseCalls, answer == Platform::AnswerYes ? 1 : 0);
+    QStringList expected;
+    for (const QString &name : done)
+        expected.append(input(name));
+    QCOMPARE(doneEntries(), expected);
+    QCOMPARE(m_host.pageButtonStates, (QList<bool>{false, true}));
+    QVERIFY(m_page->startButton()->isEnabled());
+}
+
+void TestConvertPage::secondStartWhileBusyIsRefused()
+{
+    // The quick Convert button during a file: the done list empties, the batch in progress goes on.
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(u"case $name in\nb.wav) mark bStarted; waitfor go;;\nesac\nreport -1 0\n"_s);
+    Scenario scenario;
+    scenario.when([&] { return m_encoder->marked(u"bStarted"_s); },
+                  [&] {
+                      QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
+                      m_page->CmdStart_Click();
+                      QVERIFY(doneEntries().isEmpty());
+                      m_encoder->release(u"go"_s);
+                  });
+    runWith(scenario);
+    QCOMPARE(doneEntries(), QStringList{input(u"b.mp3"_s)});
+    QCOMPARE(m_encoder->calls(), (QStringList{u"a.wav"_s, u"b.wav"_s}));
+    QVERIFY(m_page->startButton()->isEnabled());
+}
+
+void TestConvertPage::argumentsAndWorkingDirectory()
+{
+    QTemporaryDir out;
+    m_host.outputDirectory = out.path(); // without a trailing separator: one is added
+    m_host.options = u" -b 128 --tt \"Süß & \"\"\" --tc \"\""_s;
+    listInputs({u"-x \"q\" ü.wav"_s, u"song.mp3"_s, u"song.MP3"_s});
+    m_encoder->setBehaviour(u"pwd > \"$dir/pwd\"\nreport -1 0\n"_s);
+    m_page->CmdStart_Click();
+
+    const QList<QStringList> calls = m_encoder->argumentLists();
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls[0], (QStringList{u"-b"_s, u"128"_s, u"--tt"_s, u"Süß & "_s, u"--tc"_s, u""_s, u"--nwh"_s, u"3"_s,
+                                    u"--"_s, input(u"-x \"q\" ü.wav"_s), out.filePath(u"-x \"q\" ü.mp3"_s)}));
+    QCOMPARE(calls[1], (QStringList{u"--decode"_s, u"--nwh"_s, u"3"_s, u"--"_s, input(u"song.mp3"_s),
+                                    out.filePath(u"song.wav"_s)}));
+    QCOMPARE(calls[2].mid(calls[2].size() - 2), (QStringList{input(u"song.MP3"_s), out.filePath(u"song.mp3"_s)}));
+    // getParams is asked for every file, MP3 inputs too.
+    QCOMPARE(m_host.optionRequests, (QStringList{u"-x \"q\" ü"_s, u"song"_s, u"song"_s}));
+    QFile pwd(QDir(m_encoder->applicationDirectory()).filePath(u"pwd"_s));
+    QVERIFY(pwd.open(QIODevice::ReadOnly));
+    QCOMPARE(QDir(QString::fromUtf8(pwd.readAll().trimmed())).canonicalPath(),
+             QDir(m_encoder->applicationDirectory()).canonicalPath());
+}
+
+void TestConvertPage::doneListDoubleClick()
+{
+    QListWidget *done = m_page->doneList();
+    done->addItems({u"/out/a.mp3"_s, u"Skip:/in/b.wav"_s, u"/Music/Skipper/c.mp3"_s, u"Error:/in/d.wav"_s});
+    const auto doubleClick = [done](int row) {
+        const QPoint at = done->visualItemRect(done->item(row)).center();
+        QTest::mouseClick(done->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(done->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(0);
+    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(u"/out/a.mp3"_s)});
+    for (int row = 1; row < 4; ++row)
+        doubleClick(row);
+    QCOMPARE(m_desktop.opened.size(), 1);
+
+    // A refusal of the desktop is shown, and the program goes on.
+    m_desktop.succeed = false;
+    m_dialogs.answers.enqueue(Platform::AnswerOk);
+    doubleClick(0);
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages[0].text.contains(u"/out/a.mp3"_s));
+    QVERIFY(m_dialogs.messages[0].text.contains(u"17"_s));
+
+    // Nothing selected: nothing happens.
+    done->clearSelection();
+    m_page->LstDone_DblClick();
+    QCOMPARE(m_desktop.opened.size(), 2);
+}
+
+void TestConvertPage::traceOfOneFileRun()
+{
+    m_host.files = {input(u"a.wav"_s)};
+    m_page->CmdStart_Click();
+    const QString app = m_encoder->applicationDirectory() + u'/';
+    const QString stem = input(u"a"_s);
+    QCOMPARE(traceValues(), (QStringList{
+                                u"CS_C:pfn$"_s + app,
+                                u"CS_C:fpod$"_s,
+                                u"CS_C:for2lc$0"_s,
+                                u"CS_C:pc$pa:0 i:0 e:0"_s,
+                                u"CS_C:cFN$"_s + input(u"a.wav"_s),
+                                u"CS_C:Ecing$gFn"_s,
+                                u"CS_C:TTT$Encoding a ..."_s,
+                                u"CS_C:optS$..."_s,
+                                u"CS_C:optS$ -b 128 --nwh 3"_s,
+                                u"CS_C:fpod$..."_s,
+                                u"CS_C:fpod$gPF..."_s,
+                                u"CS_C:fpod$gPF:"_s + stem,
+                                u"CS_C:rt4$cFN..."_s,
+                                u"CS_C:rt4$e:"_s + stem + u".mp3"_s,
+                                u"CS_C:DIR$"_s,
+                                u"CS_C:SE$of:"_s + stem + u".mp3"_s,
+                                u"CS_C:SE$42"_s,
+                                u"CS_C:Do$L"_s,
+                                u"CS_C:MSG$WC:False WS:False WM:False"_s,
+                                u"CS_C:END$OK"_s,
+                            }));
+}
+
+void TestConvertPage::traceOfEmptyRunAndUnload()
+{
+    QTemporaryDir out;
+    m_host.outputDirectory = out.path();
+    m_dialogs.answers.enqueue(Platform::AnswerNo);
+    m_page->CmdStart_Click();
+    QCOMPARE(traceValues(), (QStringList{u"CS_C:pfn$"_s + m_encoder->applicationDirectory() + u'/',
+                                         u"CS_C:fpod$"_s + out.path() + u'/', u"CS_C:for2lc$-1"_s, u"CS_C:END$OK"_s}));
+    // Other sections of the same file stay; the trail goes with the unload.
+    SettingsStore store(u"Corvalen"_s, m_config->path());
+    store.write(u"Other"_s, u"Key"_s, u"kept"_s);
+    m_page->unload();
+    QVERIFY(!store.contains(u"DEBUG"_s, u"Info001"_s));
+    QCOMPARE(store.read(u"Other"_s, u"Key"_s), u"kept"_s);
+    QVERIFY(!m_page->progressHookInstalled());
+    m_page->unload(); // no trail left: nothing to fail
+}
+
+QTEST_MAIN(TestConvertPage)
+#include "tst_convertpage.moc"
