@@ -1,0 +1,190 @@
+// Starting mp3enc: the argument list arrives byte for byte with no shell in between, in the right
+// directory, with the report pipe on descriptor 3; the result codes of the failures; no zombies.
+#include "EncoderLauncher.h"
+#include "ProgressChannel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An encoder that writes its directory and its arguments (each ended by a NUL) into "record" beside it.
+const char *const Recorder = R"SH(#!/bin/sh
+dir=$(dirname "$0")
+{ pwd; printf '\0'; for a in "$@"; do printf '%s\0' "$a"; done; } > "$dir/record.tmp"
+mv "$dir/record.tmp" "$dir/record"
+if [ -e /proc/$$/fd/3 ] && [ "$REPORT" = yes ]; then echo "12 0" >&3; echo "mp3enc: first" >&2; echo "mp3enc: last words" >&2; echo "-1 0" >&3; fi
+)SH";
+
+void writeExecutable(const QString &path, const QByteArray &content, bool executable = true)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+    if (executable)
+        permissions |= QFile::ExeOwner;
+    file.setPermissions(permissions);
+}
+
+} // namespace
+
+class TestEncoderLaunch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void argumentsArriveUnchanged_data();
+    void argumentsArriveUnchanged();
+    void detachedLaunchKeepsBytesAndDirectory();
+    void failures_data();
+    void failures();
+    void reportPipeIsDescriptorThree();
+    void encoderIsReapedAfterItsPipeCloses();
+
+private:
+    void readRecord(const QString &directory, QList<QByteArray> &arguments, QByteArray &workingDirectory);
+};
+
+void TestEncoderLaunch::readRecord(const QString &directory, QList<QByteArray> &arguments, QByteArray &workingDirectory)
+{
+    const QString path = QDir(directory).filePath(u"record"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QList<QByteArray> parts = file.readAll().split('\0');
+    parts.removeLast(); // after the last NUL
+    workingDirectory = parts.value(0).trimmed();
+    arguments = parts.mid(1);
+}
+
+void TestEncoderLaunch::argumentsArriveUnchanged_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("blanks and quotes") << QStringList{u"/m/My Song \"live\".wav"_s, u"/o/x y.mp3"_s};
+    QTest::newRow("leading dash") << QStringList{u"--"_s, u"-b 128.wav"_s, u"-o"_s};
+    QTest::newRow("non-ASCII") << QStringList{u"/m/Bände/Ärger – ünd.wav"_s, u"/m/日本.mp3"_s};
+    QTest::newRow("shell characters") << QStringList{u"$(touch pwned); `id` | & > x *"_s, u"a;b"_s};
+    QTest::newRow("empty, tab and newline") << QStringList{u""_s, u"a\tb"_s, u"c\nd"_s, u" "_s};
+}
+
+void TestEncoderLaunch::argumentsArriveUnchanged()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir app;
+    writeExecutable(app.filePath(u"mp3enc"_s), Recorder);
+    ProgressChannel channel;
+    QCOMPARE(channel.launch(app.path(), arguments), Launch::Started);
+
+    QByteArray workingDirectory;
+    QList<QByteArray> received;
+    readRecord(app.path(), received, workingDirectory);
+    QStringList decoded;
+    for (const QByteArray &argument : received)
+        decoded.append(QString::fromUtf8(argument));
+    QCOMPARE(decoded, arguments);
+    QCOMPARE(QDir(QString::fromUtf8(workingDirectory)).canonicalPath(), QDir(app.path()).canonicalPath());
+    QVERIFY(!QFile::exists(app.filePath(u"pwned"_s)));
+}
+
+void TestEncoderLaunch::detachedLaunchKeepsBytesAndDirectory()
+{
+    QTemporaryDir app;
+    QTemporaryDir caller;
+    writeExecutable(app.filePath(u"mp3enc"_s), Recorder);
+    // Bytes that are no UTF-8 pass as they are.
+    const QList<QByteArray> arguments{"-b", "192", "song \"1\".wav", QByteArray("caf\xe9\xff.mp3"), "-"};
+    QCOMPARE(LaunchEncoderDetached(app.path(), QFile::encodeName(caller.path()), arguments), Launch::Started);
+
+    QByteArray workingDirectory;
+    QList<QByteArray> received;
+    readRecord(app.path(), received, workingDirectory);
+    QCOMPARE(received, arguments);
+    QCOMPARE(QDir(QString::fromUtf8(workingDirectory)).canonicalPath(), QDir(caller.path()).canonicalPath());
+}
+
+void TestEncoderLaunch::failures_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("result");
+    QTest::newRow("no encoder") << u"missing"_s << Launch::FileNotFound;
+    QTest::newRow("no application directory") << u"no directory"_s << Launch::PathNotFound;
+    QTest::newRow("not executable") << u"not executable"_s << Launch::AccessDenied;
+    QTest::newRow("not a program") << u"garbage"_s << Launch::BadFormat;
+    QTest::newRow("a folder") << u"folder"_s << Launch::AccessDenied;
+}
+
+void TestEncoderLaunch::failures()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, result);
+    QTemporaryDir app;
+    QString directory = app.path();
+    const QString encoder = app.filePath(u"mp3enc"_s);
+    if (setup == u"no directory"_s)
+        directory = app.filePath(u"gone"_s);
+    else if (setup == u"not executable"_s)
+        writeExecutable(encoder, Recorder, false);
+    else if (setup == u"garbage"_s)
+        writeExecutable(encoder, QByteArray(64, '\x7f'));
+    else if (setup == u"folder"_s)
+        QVERIFY(QDir(app.path()).mkdir(u"mp3enc"_s));
+
+    ProgressChannel channel;
+    QCOMPARE(channel.launch(directory, {u"a.wav"_s}), result);
+    QCOMPARE(channel.openCount(), 0);
+    QCOMPARE(LaunchEncoderDetached(directory, QFile::encodeName(app.path()), {"a.wav"}), result);
+    QVERIFY(Launch::Failed(result));
+}
+
+void TestEncoderLaunch::reportPipeIsDescriptorThree()
+{
+    QTemporaryDir app;
+    writeExecutable(app.filePath(u"mp3enc"_s), Recorder);
+    qputenv("REPORT", "yes");
+    ProgressChannel channel;
+    QSignalSpy reports(&channel, &ProgressChannel::report);
+    QCOMPARE(channel.launch(app.path(), {u"a.wav"_s}), Launch::Started);
+    qunsetenv("REPORT");
+    QTRY_COMPARE(reports.size(), 2);
+    QCOMPARE(reports[0], (QVariantList{12, 0}));
+    QCOMPARE(reports[1], (QVariantList{-1, 0}));
+    QTRY_COMPARE(channel.openCount(), 0);
+    QCOMPARE(channel.lastErrorLine(), u"mp3enc: last words"_s);
+}
+
+void TestEncoderLaunch::encoderIsReapedAfterItsPipeCloses()
+{
+    QTemporaryDir app;
+    writeExecutable(app.filePath(u"mp3enc"_s), "#!/bin/sh\nexec 3>&-\nsleep 0.3\n");
+    while (::waitpid(-1, nullptr, 0) > 0) {
+        // earlier tests' encoders, started and left on purpose
+    }
+    ProgressChannel channel;
+    QSignalSpy reports(&channel, &ProgressChannel::report);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(channel.launch(app.path(), {u"a.wav"_s}), Launch::Started);
+    // The pipes close long before the encoders end: they are reaped later, by their ids.
+    QTRY_COMPARE(channel.openCount(), 0);
+    QCOMPARE(reports.size(), 1); // only the newest counts: its pipe closed without an end report
+    QCOMPARE(reports[0], (QVariantList{0, 1}));
+    QVERIFY(channel.reaper().pendingCount() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(channel.reaper().pendingCount(), 0, 10000);
+    // Nothing of ours is left to wait for: no zombie.
+    errno = 0;
+    QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1);
+    QCOMPARE(errno, ECHILD);
+}
+
+QTEST_GUILESS_MAIN(TestEncoderLaunch)
+#include "tst_encoderlaunch.moc"
