@@ -3,6 +3,54 @@
 #include "Failure.h"
 #include "InputFile.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+constexpr std::size_t kReadBuffer = 1 << 18;
+}
+
+mpg123_ssize_t Mp3Decoder::readSource(void *opaque, void *out, std::size_t size)
+{
+    auto *s = static_cast<Source *>(opaque);
+    if (s->next == s->end) {
+        if (size >= s->buffer.size()) {
+            const ssize_t n = ::read(s->descriptor, out, size);
+            if (n > 0)
+                s->position += n;
+            return n;
+        }
+        ssize_t n = 0;
+        do {
+            n = ::read(s->descriptor, s->buffer.data(), s->buffer.size());
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return n;
+        s->next = 0;
+        s->end = std::size_t(n);
+        s->position += n;
+    }
+    const std::size_t count = std::min(size, s->end - s->next);
+    std::memcpy(out, s->buffer.data() + s->next, count);
+    s->next += count;
+    return mpg123_ssize_t(count);
+}
+
+off_t Mp3Decoder::seekSource(void *opaque, off_t offset, int whence)
+{
+    auto *s = static_cast<Source *>(opaque);
+    if (whence == SEEK_CUR)
+        offset += s->position - off_t(s->end - s->next);
+    const off_t result = ::lseek(s->descriptor, offset, whence == SEEK_CUR ? SEEK_SET : whence);
+    if (result >= 0) {
+        s->next = s->end = 0;
+        s->position = result;
+    }
+    return result;
+}
+
 Mp3Decoder::Mp3Decoder(const InputFile &file) : m_file(file)
 {
     mpg123_init();
@@ -19,7 +67,10 @@ Mp3Decoder::Mp3Decoder(const InputFile &file) : m_file(file)
     mpg123_rates(&rates, &count);
     for (std::size_t i = 0; i < count; ++i)
         mpg123_format(m_handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    if (mpg123_open_fd(m_handle, file.descriptor()) != MPG123_OK)
+    m_source.descriptor = file.descriptor();
+    m_source.buffer.resize(kReadBuffer);
+    mpg123_replace_reader_handle(m_handle, readSource, seekSource, nullptr);
+    if (mpg123_open_handle(m_handle, &m_source) != MPG123_OK)
         fail("cannot read the MP3 stream");
 }
 

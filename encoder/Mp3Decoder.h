@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 class InputFile;
 
@@ -30,7 +32,20 @@ private:
     [[noreturn]] void fail(const std::string &cause) const;
     void takeFormat();
 
+    // libmpg123 would read the file a few hundred bytes at a time; it reads from this buffer instead.
+    struct Source
+    {
+        int descriptor = -1;
+        std::vector<unsigned char> buffer;
+        std::size_t next = 0;
+        std::size_t end = 0;
+        off_t position = 0; // of buffer[end] in the file
+    };
+    static mpg123_ssize_t readSource(void *source, void *out, std::size_t size);
+    static off_t seekSource(void *source, off_t offset, int whence);
+
     const InputFile &m_file;
+    Source m_source;
     mpg123_handle *m_handle = nullptr;
     long m_rate = 0;
     int m_channels = 0;

@@ -33,7 +33,6 @@ void WavWriter::write(const short *interleaved, std::int64_t frames)
 void WavWriter::finish()
 {
     errno = 0;
-    sf_write_sync(m_sound);
     const int result = sf_close(m_sound);
     m_sound = nullptr;
     if (result != 0)

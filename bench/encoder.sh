@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Encoder benchmark: mp3enc against Debian's lame (and mpg123 for decoding), side by side in one run.
+# Prints the median wall time of each line, the ratio mp3enc / reference, and mp3enc's peak memory.
+# Usage: bench/encoder.sh            (RUNS=N to change the runs per line, default 5)
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+runs=${RUNS:-5}
+
+need=()
+for p in lame mpg123 time build-essential cmake ninja-build pkg-config libmp3lame-dev libmpg123-dev libsndfile1-dev; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
+done
+if ((${#need[@]})); then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${need[*]}" >&2
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q -o DPkg::Lock::Timeout=900 "${need[@]}" >&2
+fi
+
+# The encoder alone, as shipped (the project's default build type), without the window.
+build="$here/build-bench"
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$here" -B "$build" -G Ninja -DCORVALEN_BUILD_GUI=OFF >&2
+fi
+cmake --build "$build" --target mp3enc >&2
+mp3enc="$build/bin/mp3enc"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/mp3enc-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cc -O2 -o "$work/wavgen" "$here/bench/wavgen.c" -lm
+echo "Generating a 5-minute stereo WAV and 200 two-second WAVs..." >&2
+"$work/wavgen" "$work/long.wav" 300 44100 2
+mkdir "$work/short" "$work/out"
+for i in $(seq -w 1 200); do "$work/wavgen" "$work/short/s$i.wav" 2 44100 2; done
+lame --quiet -b 128 "$work/long.wav" "$work/long.mp3"
+
+now() { date +%s%N; }
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+# time_once CMD...: milliseconds of one run; outputs are removed first, for every tool alike.
+time_once() {
+    rm -f "$work"/out/*
+    local start end
+    start=$(now)
+    "$@" >/dev/null 3>/dev/null
+    end=$(now)
+    echo $(((end - start) / 1000000))
+}
+
+short_batch() { # short_batch TOOL SWITCHES...
+    local tool=$1
+    shift
+    local f
+    for f in "$work"/short/*.wav; do
+        if [ "$tool" = mp3enc ]; then
+            "$mp3enc" "$@" --nwh 3 "$f" "$work/out/$(basename "$f" .wav).mp3"
+        else
+            lame --quiet "$@" "$f" "$work/out/$(basename "$f" .wav).mp3"
+        fi
+    done
+}
+
+peak=0
+track_peak() { # runs once under time(1) and keeps mp3enc's largest resident set
+    local kb
+    kb=$( { /usr/bin/time -f '%M' "$@" >/dev/null 3>/dev/null; } 2>&1 | tail -1)
+    ((kb > peak)) && peak=$kb
+    return 0
+}
+
+printf '\n%-34s %12s %12s %8s\n' "line (median of $runs runs)" "mp3enc ms" "reference ms" "ratio"
+line() { # line LABEL -- MP3ENC-CMD... -- REFERENCE-CMD...
+    local label=$1
+    shift
+    local a=() b=() ta=() tb=()
+    shift
+    while [ "$1" != -- ]; do a+=("$1"); shift; done
+    shift
+    b=("$@")
+    time_once "${a[@]}" >/dev/null # warm-up of caches, for both
+    time_once "${b[@]}" >/dev/null
+    for ((r = 0; r < runs; r++)); do
+        ta+=("$(time_once "${a[@]}")")
+        tb+=("$(time_once "${b[@]}")")
+    done
+    local ma mb
+    ma=$(printf '%s\n' "${ta[@]}" | median)
+    mb=$(printf '%s\n' "${tb[@]}" | median)
+    printf '%-34s %12s %12s %8.2f\n' "$label" "$ma" "$mb" "$(awk -v a="$ma" -v b="$mb" 'BEGIN {print a / b}')"
+}
+
+L="$work/long.wav"
+O="$work/out/long.mp3"
+W="$work/out/long.wav"
+line "-b 128 vs lame" -- "$mp3enc" -b 128 --nwh 3 "$L" "$O" -- lame --quiet -b 128 "$L" "$O"
+line "-b 128 -h vs lame" -- "$mp3enc" -b 128 -h --nwh 3 "$L" "$O" -- lame --quiet -b 128 -h "$L" "$O"
+line "-v -V 2 vs lame" -- "$mp3enc" -v -V 2 --nwh 3 "$L" "$O" -- lame --quiet -v -V 2 "$L" "$O"
+line "--decode vs lame --decode" -- "$mp3enc" --decode --nwh 3 "$work/long.mp3" "$W" -- \
+    lame --quiet --decode "$work/long.mp3" "$W"
+line "--decode vs mpg123 -w" -- "$mp3enc" --decode --nwh 3 "$work/long.mp3" "$W" -- \
+    mpg123 -q -w "$W" "$work/long.mp3"
+line "200 x 2 s, -b 128 vs lame" -- short_batch mp3enc -b 128 -- short_batch lame -b 128
+
+track_peak "$mp3enc" -b 128 -h --nwh 3 "$L" "$O"
+track_peak "$mp3enc" -v -V 2 --nwh 3 "$L" "$O"
+track_peak "$mp3enc" --decode --nwh 3 "$work/long.mp3" "$W"
+printf '\nmp3enc peak memory: %d KB (%.1f MB)\n' "$peak" "$(awk -v k="$peak" 'BEGIN {print k / 1024}')"
