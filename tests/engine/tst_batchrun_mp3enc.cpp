@@ -1,0 +1,149 @@
+// The batch run end to end with the real mp3enc: WAV files to MP3 and back, and bad input.
+#include "ConvertPage.h"
+#include "EngineHarness.h"
+#include "RecordingDesktop.h"
+#include "ScriptedDialogs.h"
+#include "Services.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestBatchRunMp3enc : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void encodesAndDecodesInListOrder();
+    void badInputGetsErrorEntriesAndTheRunGoesOn();
+
+private:
+    QStringList doneEntries() const;
+    void run();
+
+    QTemporaryDir m_work;
+    std::unique_ptr<QTemporaryDir> m_config;
+    ScriptedDialogs m_dialogs;
+    RecordingDesktop m_desktop;
+    Platform::Services m_services;
+    TestHost m_host;
+    std::unique_ptr<ConvertPage> m_page;
+};
+
+void TestBatchRunMp3enc::init()
+{
+    if (!QFile::exists(QStringLiteral(CORVALEN_BIN_DIR "/mp3enc")))
+        QSKIP("mp3enc is not built");
+    m_config = std::make_unique<QTemporaryDir>();
+    m_dialogs = ScriptedDialogs();
+    m_host = TestHost();
+    m_services = Platform::Services();
+    m_services.dialogs = &m_dialogs;
+    m_services.desktop = &m_desktop;
+    m_services.applicationDirectory = QStringLiteral(CORVALEN_BIN_DIR);
+    m_services.configDirectory = m_config->path();
+    m_page = std::make_unique<ConvertPage>(m_services, m_host);
+    m_page->installProgressHook();
+}
+
+void TestBatchRunMp3enc::cleanup()
+{
+    m_page.reset();
+    QCOMPARE(m_dialogs.unansweredMessages, 0);
+}
+
+QStringList TestBatchRunMp3enc::doneEntries() const
+{
+    QStringList entries;
+    for (int i = 0; i < m_page->doneList()->count(); ++i)
+        entries.append(m_page->doneList()->item(i)->text());
+    return entries;
+}
+
+void TestBatchRunMp3enc::run()
+{
+    Scenario scenario(120000);
+    scenario.rescue = [this] { m_page->CmdCancel_Click(); };
+    m_page->CmdStart_Click();
+    QVERIFY2(!scenario.timedOut(), "the run did not end");
+    QVERIFY(m_page->startButton()->isEnabled());
+    QVERIFY(!m_page->runFlags().EncoderBusy);
+}
+
+void TestBatchRunMp3enc::encodesAndDecodesInListOrder()
+{
+    QDir work(m_work.path());
+    QVERIFY(work.mkpath(u"Müsik Ordner/out"_s) && work.mkpath(u"Zurück/wav"_s));
+    const QString in = work.filePath(u"Müsik Ordner"_s);
+    const QStringList names{u"c drei.wav"_s, u"a ä.wav"_s, u"b.wav"_s};
+    for (const QString &name : names) {
+        QVERIFY(WriteSineWav(in + u'/' + name, 1));
+        m_host.files.append(in + u'/' + name);
+    }
+    m_host.outputDirectory = in + u"/out"_s;
+    m_host.options = u" -b 128 -m j --tt \"Ein Titel\""_s;
+
+    run();
+    QStringList mp3s;
+    for (const QString &name : names)
+        mp3s.append(in + u"/out/"_s + name.chopped(4) + u".mp3"_s);
+    QCOMPARE(doneEntries(), mp3s);
+    QCOMPARE(m_page->doneList()->item(0)->toolTip(), QString());
+
+    // And back: the MP3 files decode to WAV files of the same length.
+    m_host.files = mp3s;
+    m_host.outputDirectory = work.filePath(u"Zurück/wav/"_s);
+    run();
+    QStringList wavs;
+    for (const QString &name : names)
+        wavs.append(work.filePath(u"Zurück/wav/"_s) + name);
+    QCOMPARE(doneEntries(), wavs);
+    for (const QString &wav : wavs) {
+        int rate = 0;
+        int channels = 0;
+        const qint64 frames = WavFrames(wav, &rate, &channels);
+        QCOMPARE(rate, 44100);
+        QCOMPARE(channels, 2);
+        QVERIFY2(qAbs(frames - 44100) <= 1152, qPrintable(u"%1 frames"_s.arg(frames)));
+    }
+}
+
+void TestBatchRunMp3enc::badInputGetsErrorEntriesAndTheRunGoesOn()
+{
+    QDir work(m_work.path());
+    QVERIFY(work.mkpath(u"out/blocked.mp3"_s));
+    QFile keep(work.filePath(u"out/blocked.mp3/keep.txt"_s));
+    QVERIFY(keep.open(QIODevice::WriteOnly) && keep.write("mine") == 4);
+    keep.close();
+    QFile garbage(work.filePath(u"garbage.wav"_s));
+    QVERIFY(garbage.open(QIODevice::WriteOnly) && garbage.write(QByteArray(5000, 'x')) == 5000);
+    garbage.close();
+    QVERIFY(WriteSineWav(work.filePath(u"blocked.wav"_s), 1));
+    QVERIFY(WriteSineWav(work.filePath(u"good.wav"_s), 1));
+    m_host.files = {work.filePath(u"vanished.wav"_s), work.filePath(u"garbage.wav"_s), work.filePath(u"blocked.wav"_s),
+                    work.filePath(u"good.wav"_s)};
+    m_host.outputDirectory = work.filePath(u"out"_s);
+    m_host.overwrite = true;
+
+    run();
+    QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + m_host.files[0], u"Error:"_s + m_host.files[1],
+                                         u"Error:"_s + m_host.files[2], work.filePath(u"out/good.mp3"_s)}));
+    // Each failure carries the encoder's own reason, naming the file.
+    const QStringList named{u"vanished.wav"_s, u"garbage.wav"_s, u"blocked.mp3"_s};
+    for (int i = 0; i < 3; ++i) {
+        const QString reason = m_page->doneList()->item(i)->toolTip();
+        QVERIFY2(reason.contains(named[i]), qPrintable(reason));
+    }
+    // Nothing that was there before is lost, and no half-written output is left behind.
+    QVERIFY(QFile::exists(work.filePath(u"out/blocked.mp3/keep.txt"_s)));
+    QCOMPARE(QDir(work.filePath(u"out"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{u"blocked.mp3"_s, u"good.mp3"_s}));
+}
+
+QTEST_MAIN(TestBatchRunMp3enc)
+#include "tst_batchrun_mp3enc.moc"
