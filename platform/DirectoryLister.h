@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Platform {
+
+// Attribute bits of a path, as the folder search tests them.
+enum FileAttribute : int {
+    AttributeHidden = 2,     // the name starts with "."
+    AttributeSystem = 4,     // never set here; kept so masks read as they are written
+    AttributeDirectory = 16, // a folder, or a link to one
+    AttributeArchive = 32,
+    AttributeLink = 1024, // a symbolic link; the other bits describe what it points to
+};
+
+// File-error numbers of the listing; ShowFileError knows them all.
+enum FileError : int {
+    FileNotFound = 53,
+    DeviceIOError = 57,
+    DiskFull = 61,
+    BadFileName = 64,
+    DeviceUnavailable = 68,
+    DiskNotReady = 71,
+    PathNotFound = 76,
+};
+
+// Lists one folder at a time: a new listing ends the previous one, as the search expects.
+class DirectoryLister
+{
+public:
+    virtual ~DirectoryLister() = default;
+
+    // Starts a listing of the names in directory (a trailing "/" is optional) that match pattern and whose
+    // kind the mask admits: plain files always, hidden names (starting with ".") with AttributeHidden,
+    // folders with AttributeDirectory. "." and ".." are never listed. The pattern knows "*" and "?" and
+    // ignores letter case; "*.*" takes every name. Returns 0, or a file-error number when the folder cannot
+    // be listed; a folder that may not be read lists nothing and returns 0.
+    virtual int startListing(const QString &directory, const QString &pattern, int attributeMask) = 0;
+    // The next name of the current listing; false at its end or when no listing was started.
+    virtual bool nextName(QString &name) = 0;
+    // The attribute bits of a path (0 for a plain file). Returns 0, or a file-error number.
+    virtual int attributes(const QString &path, int &attributes) = 0;
+};
+
+// The real listing. Names come in byte order (the same order on every disk); a name that cannot be
+// written as text (not valid in the locale's encoding) cannot be named in the file list and is left out.
+class PosixDirectoryLister final : public DirectoryLister
+{
+public:
+    int startListing(const QString &directory, const QString &pattern, int attributeMask) override;
+    bool nextName(QString &name) override;
+    int attributes(const QString &path, int &attributes) override;
+
+private:
+    QStringList m_names;
+    qsizetype m_next = 0;
+};
+
+// The file-error number of an operating-system error; folderExpected when the path named a folder.
+int FileErrorOfErrno(int error, bool folderExpected);
+// Wildcard match with "*" and "?", letter case ignored; "*.*" takes every name.
+bool MatchesPattern(const QString &name, const QString &pattern);
+
+} // namespace Platform
