@@ -8,7 +8,20 @@ AboutPage::AboutPage(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("FraWin3"));
+
+    auto *logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("ImgLogo"));
+    logo->setGeometry(TwipsRect(210, 300, 5385, 2085));
+    logo->setPixmap(QPixmap(QStringLiteral(":/corvalen/logo.png")));
+    logo->setScaledContents(true);
+
     auto *version = new QLabel(QStringLiteral("Version 1.1.03"), this);
     version->setObjectName(QStringLiteral("Label28"));
     version->setGeometry(TwipsRect(3690, 2010, 1485, 255));
+    QFont font = version->font();
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), font.family()});
+    font.setPointSize(9);
+    font.setItalic(true);
+    version->setFont(font);
+    version->setAttribute(Qt::WA_TranslucentBackground);
 }

@@ -2,12 +2,26 @@
 
 #include "AboutPage.h"
 #include "ConvertPage.h"
+#include "Desktop.h"
+#include "Dialogs.h"
+#include "EncoderLauncher.h"
 #include "FilesPage.h"
 #include "SettingPage.h"
+#include "SettingsStore.h"
 #include "Twips.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -26,15 +40,48 @@ constexpr std::array<StepButton, 6> StepButtons{{
     {"&Help", "Open the software manual."},
 }};
 
+const QColor PageColour(192, 192, 255);
+const QRect PageArea = TwipsRect(1820, 870, 5815, 4335);
+
+QByteArray currentDirectory()
+{
+    QByteArray buffer(4096, '\0');
+    while (::getcwd(buffer.data(), size_t(buffer.size())) == nullptr) {
+        if (errno != ERANGE)
+            return QByteArrayLiteral(".");
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.truncate(qsizetype(qstrlen(buffer.constData())));
+    return buffer;
+}
+
 } // namespace
+
+// The pictures live in a static library; make sure the linker keeps them.
+static void initResources()
+{
+    Q_INIT_RESOURCE(corvalen);
+}
+
+const QString FrmVesk::DefaultFeedbackAddress = QStringLiteral("feedback@corvalen.org");
 
 FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
 {
+    initResources();
     setObjectName(QStringLiteral("FrmVesk"));
     setWindowTitle(QStringLiteral("Corvalen"));
+    setWindowIcon(QIcon(QStringLiteral(":/corvalen/icon-32.png")));
+    // Fixed single border: minimise and close, no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(TwipsToPixels(7860), TwipsToPixels(5550));
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+
+    createBackground();
 
     m_files = new FilesPage(m_services, this);
     m_setting = new SettingPage(m_services, this);
@@ -42,13 +89,33 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent)
     m_about = new AboutPage(this);
     m_pages = {m_files, m_setting, m_convert, m_about};
     for (QFrame *page : m_pages)
-        page->setGeometry(TwipsRect(1820, 870, 5815, 4335));
+        page->setGeometry(PageArea);
 
     createButtonColumn();
     mirrorOutputDirectory();
+    connect(m_files, &FilesPage::quickStartRequested, this, [this] {
+        CmdStep_Click(2);
+        m_convert->CmdStart_Click();
+    });
 }
 
 FrmVesk::~FrmVesk() = default;
+
+void FrmVesk::createBackground()
+{
+    m_background = new QLabel(this);
+    m_background->setObjectName(QStringLiteral("Image1"));
+    m_background->setGeometry(TwipsRect(0, 0, 7875, 5565));
+    m_background->setPixmap(QPixmap(QStringLiteral(":/corvalen/background.png")));
+    m_background->setScaledContents(true);
+    m_background->lower();
+
+    // Never shown: drops reach its handling through the window, the background and the file list.
+    m_titlePrompt = new QLabel(QStringLiteral("Drag and Drog here to Convert!"), this);
+    m_titlePrompt->setObjectName(QStringLiteral("LblTitlePrompt"));
+    m_titlePrompt->setStyleSheet(QStringLiteral("color: rgb(0, 255, 0); background: black;"));
+    m_titlePrompt->hide();
+}
 
 void FrmVesk::createButtonColumn()
 {
@@ -57,6 +124,9 @@ void FrmVesk::createButtonColumn()
         button->setObjectName(QStringLiteral("CmdStep%1").arg(i));
         button->setToolTip(QString::fromLatin1(StepButtons[i].toolTip));
         button->setGeometry(TwipsRect(140, 1350 + 525 * i, 1365, 405));
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, PageColour);
+        button->setPalette(palette);
         connect(button, &QPushButton::clicked, this, [this, i] { CmdStep_Click(i); });
         m_steps[i] = button;
     }
@@ -64,7 +134,7 @@ void FrmVesk::createButtonColumn()
 
 void FrmVesk::mirrorOutputDirectory()
 {
-    // Each box copies its text into the other; setText of an unchanged text emits nothing, so the echo stops.
+    // Each box copies its text into the other; the unchanged-text guard stops the echo after one copy.
     QLineEdit *settingBox = m_setting->outputDirectoryBox();
     QLineEdit *filesBox = m_files->outputDirectoryBox();
     connect(settingBox, &QLineEdit::textChanged, filesBox, [filesBox](const QString &text) {
@@ -77,13 +147,129 @@ void FrmVesk::mirrorOutputDirectory()
     });
 }
 
+bool FrmVesk::load(const QByteArrayList &arguments)
+{
+    SettingsStore store(QStringLiteral("QUENTARIS"), m_services.configDirectory);
+    m_setting->loadSettings(store, [this](int state) {
+        m_files->includeSubDirBox()->setCheckState(state == 1   ? Qt::Checked
+                                                   : state == 2 ? Qt::PartiallyChecked
+                                                                : Qt::Unchecked);
+    });
+
+    if (!arguments.isEmpty()) {
+        passCommandLineThrough(arguments);
+        hide();
+        unload();
+        return false;
+    }
+
+    layOutPages();
+    m_convert->installProgressHook();
+    return true;
+}
+
+void FrmVesk::passCommandLineThrough(const QByteArrayList &arguments)
+{
+    // The caller's directory, so that relative names mean what they meant in the caller's shell.
+    const int result = LaunchEncoderDetached(m_services.applicationDirectory, currentDirectory(), arguments);
+    if (result >= 1 && result <= 32) {
+        m_passThroughFailed = true;
+        const QString parameters = QString::fromLocal8Bit(arguments.join(' '));
+        m_services.dialogs->messageBox(nullptr,
+                                       QStringLiteral("Return Error Number:%1\r\nCmdLine:%2").arg(result).arg(parameters),
+                                       Platform::Critical | Platform::OkOnly, QStringLiteral("Exec Err:"));
+    }
+}
+
+void FrmVesk::layOutPages()
+{
+    // Every page takes the About page's place: one page area, no border, the page colour.
+    QFrame *last = m_pages.back();
+    QRect area = last->geometry();
+    area.setLeft(TwipsToPixels(1820));
+    area.setWidth(TwipsToPixels(5815));
+    last->setGeometry(area);
+    for (QFrame *page : m_pages) {
+        page->setGeometry(last->geometry());
+        page->setFrameShape(QFrame::NoFrame);
+        page->setAutoFillBackground(true);
+        QPalette palette = page->palette();
+        palette.setColor(QPalette::Window, PageColour);
+        page->setPalette(palette);
+    }
+}
+
+void FrmVesk::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    if (const QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    CmdStep_Click(0);
+}
+
+void FrmVesk::closeEvent(QCloseEvent *event)
+{
+    unload();
+    event->accept();
+    if (m_endProcessOnUnload) {
+        // Nothing may run after the unload: a batch waiting in a nested loop would resume and go on.
+        std::_Exit(0);
+    }
+}
+
+void FrmVesk::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_convert->unload();
+}
+
 void FrmVesk::CmdStep_Click(int index)
 {
     m_setting->hideAdvancedOptions();
-    if (index >= 4)
-        return; // Feedback and Help
+    if (index == 4) {
+        openFeedback();
+        return;
+    }
+    if (index == 5) {
+        openHelp();
+        return;
+    }
     for (int k = 0; k < int(m_pages.size()); ++k)
         m_pages[k]->setVisible(k == index);
+}
+
+void FrmVesk::openFeedback()
+{
+    const SettingsStore store(QStringLiteral("QUENTARIS"), m_services.configDirectory);
+    const QString address = store.read(QStringLiteral("Setting"), QStringLiteral("FeedbackAddress"),
+                                       DefaultFeedbackAddress);
+    // The address is only an address: "?" or "&" in the setting cannot add a subject, a body or an attachment.
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(address, QUrl::DecodedMode);
+    if (!m_services.desktop->openUrl(url)) {
+        m_services.dialogs->messageBox(this,
+                                       QStringLiteral("Could not open a new e-mail to %1 (error %2).\r\n"
+                                                      "Is an e-mail program set up on this desktop?")
+                                           .arg(address)
+                                           .arg(Platform::ShellOpenError),
+                                       Platform::Exclamation | Platform::OkOnly, QStringLiteral("Feedback"));
+    }
+}
+
+void FrmVesk::openHelp()
+{
+    const QString path = QDir(m_services.applicationDirectory).filePath(QStringLiteral("corvalen.html"));
+    if (QFileInfo::exists(path))
+        m_services.desktop->openUrl(QUrl::fromLocalFile(path)); // failures are ignored: help is optional
 }
 
 int FrmVesk::fileCount() const

@@ -3,6 +3,7 @@
 #include "BatchHost.h"
 #include "Services.h"
 
+#include <QByteArrayList>
 #include <QWidget>
 
 #include <array>
@@ -11,10 +12,12 @@ class AboutPage;
 class ConvertPage;
 class FilesPage;
 class QFrame;
+class QLabel;
 class QPushButton;
 class SettingPage;
 
-// The main window: the button column, the page area with its four pages, and the wiring between them.
+// The main window: the button column, the page area with its four pages, start-up and the wiring between
+// the pages.
 class FrmVesk : public QWidget, public BatchHost
 {
     Q_OBJECT
@@ -23,7 +26,16 @@ public:
     explicit FrmVesk(const Platform::Services &services, QWidget *parent = nullptr);
     ~FrmVesk() override;
 
-    // The page button column; indices 0 to 3 switch pages, 4 is Feedback, 5 is Help.
+    // Start-up before the window is shown: loads the settings, then either hands the arguments to the
+    // encoder and unloads (returns false: the program ends) or lays out the pages and installs the
+    // progress hook (returns true: show the window).
+    bool load(const QByteArrayList &arguments);
+    // Closing the window ends the process at once after the unload steps; tests keep the process alive.
+    void setEndProcessOnUnload(bool end) { m_endProcessOnUnload = end; }
+    void unload();
+    bool passThroughFailed() const { return m_passThroughFailed; }
+
+    // The page button column; 0 to 3 switch pages, 4 is Feedback, 5 is Help.
     void CmdStep_Click(int index);
 
     FilesPage *filesPage() const { return m_files; }
@@ -31,6 +43,7 @@ public:
     ConvertPage *convertPage() const { return m_convert; }
     QFrame *page(int index) const { return m_pages.at(index); }
     QPushButton *stepButton(int index) const { return m_steps.at(index); }
+    const Platform::Services &services() const { return m_services; }
 
     // BatchHost
     int fileCount() const override;
@@ -41,15 +54,32 @@ public:
     void setPageButtonsEnabled(bool enabled) override;
     void browseFiles() override;
 
+    static const QString DefaultFeedbackAddress;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void createBackground();
     void createButtonColumn();
     void mirrorOutputDirectory();
+    void layOutPages();
+    void passCommandLineThrough(const QByteArrayList &arguments);
+    void openFeedback();
+    void openHelp();
 
     Platform::Services m_services;
+    QLabel *m_background = nullptr; // Image1
+    QLabel *m_titlePrompt = nullptr; // LblTitlePrompt
     FilesPage *m_files = nullptr;
     SettingPage *m_setting = nullptr;
     ConvertPage *m_convert = nullptr;
     AboutPage *m_about = nullptr;
     std::array<QFrame *, 4> m_pages{};
     std::array<QPushButton *, 6> m_steps{};
+    bool m_activated = false;
+    bool m_unloaded = false;
+    bool m_endProcessOnUnload = false;
+    bool m_passThroughFailed = false;
 };

@@ -1,25 +1,44 @@
+#include "ConsoleDialogs.h"
 #include "Desktop.h"
+#include "DirectoryLister.h"
 #include "Dialogs.h"
 #include "FrmVesk.h"
 
 #include <QApplication>
+#include <QByteArrayList>
 
 int main(int argc, char *argv[])
 {
-    // Qt reads no options of ours: every argument belongs to the encoder hand-off, unchanged.
+    // Every argument belongs to the encoder hand-off, byte for byte; Qt gets none of them.
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+
+    // A hand-off from a terminal without a display still works: it needs no window.
+    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                          && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (!arguments.isEmpty() && headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    (void)argc;
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvalen/icon-32.png")));
 
-    Platform::WidgetDialogs dialogs;
+    Platform::WidgetDialogs widgetDialogs;
+    ConsoleDialogs consoleDialogs;
     Platform::QtDesktop desktop;
+    Platform::PosixDirectoryLister lister;
     Platform::Services services;
-    services.dialogs = &dialogs;
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    services.dialogs = offscreen ? static_cast<Platform::Dialogs *>(&consoleDialogs) : &widgetDialogs;
     services.desktop = &desktop;
+    services.lister = &lister;
     services.applicationDirectory = QCoreApplication::applicationDirPath();
 
     FrmVesk window(services);
+    window.setEndProcessOnUnload(true);
+    if (!window.load(arguments))
+        return window.passThroughFailed() ? 1 : 0;
     window.show();
-    window.CmdStep_Click(0);
     return app.exec();
 }

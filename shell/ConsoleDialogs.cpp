@@ -1,0 +1,11 @@
+#include "ConsoleDialogs.h"
+
+#include <cstdio>
+
+int ConsoleDialogs::messageBox(QWidget *, const QString &text, int, const QString &title)
+{
+    QString line = (title.isEmpty() ? Platform::ApplicationTitle : title) + u' ' + text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    std::fprintf(stderr, "corvalen: %s\n", line.toLocal8Bit().constData());
+    return Platform::AnswerOk;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Dialogs.h"
+
+// Dialogs for a hand-off started where no window can be shown: messages go to standard error and are
+// answered with OK, so nothing waits for a click that cannot come.
+class ConsoleDialogs final : public Platform::Dialogs
+{
+public:
+    int messageBox(QWidget *parent, const QString &text, int style, const QString &title) override;
+    QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
+    QString existingDirectory(QWidget *, const QString &) override { return {}; }
+};

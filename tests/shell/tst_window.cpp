@@ -1,0 +1,326 @@
+#include "Dialogs.h"
+#include "FrmVesk.h"
+#include "RecordingDesktop.h"
+#include "ScriptedDialogs.h"
+#include "SettingsStore.h"
+#include "Twips.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// A stand-in encoder that records its working directory and arguments, NUL-separated.
+void writeRecordingEncoder(const QString &directory, const QString &recordPath)
+{
+    QFile script(directory + QStringLiteral("/mp3enc"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\0' \"$PWD\" \"$@\" > '" + QFile::encodeName(recordPath) + ".tmp'\nmv '"
+                 + QFile::encodeName(recordPath) + ".tmp' '" + QFile::encodeName(recordPath) + "'\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+QByteArrayList readRecord(const QString &recordPath)
+{
+    QFile file(recordPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArrayList parts = file.readAll().split('\0');
+    if (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    return parts;
+}
+
+QByteArrayList awkwardArguments()
+{
+    return {"-b",
+            "192",
+            "--tt",
+            "He said \"hi\"\tthere",
+            "/tmp/with blank/a.wav",
+            "-rf.wav",
+            "Ærøskøbing – 東京.wav",
+            QByteArray("raw\xff\xfe bytes.wav"),
+            ""};
+}
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpShowsFilesPageOnOnePageArea();
+    void pageSwitchHidesAdvancedOptions();
+    void feedbackOpensMailWithTheStoredAddress_data();
+    void feedbackOpensMailWithTheStoredAddress();
+    void feedbackFailureIsShownAndTheWindowStays();
+    void helpOpensTheManualOrNothing();
+    void outputDirectoryBoxesMirror();
+    void passThroughStartsEncoderWithArgumentsUnchanged();
+    void passThroughLaunchFailureShowsExecErr_data();
+    void passThroughLaunchFailureShowsExecErr();
+    void programWithArgumentsShowsNoWindowAndEnds();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<QTemporaryDir> m_appDir;
+    ScriptedDialogs m_dialogs;
+    RecordingDesktop m_desktop;
+    Platform::Services m_services;
+    std::unique_ptr<FrmVesk> m_window;
+
+    FrmVesk *makeWindow();
+};
+
+void TestWindow::init()
+{
+    m_config = std::make_unique<QTemporaryDir>();
+    m_appDir = std::make_unique<QTemporaryDir>();
+    m_dialogs = ScriptedDialogs();
+    m_desktop = RecordingDesktop();
+    m_services = Platform::Services();
+    m_services.dialogs = &m_dialogs;
+    m_services.desktop = &m_desktop;
+    m_services.applicationDirectory = m_appDir->path();
+    m_services.configDirectory = m_config->path();
+}
+
+void TestWindow::cleanup()
+{
+    m_window.reset();
+    QCOMPARE(m_dialogs.unansweredMessages, 0);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeModalWidget());
+}
+
+FrmVesk *TestWindow::makeWindow()
+{
+    m_window = std::make_unique<FrmVesk>(m_services);
+    return m_window.get();
+}
+
+void TestWindow::startUpShowsFilesPageOnOnePageArea()
+{
+    FrmVesk *window = makeWindow();
+    // Wherever the pages were before, start-up puts them all on the About page's area, whose top and
+    // height are its own.
+    for (int k = 0; k < 3; ++k) {
+        window->page(k)->setGeometry(10 * k, 20 * k, 100 + k, 50 + k);
+        window->page(k)->setFrameShape(QFrame::Box);
+    }
+    window->page(3)->setGeometry(5, TwipsToPixels(870), 40, TwipsToPixels(4335));
+    QVERIFY(window->load({}));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QCOMPARE(window->size(), QSize(524, 370));
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(window->page(k)->geometry(), TwipsRect(1820, 870, 5815, 4335));
+        QCOMPARE(window->page(k)->frameShape(), QFrame::NoFrame);
+        QCOMPARE(window->page(k)->palette().color(QPalette::Window), QColor(192, 192, 255));
+        QCOMPARE(window->page(k)->isVisible(), k == 0);
+    }
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(window->stepButton(i)->geometry(), TwipsRect(140, 1350 + 525 * i, 1365, 405));
+    QCOMPARE(window->stepButton(0)->text(), QStringLiteral("&Files"));
+    QCOMPARE(window->stepButton(4)->text(), QStringLiteral("Feed&back"));
+    QVERIFY(!window->findChild<QWidget *>(QStringLiteral("FraAdvOpt"))->isVisible());
+    QVERIFY(!window->findChild<QWidget *>(QStringLiteral("LblTitlePrompt"))->isVisible());
+
+    // Loading the settings came first: the include-subdirectory box wrote its state back.
+    const SettingsStore store(QStringLiteral("QUENTARIS"), m_config->path());
+    QCOMPARE(store.read(QStringLiteral("Setting"), QStringLiteral("includeSubDir")), QStringLiteral("1"));
+}
+
+void TestWindow::pageSwitchHidesAdvancedOptions()
+{
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *advanced = window->findChild<QWidget *>(QStringLiteral("FraAdvOpt"));
+
+    for (int button : {1, 4, 5}) {
+        QTest::mouseClick(window->stepButton(1), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("CmdAdvOpt")), Qt::LeftButton);
+        QVERIFY(advanced->isVisible());
+        QTest::mouseClick(window->stepButton(button), Qt::LeftButton);
+        QVERIFY(!advanced->isVisible());
+        QVERIFY(window->page(1)->isVisible()); // Feedback and Help leave the page as it was
+    }
+    for (int k : {2, 3, 0}) {
+        QTest::mouseClick(window->stepButton(k), Qt::LeftButton);
+        for (int other = 0; other < 4; ++other)
+            QCOMPARE(window->page(other)->isVisible(), other == k);
+    }
+}
+
+void TestWindow::feedbackOpensMailWithTheStoredAddress_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("default") << QString() << QStringLiteral("mailto:feedback@corvalen.org");
+    QTest::newRow("own address") << QStringLiteral("me@example.org") << QStringLiteral("mailto:me@example.org");
+    // A query in the setting stays part of the address: it cannot attach a file to the mail.
+    QTest::newRow("no query smuggled in") << QStringLiteral("me@example.org?attach=/etc/passwd")
+                                          << QStringLiteral("mailto:me@example.org%3Fattach=/etc/passwd");
+}
+
+void TestWindow::feedbackOpensMailWithTheStoredAddress()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, url);
+    if (!stored.isEmpty()) {
+        SettingsStore store(QStringLiteral("QUENTARIS"), m_config->path());
+        QVERIFY(store.write(QStringLiteral("Setting"), QStringLiteral("FeedbackAddress"), stored));
+    }
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    window->CmdStep_Click(4);
+    QCOMPARE(m_desktop.opened.size(), 1);
+    QCOMPARE(m_desktop.opened.first().toString(QUrl::FullyEncoded), url);
+    QVERIFY(m_desktop.opened.first().query().isEmpty());
+    QVERIFY(m_dialogs.messages.isEmpty());
+}
+
+void TestWindow::feedbackFailureIsShownAndTheWindowStays()
+{
+    m_desktop.succeed = false;
+    m_dialogs.answers.enqueue(Platform::AnswerOk);
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    window->show();
+    window->CmdStep_Click(4);
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages.first().text.contains(QStringLiteral("feedback@corvalen.org")));
+    QVERIFY(window->isVisible());
+    QVERIFY(window->page(0)->isVisible());
+}
+
+void TestWindow::helpOpensTheManualOrNothing()
+{
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    window->CmdStep_Click(5);
+    QVERIFY(m_desktop.opened.isEmpty()); // no manual: nothing happens, nothing is said
+    QVERIFY(m_dialogs.messages.isEmpty());
+
+    const QString manual = m_appDir->filePath(QStringLiteral("corvalen.html"));
+    QFile file(manual);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    m_desktop.succeed = false; // and a desktop that cannot open it is not reported either
+    window->CmdStep_Click(5);
+    QCOMPARE(m_desktop.opened.size(), 1);
+    QCOMPARE(m_desktop.opened.first(), QUrl::fromLocalFile(manual));
+    QVERIFY(m_dialogs.messages.isEmpty());
+}
+
+void TestWindow::outputDirectoryBoxesMirror()
+{
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    auto *settingBox = window->findChild<QLineEdit *>(QStringLiteral("TxtOutDir"));
+    auto *filesBox = window->findChild<QLineEdit *>(QStringLiteral("TxtQOutDir"));
+    settingBox->setText(QStringLiteral("/music/out"));
+    QCOMPARE(filesBox->text(), QStringLiteral("/music/out"));
+    filesBox->setText(QStringLiteral("/tmp/ü"));
+    QCOMPARE(settingBox->text(), QStringLiteral("/tmp/ü"));
+}
+
+void TestWindow::passThroughStartsEncoderWithArgumentsUnchanged()
+{
+    QTemporaryDir caller;
+    const QString record = caller.filePath(QStringLiteral("record"));
+    writeRecordingEncoder(m_appDir->path(), record);
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(caller.path()));
+
+    FrmVesk *window = makeWindow();
+    const bool shown = window->load(awkwardArguments());
+    QDir::setCurrent(previous);
+    QVERIFY(!shown);
+    QVERIFY(!window->isVisible());
+    QVERIFY(!window->passThroughFailed());
+    QTRY_VERIFY(QFile::exists(record));
+
+    const QByteArrayList recorded = readRecord(record);
+    QCOMPARE(recorded.value(0), QFile::encodeName(QFileInfo(caller.path()).canonicalFilePath()));
+    QCOMPARE(recorded.mid(1), awkwardArguments());
+    QVERIFY(m_dialogs.messages.isEmpty());
+}
+
+void TestWindow::passThroughLaunchFailureShowsExecErr_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<int>("error");
+    QTest::newRow("no encoder") << false << 2;
+    QTest::newRow("encoder not executable") << true << 5;
+}
+
+void TestWindow::passThroughLaunchFailureShowsExecErr()
+{
+    QFETCH(bool, present);
+    QFETCH(int, error);
+    if (present) {
+        QFile file(m_appDir->filePath(QStringLiteral("mp3enc")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+    m_dialogs.answers.enqueue(Platform::AnswerOk);
+    FrmVesk *window = makeWindow();
+    QVERIFY(!window->load({"a.wav", "b c.mp3"}));
+    QVERIFY(window->passThroughFailed());
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages.first().title, QStringLiteral("Exec Err:"));
+    QCOMPARE(m_dialogs.messages.first().style, int(Platform::Critical | Platform::OkOnly));
+    QCOMPARE(m_dialogs.messages.first().text,
+             QStringLiteral("Return Error Number:%1\r\nCmdLine:a.wav b c.mp3").arg(error));
+}
+
+void TestWindow::programWithArgumentsShowsNoWindowAndEnds()
+{
+    // The real program, copied beside a recording encoder, started the way a terminal starts it.
+    const QString program = m_appDir->filePath(QStringLiteral("corvalen"));
+    QVERIFY(QFile::copy(QStringLiteral(CORVALEN_BIN_DIR "/corvalen"), program));
+    QTemporaryDir caller;
+    const QString record = caller.filePath(QStringLiteral("record"));
+    writeRecordingEncoder(m_appDir->path(), record);
+
+    SettingsStore trace(QStringLiteral("Corvalen"), m_config->path());
+    QVERIFY(trace.write(QStringLiteral("DEBUG"), QStringLiteral("Info001"), QStringLiteral("CS_C:Do$L")));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config->path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(caller.path());
+    process.start(program, {QStringLiteral("-b"), QStringLiteral("128"), QStringLiteral("my song.wav")});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QTRY_VERIFY(QFile::exists(record));
+    QCOMPARE(readRecord(record).mid(1), (QByteArrayList{"-b", "128", "my song.wav"}));
+
+    // Settings were loaded first, and the unload removed the trail of earlier runs.
+    const SettingsStore settings(QStringLiteral("QUENTARIS"), m_config->path());
+    QCOMPARE(settings.read(QStringLiteral("Setting"), QStringLiteral("includeSubDir")), QStringLiteral("1"));
+    QVERIFY(!trace.contains(QStringLiteral("DEBUG"), QStringLiteral("Info001")));
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
