@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "FileSelection.h"
+#include "FolderInput.h"
 #include "Services.h"
 #include "Twips.h"
 
@@ -63,6 +64,13 @@ FilesPage::FilesPage(const Platform::Services &services, QWidget *parent) : QFra
     createFileList();
     createListButtons();
     createOutputDirectoryRow();
+    m_folderInput =
+        new FolderInput(m_services, {m_files, m_includeSubDir, m_addFolder, m_outDir, m_selectOutDir}, this);
+}
+
+void FilesPage::setIncludeSubDir(int state)
+{
+    m_folderInput->setIncludeSubDir(state);
 }
 
 void FilesPage::createFrameAndHeading()

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class FolderInput;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -42,6 +43,11 @@ public:
     QPushButton *addFolderButton() const { return m_addFolder; }       // CmdAddFolder
     QPushButton *selectOutDirButton() const { return m_selectOutDir; } // CmdSelectOutDir
 
+    // "Add Directory...", "Include SubDirectory", drops on the list and the "..." chooser.
+    FolderInput *folderInput() const { return m_folderInput; }
+    // Start-up: the stored "Include SubDirectory" state (0, 1 or 2); a change is written back to the store.
+    void setIncludeSubDir(int state);
+
 signals:
     void quickStartRequested(); // CmdQStart
 
@@ -64,4 +70,5 @@ private:
     QLineEdit *m_outDir = nullptr;
     QPushButton *m_selectOutDir = nullptr;
     QPushButton *m_quickStart = nullptr;
+    FolderInput *m_folderInput = nullptr;
 };

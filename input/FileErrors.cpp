@@ -1,0 +1,66 @@
+#include "FileErrors.h"
+
+#include "Dialogs.h"
+
+#include <array>
+
+namespace {
+
+struct Row
+{
+    int number;
+    const char *text;
+    bool retryCancel;
+};
+
+constexpr std::array<Row, 12> Table{{
+    {52, "Bad File Name", false},
+    {53, "File Not Found", false},
+    {54, "Bad File Mode", false},
+    {55, "File Already Open", false},
+    {57, "Device I/O Error", false},
+    {58, "File Already Exists", false},
+    {61, "Disk Full", false},
+    {62, "Input Past End Of File", false},
+    {64, "Bad File Name", false},
+    {68, "Device Unavailable", true},
+    {71, "Disk Not Ready", true},
+    {76, "Path Does Not Exist", false},
+}};
+
+} // namespace
+
+std::optional<FileErrorMessage> FileErrorMessageOf(int errorNumber)
+{
+    for (const Row &row : Table) {
+        if (row.number == errorNumber) {
+            const int buttons = row.retryCancel ? Platform::RetryCancel : Platform::AbortRetryIgnore;
+            return FileErrorMessage{QString::fromLatin1(row.text), Platform::Exclamation | buttons};
+        }
+    }
+    return std::nullopt;
+}
+
+int FileErrorCodeOf(int answer)
+{
+    switch (answer) {
+    case Platform::AnswerOk:
+    case Platform::AnswerRetry:
+        return FileErrorRepeat;
+    case Platform::AnswerCancel:
+    case Platform::AnswerAbort:
+        return FileErrorGiveUp;
+    case Platform::AnswerIgnore:
+        return FileErrorSkip;
+    default:
+        return FileErrorUnknown;
+    }
+}
+
+int ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber)
+{
+    const std::optional<FileErrorMessage> message = FileErrorMessageOf(errorNumber);
+    if (!message)
+        return FileErrorUnknown;
+    return FileErrorCodeOf(dialogs.messageBox(parent, message->text, message->style, QStringLiteral("File Error:")));
+}

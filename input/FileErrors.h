@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+namespace Platform {
+class Dialogs;
+}
+
+// How the file-list code goes on after a file error, as ShowFileError answers.
+enum FileErrorCode : int {
+    FileErrorRepeat = 0, // do the failing step again
+    FileErrorSkip = 1,   // go on with the step after it
+    FileErrorGiveUp = 2, // Abort or Cancel
+    FileErrorUnknown = 3 // no message for this number, or an answer the box cannot give
+};
+
+struct FileErrorMessage
+{
+    QString text;
+    int style = 0; // exclamation with Abort/Retry/Ignore, or with Retry/Cancel
+};
+
+// The message for a file-error number; none for a number outside the table.
+std::optional<FileErrorMessage> FileErrorMessageOf(int errorNumber);
+// The code of the button pressed in the file-error box.
+int FileErrorCodeOf(int answer);
+// Shows the file-error box (title "File Error:") for a number of the table and returns the code of the
+// button pressed; returns FileErrorUnknown at once for any other number.
+int ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber);

@@ -1,0 +1,88 @@
+#include "FolderInput.h"
+
+#include "DirectoryLister.h"
+#include "DirectorySearch.h"
+#include "DropHandler.h"
+#include "FolderChooser.h"
+#include "Services.h"
+#include "SettingsStore.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+
+namespace {
+
+// Check-box values 0, 1 and 2 against Qt's states, whose numbers differ.
+int valueOf(Qt::CheckState state)
+{
+    switch (state) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+FolderInput::FolderInput(const Platform::Services &services, const Controls &controls, QWidget *page)
+    : QObject(page), m_services(services), m_includeSubDir(controls.includeSubDir)
+{
+    Platform::DirectoryLister *lister = services.lister;
+    if (!lister) {
+        m_ownLister = std::make_unique<Platform::PosixDirectoryLister>();
+        lister = m_ownLister.get();
+    }
+
+    m_dirs = new QListWidget(page);
+    m_dirs->setObjectName(QStringLiteral("LstDirs"));
+    m_dirs->hide();
+
+    QCheckBox *box = controls.includeSubDir;
+    m_search = new DirectorySearch(
+        controls.files, m_dirs, *services.dialogs, *lister, [box] { return valueOf(box->checkState()) == 1; }, page,
+        this);
+    m_drops = new DropHandler(controls.files, *m_search, *services.dialogs, *lister, page, this);
+    m_drops->addTarget(controls.files, false);
+
+    connect(controls.addFolder, &QAbstractButton::clicked, m_search, &DirectorySearch::CmdAddFolder_Click);
+    connect(box, &QCheckBox::stateChanged, this, &FolderInput::ChkIncludeSubDir_Click);
+    new FolderChooser(controls.selectOutDir, controls.outputDirectory, *services.dialogs,
+                      QStringLiteral("Select Directory:"));
+}
+
+FolderInput::~FolderInput() = default;
+
+void FolderInput::setIncludeSubDir(int state)
+{
+    switch (state) {
+    case 0:
+        m_includeSubDir->setCheckState(Qt::Unchecked);
+        break;
+    case 2:
+        m_includeSubDir->setTristate(true); // grayed comes only from the store
+        m_includeSubDir->setCheckState(Qt::PartiallyChecked);
+        break;
+    default:
+        // A stored value the box cannot show counts like an absent one: ticked.
+        m_includeSubDir->setCheckState(Qt::Checked);
+        break;
+    }
+}
+
+int FolderInput::includeSubDir() const
+{
+    return valueOf(m_includeSubDir->checkState());
+}
+
+void FolderInput::ChkIncludeSubDir_Click()
+{
+    const int value = includeSubDir();
+    // A person's click goes between clear and ticked, also after grayed.
+    if (value != 2)
+        m_includeSubDir->setTristate(false);
+    SettingsStore store(QStringLiteral("QUENTARIS"), m_services.configDirectory);
+    store.write(QStringLiteral("Setting"), QStringLiteral("includeSubDir"), QString::number(value));
+}

@@ -1,0 +1,481 @@
+// "Add Directory...": the folder search over a tree made on disk, the work list, the 30000 limit, the
+// file-error box and what each of its buttons does, "Include SubDirectory" in the settings store.
+#include "DirectorySearch.h"
+#include "FileErrors.h"
+#include "FilesPage.h"
+#include "FolderFixture.h"
+#include "FolderInput.h"
+#include "ScriptedDialogs.h"
+#include "Services.h"
+#include "SettingsStore.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using Op = ScriptedLister::Operation;
+
+namespace {
+
+const QString TooMany = u"TOO MANY FILES!(MAX=30000)"_s;
+
+struct Message
+{
+    QString text;
+    int style;
+    QString title;
+};
+
+} // namespace
+
+class TestDirectorySearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void search_data();
+    void search();
+    void workListInTurn();
+    void cancelledChooserDoesNothing();
+    void sameFolderTwiceListsTwice();
+    void limit_data();
+    void limit();
+    void showFileError_data();
+    void showFileError();
+    void fileErrors_data();
+    void fileErrors();
+    void vanishingFolder();
+    void namesThatAreNoText();
+    void addDirectoryDuringASearchJoinsIt();
+    void includeSubDirIsStored();
+    void grayedIncludeSubDir();
+
+private:
+    QStringList entries() const;
+    QStringList relative(const QStringList &names) const;
+    void addFolder(const QString &folder);
+    QString stored() const;
+
+    FolderTree m_tree;
+    std::unique_ptr<QTemporaryDir> m_config;
+    ScriptedDialogs m_dialogs;
+    ScriptedLister m_lister;
+    Platform::Services m_services;
+    std::unique_ptr<FilesPage> m_page;
+    std::unique_ptr<QSignalSpy> m_enables;
+};
+
+void TestDirectorySearch::initTestCase()
+{
+    // A: files of every kind, two levels of sub-folders, a hidden folder, links back up.
+    for (const char *name :
+         {"A/x.wav", "A/X2.WAV", "A/.hidden.wav", "A/song.mp3", "A/notes.txt", "A/B/y.wav", "A/B/track.MP3",
+          "A/C/z.wav", "A/C/D/w.wav", "A/.secret/s.wav", "L/a.wav", "L/b.wav", "L/M/c.wav", "L/N/d.wav"}) {
+        QVERIFY(m_tree.file(QString::fromLatin1(name)));
+    }
+    QVERIFY(m_tree.folder(u"L/O"_s)); // holds nothing
+    QVERIFY(m_tree.link(u"A/up"_s, u".."_s));
+    QVERIFY(m_tree.link(u"A/C/self"_s, u"."_s));
+    QVERIFY(m_tree.link(u"A/C/D/back"_s, m_tree.path(u"A"_s)));
+}
+
+void TestDirectorySearch::init()
+{
+    m_config = std::make_unique<QTemporaryDir>();
+    m_dialogs = ScriptedDialogs();
+    m_lister.failures.clear();
+    m_lister.beforeListing = nullptr;
+    m_services = Platform::Services();
+    m_services.dialogs = &m_dialogs;
+    m_services.lister = &m_lister;
+    m_services.configDirectory = m_config->path();
+    m_page = std::make_unique<FilesPage>(m_services);
+    m_enables =
+        std::make_unique<QSignalSpy>(&m_page->folderInput()->search(), &DirectorySearch::runButtonsEnableRequested);
+}
+
+void TestDirectorySearch::cleanup()
+{
+    QCOMPARE(m_dialogs.unansweredMessages, 0);
+    QVERIFY(m_dialogs.answers.isEmpty());
+    m_enables.reset();
+    m_page.reset();
+}
+
+QStringList TestDirectorySearch::entries() const
+{
+    QStringList list;
+    for (int i = 0; i < m_page->fileCount(); ++i)
+        list.append(m_page->fileAt(i));
+    return list;
+}
+
+QStringList TestDirectorySearch::relative(const QStringList &names) const
+{
+    QStringList paths;
+    for (const QString &name : names)
+        paths.append(m_tree.path(name));
+    return paths;
+}
+
+void TestDirectorySearch::addFolder(const QString &folder)
+{
+    m_dialogs.folders.enqueue(folder);
+    QTest::mouseClick(m_page->addFolderButton(), Qt::LeftButton);
+}
+
+QString TestDirectorySearch::stored() const
+{
+    return SettingsStore(u"QUENTARIS"_s, m_config->path()).read(u"Setting"_s, u"includeSubDir"_s, u"<absent>"_s);
+}
+
+void TestDirectorySearch::search_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("includeSubDir");
+    QTest::addColumn<QStringList>("expected");
+
+    // Hidden files are taken, hidden folders and links are not entered, MP3 files are not taken; byte
+    // order within a folder, level by level across folders.
+    const QStringList all{u"A/.hidden.wav"_s, u"A/X2.WAV"_s,  u"A/x.wav"_s,
+                          u"A/B/y.wav"_s,     u"A/C/z.wav"_s, u"A/C/D/w.wav"_s};
+    const QStringList top = all.mid(0, 3);
+    QTest::newRow("sub-folders") << "A" << 1 << all;
+    QTest::newRow("sub-folders, chosen with a separator") << "A/" << 1 << all;
+    QTest::newRow("one folder") << "A" << 0 << top;
+    QTest::newRow("one folder, chosen with a separator") << "A/" << 0 << top;
+    QTest::newRow("grayed box counts as clear") << "A" << 2 << top;
+}
+
+void TestDirectorySearch::search()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, includeSubDir);
+    QFETCH(QStringList, expected);
+
+    m_page->setIncludeSubDir(includeSubDir);
+    addFolder(m_tree.path(chosen));
+    QCOMPARE(entries(), relative(expected));
+    QCOMPARE(m_dialogs.fileDialogTitles, QStringList{u"Select Directory:"_s});
+    QVERIFY(m_dialogs.messages.isEmpty());
+    QCOMPARE(m_page->folderInput()->workList()->count(), 0);
+    QVERIFY(m_page->folderInput()->workList()->isHidden());
+    QCOMPARE(m_enables->count(), 0);
+}
+
+void TestDirectorySearch::workListInTurn()
+{
+    QList<QStringList> seen;
+    QListWidget *dirs = m_page->folderInput()->workList();
+    m_lister.beforeListing = [&](Op op, const QString &) {
+        if (op != Op::FileListing)
+            return;
+        QStringList now;
+        for (int i = 0; i < dirs->count(); ++i)
+            now.append(dirs->item(i)->text());
+        seen.append(now);
+    };
+    m_page->setIncludeSubDir(1);
+    addFolder(m_tree.path(u"A"_s));
+    const QList<QStringList> expected{relative({u"A"_s, u"A/B/"_s, u"A/C/"_s}), relative({u"A/B/"_s, u"A/C/"_s}),
+                                      relative({u"A/C/"_s, u"A/C/D/"_s}), relative({u"A/C/D/"_s})};
+    QCOMPARE(seen, expected);
+    QCOMPARE(dirs->count(), 0);
+}
+
+void TestDirectorySearch::cancelledChooserDoesNothing()
+{
+    int listings = 0;
+    m_lister.beforeListing = [&](Op, const QString &) { ++listings; };
+    m_page->setIncludeSubDir(1);
+    QTest::mouseClick(m_page->addFolderButton(), Qt::LeftButton); // no folder queued: cancelled
+    QCOMPARE(m_dialogs.fileDialogTitles.size(), 1);
+    QCOMPARE(listings, 0);
+    QCOMPARE(m_page->fileCount(), 0);
+    QCOMPARE(m_page->folderInput()->workList()->count(), 0);
+}
+
+void TestDirectorySearch::sameFolderTwiceListsTwice()
+{
+    m_page->setIncludeSubDir(0);
+    addFolder(m_tree.path(u"L"_s));
+    addFolder(m_tree.path(u"L"_s));
+    QCOMPARE(entries(), relative({u"L/a.wav"_s, u"L/b.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s}));
+}
+
+void TestDirectorySearch::limit_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QStringList>("added");
+
+    // One message per folder that still lists a file (L, M, N; not the empty O); the search goes on.
+    QTest::newRow("room for one") << 29999 << QStringList{u"L/a.wav"_s};
+    QTest::newRow("full") << 30000 << QStringList{};
+}
+
+void TestDirectorySearch::limit()
+{
+    QFETCH(int, before);
+    QFETCH(QStringList, added);
+
+    QStringList filler;
+    for (int i = 0; i < before; ++i)
+        filler.append(u"/elsewhere/%1.wav"_s.arg(i));
+    m_page->fileList()->addItems(filler);
+    for (int i = 0; i < 3; ++i)
+        m_dialogs.answers.enqueue(Platform::AnswerOk);
+    m_page->setIncludeSubDir(1);
+    addFolder(m_tree.path(u"L"_s));
+
+    QCOMPARE(m_page->fileCount(), 30000);
+    QCOMPARE(entries().mid(before), relative(added));
+    QCOMPARE(m_dialogs.messages.size(), 3);
+    for (const ScriptedDialogs::Message &m : std::as_const(m_dialogs.messages)) {
+        QCOMPARE(m.text, TooMany);
+        QCOMPARE(m.style, 16);
+        QCOMPARE(m.title, u"NOTE:"_s);
+    }
+    QCOMPARE(m_enables->count(), 0);
+}
+
+void TestDirectorySearch::showFileError_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("71 Retry") << 71 << 4 << "Disk Not Ready" << 53 << 0;
+    QTest::newRow("71 Cancel") << 71 << 2 << "Disk Not Ready" << 53 << 2;
+    QTest::newRow("68 Retry") << 68 << 4 << "Device Unavailable" << 53 << 0;
+    QTest::newRow("52 Abort") << 52 << 3 << "Bad File Name" << 50 << 2;
+    QTest::newRow("53 Ignore") << 53 << 5 << "File Not Found" << 50 << 1;
+    QTest::newRow("54") << 54 << 4 << "Bad File Mode" << 50 << 0;
+    QTest::newRow("55") << 55 << 4 << "File Already Open" << 50 << 0;
+    QTest::newRow("57") << 57 << 5 << "Device I/O Error" << 50 << 1;
+    QTest::newRow("58") << 58 << 4 << "File Already Exists" << 50 << 0;
+    QTest::newRow("61") << 61 << 4 << "Disk Full" << 50 << 0;
+    QTest::newRow("62") << 62 << 4 << "Input Past End Of File" << 50 << 0;
+    QTest::newRow("64") << 64 << 3 << "Bad File Name" << 50 << 2;
+    QTest::newRow("76") << 76 << 5 << "Path Does Not Exist" << 50 << 1;
+    QTest::newRow("76 OK counts as Retry") << 76 << 1 << "Path Does Not Exist" << 50 << 0;
+    QTest::newRow("76 an answer the box has not") << 76 << 6 << "Path Does Not Exist" << 50 << 3;
+    QTest::newRow("70 is not a file error") << 70 << -1 << "" << 0 << 3;
+    QTest::newRow("17 is not a file error") << 17 << -1 << "" << 0 << 3;
+}
+
+void TestDirectorySearch::showFileError()
+{
+    QFETCH(int, number);
+    QFETCH(int, answer);
+    QFETCH(QString, text);
+    QFETCH(int, style);
+    QFETCH(int, code);
+
+    if (answer >= 0)
+        m_dialogs.answers.enqueue(answer);
+    QCOMPARE(ShowFileError(m_dialogs, nullptr, number), code);
+    if (text.isEmpty()) {
+        QVERIFY(m_dialogs.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].text, text);
+    QCOMPARE(m_dialogs.messages[0].style, style);
+    QCOMPARE(m_dialogs.messages[0].title, u"File Error:"_s);
+}
+
+void TestDirectorySearch::fileErrors_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("enables");
+
+    const QStringList all{u"A/.hidden.wav"_s, u"A/X2.WAV"_s,  u"A/x.wav"_s,
+                          u"A/B/y.wav"_s,     u"A/C/z.wav"_s, u"A/C/D/w.wav"_s};
+    const QStringList withoutB{u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/C/z.wav"_s, u"A/C/D/w.wav"_s};
+    const QStringList top = all.mid(0, 3);
+    const int retry = 4, ignore = 5, abort = 3, cancel = 2;
+
+    // The sub-folder listing of the chosen folder.
+    QTest::newRow("sub-folders: Retry repeats") << int(Op::SubFolderListing) << "A/" << 76 << QList{retry} << all << 0;
+    QTest::newRow("sub-folders: Retry twice")
+        << int(Op::SubFolderListing) << "A/" << 57 << QList{retry, retry} << all << 0;
+    QTest::newRow("sub-folders: Ignore skips them")
+        << int(Op::SubFolderListing) << "A/" << 76 << QList{ignore} << top << 0;
+    QTest::newRow("sub-folders: Abort gives up")
+        << int(Op::SubFolderListing) << "A/" << 76 << QList{abort} << QStringList{} << 1;
+    QTest::newRow("sub-folders: Cancel gives up")
+        << int(Op::SubFolderListing) << "A/" << 71 << QList{cancel} << QStringList{} << 1;
+    QTest::newRow("sub-folders: no message, gives up")
+        << int(Op::SubFolderListing) << "A/" << 70 << QList<int>{} << QStringList{} << 1;
+    // Deeper: the files found before the give-up stay.
+    QTest::newRow("deeper sub-folders: Abort")
+        << int(Op::SubFolderListing) << "A/C/" << 61 << QList{abort}
+        << QStringList{u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/B/y.wav"_s} << 1;
+    // The file listing: giving up there gives up that folder only, and the search goes on.
+    QTest::newRow("files: Retry repeats") << int(Op::FileListing) << "A/B/" << 57 << QList{retry} << all << 0;
+    QTest::newRow("files: Ignore skips the folder")
+        << int(Op::FileListing) << "A/B/" << 57 << QList{ignore} << withoutB << 0;
+    QTest::newRow("files: Abort, the search goes on")
+        << int(Op::FileListing) << "A/B/" << 57 << QList{abort} << withoutB << 1;
+    QTest::newRow("files: Cancel, the search goes on")
+        << int(Op::FileListing) << "A/B/" << 68 << QList{cancel} << withoutB << 1;
+    QTest::newRow("files: no message, the search goes on")
+        << int(Op::FileListing) << "A/B/" << 70 << QList<int>{} << withoutB << 1;
+    // The folder test of a listed name: skipping it queues the name as a folder.
+    QTest::newRow("folder test: Retry") << int(Op::Attributes) << "A/C" << 53 << QList{retry} << all << 0;
+    QTest::newRow("folder test: Ignore queues it") << int(Op::Attributes) << "A/C" << 53 << QList{ignore} << all << 0;
+    // Queued as a folder, "A/x.wav/" cannot be listed: two more boxes, both ignored.
+    QTest::newRow("folder test: Ignore on a file queues it, it lists nothing")
+        << int(Op::Attributes) << "A/x.wav" << 53 << QList{ignore, ignore, ignore} << all << 0;
+    QTest::newRow("folder test: Abort gives up")
+        << int(Op::Attributes) << "A/C" << 53 << QList{abort} << QStringList{} << 1;
+}
+
+void TestDirectorySearch::fileErrors()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, where);
+    QFETCH(int, error);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, expected);
+    QFETCH(int, enables);
+
+    // Retry twice needs the failure twice; otherwise it happens once.
+    const int times = answers.size() == 2 && answers[0] == answers[1] ? 2 : 1;
+    m_lister.failures.append({Op(operation), m_tree.path(where), error, times});
+    for (int answer : answers)
+        m_dialogs.answers.enqueue(answer);
+    m_page->setIncludeSubDir(1);
+    addFolder(m_tree.path(u"A"_s));
+
+    QCOMPARE(entries(), relative(expected));
+    QCOMPARE(m_enables->count(), enables);
+    QCOMPARE(m_dialogs.messages.size(), answers.size());
+    for (const ScriptedDialogs::Message &m : std::as_const(m_dialogs.messages))
+        QCOMPARE(m.title, u"File Error:"_s);
+    // An abandoned search leaves nothing behind for the next one.
+    QCOMPARE(m_page->folderInput()->workList()->count(), 0);
+}
+
+void TestDirectorySearch::vanishingFolder()
+{
+    FolderTree tree;
+    for (const char *name : {"V/a.wav", "V/B/b.wav", "V/C/c.wav", "V/D/d.wav"})
+        QVERIFY(tree.file(QString::fromLatin1(name)));
+    m_lister.beforeListing = [&](Op op, const QString &dir) {
+        if (op == Op::FileListing && dir == tree.path(u"V/B/"_s))
+            QVERIFY(QDir(tree.path(u"V/C"_s)).removeRecursively());
+    };
+    // C is gone when its turn comes: its sub-folder listing and its file listing both fail; skip both.
+    m_dialogs.answers.enqueue(5);
+    m_dialogs.answers.enqueue(5);
+    m_page->setIncludeSubDir(1);
+    m_dialogs.folders.enqueue(tree.path(u"V"_s));
+    QTest::mouseClick(m_page->addFolderButton(), Qt::LeftButton);
+
+    QCOMPARE(entries(), (QStringList{tree.path(u"V/a.wav"_s), tree.path(u"V/B/b.wav"_s), tree.path(u"V/D/d.wav"_s)}));
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QCOMPARE(m_dialogs.messages[0].text, u"Path Does Not Exist"_s);
+    QCOMPARE(m_dialogs.messages[1].text, u"Path Does Not Exist"_s);
+}
+
+void TestDirectorySearch::namesThatAreNoText()
+{
+    FolderTree tree;
+    QVERIFY(tree.file(u"N/new\nline.wav"_s));
+    QVERIFY(tree.file(u"N/sub/ok.wav"_s));
+    for (const QByteArray &bad : {QByteArray("/N/bad\xff.wav"), QByteArray("/N/dir\xfe")}) {
+        const QByteArray path = QFile::encodeName(tree.root()) + bad;
+        if (bad.endsWith(".wav")) {
+            const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        } else {
+            QVERIFY(::mkdir(path.constData(), 0755) == 0);
+            const QByteArray inside = path + "/in.wav";
+            QVERIFY(::close(::open(inside.constData(), O_CREAT | O_WRONLY, 0644)) == 0);
+        }
+    }
+    m_page->setIncludeSubDir(1);
+    m_dialogs.folders.enqueue(tree.path(u"N"_s));
+    QTest::mouseClick(m_page->addFolderButton(), Qt::LeftButton);
+    QCOMPARE(entries(), (QStringList{tree.path(u"N/new\nline.wav"_s), tree.path(u"N/sub/ok.wav"_s)}));
+
+    // Qt cannot name them either: take them away by their bytes.
+    const QByteArray n = QFile::encodeName(tree.path(u"N"_s));
+    QCOMPARE(::unlink(QByteArray(n + "/bad\xff.wav").constData()), 0);
+    QCOMPARE(::unlink(QByteArray(n + "/dir\xfe/in.wav").constData()), 0);
+    QCOMPARE(::rmdir(QByteArray(n + "/dir\xfe").constData()), 0);
+}
+
+void TestDirectorySearch::addDirectoryDuringASearchJoinsIt()
+{
+    // The second click comes while the first search yields; its folder joins the running search.
+    m_page->setIncludeSubDir(0);
+    m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
+    m_dialogs.folders.enqueue(m_tree.path(u"L"_s));
+    bool clicked = false;
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(m_page->folderInput()->search().isRunning());
+        m_page->addFolderButton()->click();
+        clicked = true;
+    });
+    m_page->addFolderButton()->click();
+    QVERIFY(clicked);
+    QVERIFY(!m_page->folderInput()->search().isRunning());
+    QCOMPARE(entries(), relative({u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s}));
+}
+
+void TestDirectorySearch::includeSubDirIsStored()
+{
+    QCheckBox *box = m_page->includeSubDirBox();
+    QCOMPARE(stored(), u"<absent>"_s);
+    m_page->setIncludeSubDir(0); // no change, nothing written
+    QCOMPARE(stored(), u"<absent>"_s);
+    m_page->setIncludeSubDir(1); // a change: written back as a click would
+    QCOMPARE(stored(), u"1"_s);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(stored(), u"0"_s);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(stored(), u"1"_s);
+    m_page->setIncludeSubDir(7); // a value the box cannot show counts as ticked
+    QCOMPARE(box->checkState(), Qt::Checked);
+}
+
+void TestDirectorySearch::grayedIncludeSubDir()
+{
+    QCheckBox *box = m_page->includeSubDirBox();
+    m_page->setIncludeSubDir(2);
+    QCOMPARE(box->checkState(), Qt::PartiallyChecked);
+    QCOMPARE(stored(), u"2"_s);
+    // From grayed a click ticks the box; after that clicks go between clear and ticked only.
+    const QList<std::pair<Qt::CheckState, const char *>> steps{
+        {Qt::Checked, "1"}, {Qt::Unchecked, "0"}, {Qt::Checked, "1"}, {Qt::Unchecked, "0"}};
+    for (const auto &[state, value] : steps) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(box->checkState(), state);
+        QCOMPARE(stored(), QString::fromLatin1(value));
+    }
+}
+
+QTEST_MAIN(TestDirectorySearch)
+#include "tst_directorysearch.moc"
