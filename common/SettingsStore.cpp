@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,6 +224,8 @@ bool SettingsStore::save()
         for (const Entry &e : section.entries) {
             QByteArray key = escape(e.key);
             key.replace('=', "\\x3D");
+            if (key.startsWith('['))
+                key.replace(0, 1, "\\x5B"); // a key line must never read as a section line
             data += key + '=' + escape(e.value) + '\n';
         }
     }
@@ -232,27 +235,46 @@ bool SettingsStore::save()
     QByteArray temp = QFile::encodeName(m_path) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
+        fail(QStringLiteral("Cannot create a file in %1").arg(directory), errno);
         m_loaded = FileStamp{true, -2, -2, 0}; // forget the unsaved change on the next read
         return false;
     }
     ::fchmod(fd, 0600);
     const bool written = writeAll(fd, data);
+    int error = written ? 0 : errno;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.constData(), QFile::encodeName(m_path).constData()) != 0) {
-        ::unlink(temp.constData());
-        m_loaded = FileStamp{true, -2, -2, 0};
-        return false;
+    if (closed && error == 0 && ::rename(temp.constData(), QFile::encodeName(m_path).constData()) == 0) {
+        m_loaded = stamp();
+        return true;
     }
-    m_loaded = stamp();
-    return true;
+    if (error == 0)
+        error = errno;
+    fail(QStringLiteral("Cannot write %1").arg(m_path), error);
+    ::unlink(temp.constData());
+    m_loaded = FileStamp{true, -2, -2, 0};
+    return false;
+}
+
+void SettingsStore::fail(const QString &what, int error)
+{
+    m_lastError = what + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(error));
+}
+
+QString SettingsStore::lastError() const
+{
+    return m_lastError;
 }
 
 bool SettingsStore::flush()
 {
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        fail(QStringLiteral("Cannot open %1").arg(m_path), errno);
         return false;
+    }
     const bool synced = ::fsync(fd) == 0;
+    if (!synced)
+        fail(QStringLiteral("Cannot write %1 to the disk").arg(m_path), errno);
     ::close(fd);
     const int dir = ::open(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
     if (dir >= 0) {

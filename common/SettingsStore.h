@@ -26,6 +26,8 @@ public:
     bool deleteSection(const QString &section);
     // Forces the file to the disk.
     bool flush();
+    // Why the last failed write or flush failed, with the file's path; empty before any failure.
+    QString lastError() const;
 
 private:
     struct Entry
@@ -52,7 +54,10 @@ private:
     bool save();
     Section *findSection(const QString &name) const;
 
+    void fail(const QString &what, int error);
+
     QString m_path;
+    QString m_lastError;
     mutable QList<Section> m_sections;
     mutable FileStamp m_loaded;
 };

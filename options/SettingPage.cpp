@@ -1,19 +1,452 @@
 #include "SettingPage.h"
 
-#include <QLineEdit>
+#include "AdvancedOptionsPanel.h"
+#include "Dialogs.h"
+#include "Id3BoxGuard.h"
+#include "OptionCheckBox.h"
+#include "OptionFrame.h"
+#include "OptionRules.h"
+#include "OptionString.h"
+#include "Services.h"
+#include "SettingsFormat.h"
+#include "SettingsStore.h"
+#include "Twips.h"
 
-SettingPage::SettingPage(const Platform::Services &services, QWidget *parent)
-    : QFrame(parent)
-    , m_services(services)
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor PageColour(192, 192, 255);
+
+template<typename W> W *Named(W *widget, const QString &name)
 {
-    setObjectName(QStringLiteral("FraWin1"));
-    m_outDir = new QLineEdit(this);
-    m_outDir->setObjectName(QStringLiteral("TxtOutDir"));
+    widget->setObjectName(name);
+    return widget;
 }
 
-QString SettingPage::getParams(const QString &)
+// A drop-down list that takes only its own entries; no entry is selected until the settings are loaded.
+QComboBox *OptionList(const QString &name, const QList<ListEntry> &entries, QWidget *parent)
 {
-    return QStringLiteral(" -b  32 -m j -h ");
+    auto *list = Named(new QComboBox(parent), name);
+    for (const ListEntry &entry : entries)
+        list->addItem(entry.text, entry.value);
+    list->setCurrentIndex(-1);
+    return list;
+}
+
+OptionFrame *Frame(const QString &name, const QString &caption, QRect twips, QWidget *parent)
+{
+    auto *frame = Named(new OptionFrame(caption, parent), name);
+    frame->setGeometry(TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    frame->setAutoFillBackground(true); // frames have the page colour and hide what lies behind them
+    return frame;
+}
+
+QPushButton *Button(const QString &name, const QString &caption, const QString &toolTip, QWidget *parent)
+{
+    auto *button = Named(new QPushButton(caption, parent), name);
+    button->setToolTip(toolTip);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, PageColour);
+    button->setPalette(palette);
+    return button;
+}
+
+} // namespace
+
+SettingPage::SettingPage(const Platform::Services &services, QWidget *parent) : QFrame(parent), m_services(services)
+{
+    setObjectName(u"FraWin1"_s);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, PageColour);
+    setPalette(palette);
+
+    createFrames();
+    createBitrateControls();
+    createGeneralControls();
+    createId3Controls();
+    createButtons();
+    m_advanced = new AdvancedOptionsPanel(m_services, this);
+    m_advanced->setGeometry(TwipsRect(0, 0, 5805, 4275));
+    m_advanced->hide();
+
+    // Before the settings are loaded no box is ticked and the variable-bitrate controls are off.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_enforce, m_vbrQuality, m_minBit, m_maxBit})
+        w->setEnabled(false);
+    connectRules();
+    layOutControls();
+}
+
+void SettingPage::createFrames()
+{
+    // Created in the order of the keyboard; "Fixed Bitrate" overlaps the quality frame and lies on top of it.
+    m_frame4 = Frame(u"Frame4"_s, u"Fixed Bitrate"_s, {150, 90, 3135, 555}, this);
+    m_frame4->setToolTip(u"Specify the constant bitrate used for mp3 encoding"_s);
+    m_frame1 = Frame(u"Frame1"_s, {}, {150, 510, 3135, 675}, this);
+    m_frame6 = Frame(u"Frame6"_s, u"Additional options"_s, {3240, 90, 2325, 1095}, this);
+    m_frame5 = Frame(u"Frame5"_s, u"Variable Bitrate"_s, {180, 1260, 2835, 1665}, this);
+    m_frame7 = Frame(u"Frame7"_s, u"General"_s, {3060, 1260, 2505, 1665}, this);
+    m_frame9 = Frame(u"Frame9"_s, u"ID3-Tag"_s, {180, 2940, 5385, 1035}, this);
+    m_frame4->raise();
+}
+
+void SettingPage::createBitrateControls()
+{
+    m_fixBitLabel = new QLabel(u"Bitrate (-b) "_s, m_frame4);
+    m_fixBit = OptionList(u"CboOptFixBit"_s, BitrateList(), m_frame4);
+    m_fixBit->setToolTip(
+        u"If the bitrate is higher, the encoded mp3 file will have better quality and larger file size"_s);
+
+    m_high = Named(new OptionCheckBox(u"High quality"_s, m_frame1), u"ChkOptHigh"_s);
+    m_high->setToolTip(u"recommended option, good quality, ok speed"_s);
+    m_fast = Named(new OptionCheckBox(u"Low quality"_s, m_frame1), u"ChkOptFast"_s);
+    m_fast->setToolTip(u"faster encoding, relatively lower quality"_s);
+
+    m_outDirLabel = new QLabel(u"Output Directory:"_s, m_frame6);
+    m_browseOutDir = Button(u"CmdBrowserOutDir"_s, u"Browse..."_s, {}, m_frame6);
+    m_outDir = Named(new QLineEdit(m_frame6), u"TxtOutDir"_s);
+    m_outDirLabel->setBuddy(m_outDir);
+    m_genopt[0] = Named(new OptionCheckBox(u"Overwrite files."_s, m_frame6), u"ChkGenopt0"_s);
+    m_genopt[1] = Named(new OptionCheckBox(u"Add to *.wav context"_s, m_frame6), u"ChkGenopt1"_s);
+    m_genopt[1]->hide(); // kept and saved, never shown
+
+    m_varBit = Named(new OptionCheckBox(u"Variable bitrate (-v)"_s, m_frame5), u"ChkOptVarBit"_s);
+    m_vbrQualityLabel = new QLabel(u"VBR quality"_s, m_frame5);
+    m_vbrQuality = OptionList(u"CboOptVBRq"_s, VbrQualityList(), m_frame5);
+    m_minBitLabel = new QLabel(u"Minimum bitrate"_s, m_frame5);
+    m_minBit = OptionList(u"Combo1"_s, BitrateList(), m_frame5);
+    m_maxBitLabel = new QLabel(u"Maximum bitrate"_s, m_frame5);
+    m_maxBit = OptionList(u"CboOptMaxBit"_s, MaximumBitrateList(), m_frame5);
+    m_enforce = Named(new OptionCheckBox(u"Enforce min. bitrate"_s, m_frame5), u"ChkOptEnforce"_s);
+}
+
+void SettingPage::createGeneralControls()
+{
+    m_modeLabel = new QLabel(u"Mode "_s, m_frame7);
+    m_mode = OptionList(u"CboOptMode"_s, ModeList(), m_frame7);
+    m_disfilter = Named(new OptionCheckBox(u"Disable all filters"_s, m_frame7), u"ChkOptDisfilter"_s);
+    m_copyright = Named(new OptionCheckBox(u"Copyrighted (-c)"_s, m_frame7), u"ChkOptCprt"_s);
+    m_nonOriginal = Named(new OptionCheckBox(u"Non-original (-o)"_s, m_frame7), u"ChkOptNonOrg"_s);
+}
+
+void SettingPage::createId3Controls()
+{
+    const auto box = [this](QLabel *&label, const QString &caption, const QString &name, const QString &toolTip) {
+        label = new QLabel(caption, m_frame9);
+        auto *edit = Named(new QLineEdit(m_frame9), name);
+        edit->setToolTip(toolTip);
+        label->setBuddy(edit);
+        return edit;
+    };
+    // In the order of the two rows, so that Tab follows what the eye sees.
+    m_title = box(m_titleLabel, u"Title:"_s, u"TxtOptID3Title"_s, u"audio/song title"_s);
+    m_artist = box(m_artistLabel, u"Artist:"_s, u"TxtOptID3artist"_s, u"audio/song artist"_s);
+    m_year = box(m_yearLabel, u"Year:"_s, u"TxtOptID3year"_s, u"audio/song year of issue (1 to 9999)"_s);
+    m_track = box(m_trackLabel, u"Track:"_s, u"TxtOptID3track"_s, u"audio/song track number (1 to 255)"_s);
+    m_album = box(m_albumLabel, u"Album:"_s, u"TxtOptID3album"_s, u"audio/song album"_s);
+    m_comment = box(m_commentLabel, u"Comment:"_s, u"TxtOptID3comment"_s, u"user-defined text"_s);
+    m_genreLabel = new QLabel(u"Genre:"_s, m_frame9);
+    m_genre = OptionList(u"CboOptGenre"_s, GenreList(), m_frame9);
+    m_genre->setToolTip(u"audio/song genre"_s);
+    m_genreLabel->setBuddy(m_genre);
+
+    new Id3BoxGuard(m_title, Id3Box::Text, TitleLimit);
+    new Id3BoxGuard(m_artist, Id3Box::Text, TitleLimit);
+    new Id3BoxGuard(m_album, Id3Box::Text, TitleLimit);
+    new Id3BoxGuard(m_comment, Id3Box::Text, CommentLimit);
+    new Id3BoxGuard(m_year, Id3Box::Digits, YearLimit);
+    new Id3BoxGuard(m_track, Id3Box::Digits, TrackLimit, true);
+}
+
+void SettingPage::createButtons()
+{
+    m_advancedButton = Button(u"CmdAdvOpt"_s, u"Ad&vanced"_s, {}, this);
+    m_defaultsButton = Button(u"CmdRsetOpt"_s, u"&Defaults"_s, u"Restore all options to the default setting"_s, this);
+    m_saveButton = Button(u"CmdSetDefault"_s, u"&Save"_s, u"Save the options for use in later sessions"_s, this);
+    m_advancedButton->setGeometry(TwipsRect(180, 3990, 945, 285));
+    m_defaultsButton->setGeometry(TwipsRect(3540, 3990, 945, 285));
+    m_saveButton->setGeometry(TwipsRect(4620, 3990, 945, 285));
+}
+
+void SettingPage::connectRules()
+{
+    connect(m_fixBit, &QComboBox::currentIndexChanged, this, &SettingPage::CboOptFixBit_Click);
+    connect(m_minBit, &QComboBox::currentIndexChanged, this, &SettingPage::Combo1_Click);
+    connect(m_maxBit, &QComboBox::currentIndexChanged, this, &SettingPage::CboOptMaxBit_Click);
+    connect(m_varBit, &OptionCheckBox::valueChanged, this, &SettingPage::ChkOptVarBit_Click);
+    connect(m_enforce, &OptionCheckBox::valueChanged, this, &SettingPage::ChkOptEnforce_Click);
+    connect(m_high, &OptionCheckBox::valueChanged, this, &SettingPage::ChkOptHigh_Click);
+    connect(m_fast, &OptionCheckBox::valueChanged, this, &SettingPage::ChkOptFast_Click);
+
+    connect(m_defaultsButton, &QPushButton::clicked, this, &SettingPage::CmdRsetOpt_Click);
+    connect(m_saveButton, &QPushButton::clicked, this, &SettingPage::CmdSetDefault_Click);
+    connect(m_advancedButton, &QPushButton::clicked, this, &SettingPage::CmdAdvOpt_Click);
+    connect(m_browseOutDir, &QPushButton::clicked, this, &SettingPage::CmdBrowserOutDir_Click);
+}
+
+// ---- layout: the frames keep their places; the controls are placed inside them by the font's size ----
+
+namespace {
+
+// One label and its control on a row; a control width of 0 takes a share of what the row leaves over.
+struct RowItem
+{
+    QLabel *label;
+    QWidget *control;
+    int controlWidth;
+};
+
+constexpr int Margin = 6;   // between a frame's border and its controls
+constexpr int LabelGap = 3; // between a label and its control
+constexpr int ItemGap = 7;  // between the pairs of a row
+
+int TextWidth(const QWidget *w, const QString &text)
+{
+    return w->fontMetrics().horizontalAdvance(text) + 2;
+}
+
+int CheckBoxWidth(const QCheckBox *box)
+{
+    return box->sizeHint().width();
+}
+
+void PlaceRow(const QWidget *frame, int y, int height, const QList<RowItem> &items)
+{
+    int fixed = 0;
+    int stretching = 0;
+    for (const RowItem &item : items) {
+        fixed += TextWidth(item.label, item.label->text()) + LabelGap + item.controlWidth;
+        stretching += item.controlWidth == 0 ? 1 : 0;
+    }
+    const int spare = frame->width() - 2 * Margin - fixed - ItemGap * int(items.size() - 1);
+    int x = Margin;
+    for (const RowItem &item : items) {
+        const int labelWidth = TextWidth(item.label, item.label->text());
+        const int labelHeight = item.label->fontMetrics().height();
+        item.label->setGeometry(x, y + (height - labelHeight) / 2, labelWidth, labelHeight);
+        x += labelWidth + LabelGap;
+        const int width = item.controlWidth > 0 ? item.controlWidth : spare / std::max(stretching, 1);
+        item.control->setGeometry(x, y, width, height);
+        x += width + ItemGap;
+    }
+}
+
+// Rows spread evenly between the caption and the bottom border.
+QList<int> SpreadRows(const QWidget *frame, int top, const QList<int> &heights)
+{
+    int used = 0;
+    for (const int h : heights)
+        used += h;
+    const int bottom = frame->height() - 3;
+    const int gap = heights.size() > 1 ? std::max(1, (bottom - top - used) / int(heights.size() - 1)) : 0;
+    QList<int> tops;
+    int y = top;
+    for (const int h : heights) {
+        tops.append(y);
+        y += h + gap;
+    }
+    return tops;
+}
+
+} // namespace
+
+void SettingPage::layOutControls()
+{
+    const QFontMetrics fm = fontMetrics();
+    const int row = fm.height() + 6;                 // lists, text boxes and buttons
+    const int check = std::max(fm.height(), 13) + 3; // check boxes
+    const int top = m_frame4->contentTop();          // first row below a frame's caption
+
+    // "Fixed Bitrate": label and list.
+    PlaceRow(m_frame4, top, row, {{m_fixBitLabel, m_fixBit, 0}});
+
+    // Quality: the part below "Fixed Bitrate", both boxes on one line.
+    const int hidden = m_frame4->geometry().bottom() + 1 - m_frame1->y();
+    const int qualityY = hidden + (m_frame1->height() - hidden - check) / 2;
+    m_high->setGeometry(Margin, qualityY, CheckBoxWidth(m_high), check);
+    m_fast->setGeometry(m_frame1->width() / 2, qualityY, CheckBoxWidth(m_fast), check);
+
+    // "Additional options": the label, the folder with "Browse...", "Overwrite files.".
+    const QList<int> additional = SpreadRows(m_frame6, top, {fm.height(), row, check});
+    const int browseWidth = TextWidth(m_browseOutDir, m_browseOutDir->text()) + 10;
+    m_outDirLabel->setGeometry(Margin, additional[0], TextWidth(m_outDirLabel, m_outDirLabel->text()), fm.height());
+    m_outDir->setGeometry(Margin, additional[1], m_frame6->width() - 2 * Margin - browseWidth - LabelGap, row);
+    m_browseOutDir->setGeometry(m_frame6->width() - Margin - browseWidth, additional[1], browseWidth, row);
+    for (OptionCheckBox *box : m_genopt)
+        box->setGeometry(Margin, additional[2], CheckBoxWidth(box), check);
+
+    // "Variable Bitrate": the switch, three lists with their labels aligned, the enforce box.
+    const QList<int> variable = SpreadRows(m_frame5, top, {check, row, row, row, check});
+    m_varBit->setGeometry(Margin, variable[0], CheckBoxWidth(m_varBit), check);
+    // VBR quality has the widest entries; the two bitrate lists line up below each other.
+    PlaceRow(m_frame5, variable[1], row, {{m_vbrQualityLabel, m_vbrQuality, 0}});
+    const int labelColumn =
+        std::max(TextWidth(m_minBitLabel, m_minBitLabel->text()), TextWidth(m_maxBitLabel, m_maxBitLabel->text()));
+    const int listX = Margin + labelColumn + LabelGap;
+    const int listWidth = m_frame5->width() - Margin - listX;
+    m_minBitLabel->setGeometry(Margin, variable[2] + (row - fm.height()) / 2, labelColumn, fm.height());
+    m_minBit->setGeometry(listX, variable[2], listWidth, row);
+    m_maxBitLabel->setGeometry(Margin, variable[3] + (row - fm.height()) / 2, labelColumn, fm.height());
+    m_maxBit->setGeometry(listX, variable[3], listWidth, row);
+    m_enforce->setGeometry(Margin, variable[4], CheckBoxWidth(m_enforce), check);
+
+    // "General": mode, then the three switches.
+    const QList<int> general = SpreadRows(m_frame7, top, {row, check, check, check});
+    PlaceRow(m_frame7, general[0], row, {{m_modeLabel, m_mode, 0}});
+    m_disfilter->setGeometry(Margin, general[1], CheckBoxWidth(m_disfilter), check);
+    m_copyright->setGeometry(Margin, general[2], CheckBoxWidth(m_copyright), check);
+    m_nonOriginal->setGeometry(Margin, general[3], CheckBoxWidth(m_nonOriginal), check);
+
+    // "ID3-Tag": two rows; the year and track boxes are as wide as their digits.
+    const QList<int> tags = SpreadRows(m_frame9, top, {row, row});
+    const int yearWidth = fm.horizontalAdvance(u"0000"_s) + 10;
+    const int trackWidth = fm.horizontalAdvance(u"000"_s) + 10;
+    PlaceRow(m_frame9, tags[0], row,
+             {{m_titleLabel, m_title, 0},
+              {m_artistLabel, m_artist, 0},
+              {m_yearLabel, m_year, yearWidth},
+              {m_trackLabel, m_track, trackWidth}});
+    PlaceRow(m_frame9, tags[1], row,
+             {{m_albumLabel, m_album, 0}, {m_commentLabel, m_comment, 0}, {m_genreLabel, m_genre, 0}});
+    // The open list is as wide as its longest genre, whatever room the closed list has.
+    m_genre->view()->setMinimumWidth(m_genre->minimumSizeHint().width());
+}
+
+void SettingPage::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        layOutControls();
+}
+
+// ---- rules: each reads the controls as they are when it runs, after any nested rule ----
+
+void SettingPage::CboOptFixBit_Click()
+{
+    if (MaximumBelowFixed(m_fixBit->currentIndex(), m_maxBit->currentIndex()))
+        m_maxBit->setCurrentIndex(ListIndex::Maximum320);
+    m_minBit->setCurrentIndex(m_fixBit->currentIndex());
+}
+
+void SettingPage::Combo1_Click()
+{
+    m_fixBit->setCurrentIndex(m_minBit->currentIndex());
+}
+
+void SettingPage::CboOptMaxBit_Click()
+{
+    if (!FixedNotBelowMaximum(m_fixBit->currentIndex(), m_maxBit->currentIndex()))
+        return;
+    m_fixBit->setCurrentIndex(ListIndex::Bitrate32);
+    if (MaximumTooLow(m_maxBit->currentIndex()))
+        m_maxBit->setCurrentIndex(ListIndex::Maximum320);
+}
+
+void SettingPage::ChkOptVarBit_Click()
+{
+    const bool on = m_varBit->value() == CheckValue::Ticked;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_enforce, m_vbrQuality, m_maxBit, m_minBit})
+        w->setEnabled(on);
+}
+
+void SettingPage::ChkOptEnforce_Click()
+{
+    m_maxBit->setEnabled(m_enforce->value() != CheckValue::Ticked);
+}
+
+void SettingPage::ChkOptHigh_Click()
+{
+    m_fast->setValue(m_high->value() == CheckValue::Ticked ? CheckValue::Clear : CheckValue::Ticked);
+}
+
+void SettingPage::ChkOptFast_Click()
+{
+    m_high->setValue(m_fast->value() == CheckValue::Ticked ? CheckValue::Clear : CheckValue::Ticked);
+}
+
+void SettingPage::CmdRsetOpt_Click()
+{
+    // In this order: each assignment runs its rule as it changes a value.
+    m_fixBit->setCurrentIndex(ListIndex::Bitrate32);
+    m_high->setValue(CheckValue::Ticked);
+    m_fast->setValue(CheckValue::Clear);
+    m_varBit->setValue(CheckValue::Clear);
+    m_vbrQuality->setCurrentIndex(ListIndex::VbrMedium);
+    m_maxBit->setCurrentIndex(ListIndex::MaximumNone); // the maximum-bitrate rule makes it "320 kbs"
+    m_enforce->setValue(CheckValue::Clear);
+    m_mode->setCurrentIndex(ListIndex::JointStereo);
+    m_disfilter->setValue(CheckValue::Clear);
+    m_copyright->setValue(CheckValue::Clear);
+    m_nonOriginal->setValue(CheckValue::Clear);
+    m_genre->setCurrentIndex(ListIndex::GenreNone);
+    for (QLineEdit *box : {m_album, m_artist, m_comment, m_title, m_track, m_year, m_outDir})
+        box->clear();
+}
+
+void SettingPage::CmdAdvOpt_Click()
+{
+    m_advanced->show();
+    m_advanced->raise();
+}
+
+void SettingPage::hideAdvancedOptions()
+{
+    m_advanced->hide();
+}
+
+void SettingPage::CmdBrowserOutDir_Click()
+{
+    const QString folder = m_services.dialogs->existingDirectory(window(), u"Select Output Directory:"_s);
+    if (!folder.isEmpty())
+        m_outDir->setText(folder);
+}
+
+// ---- values ----
+
+EncoderOptions SettingPage::options() const
+{
+    EncoderOptions o;
+    o.CboOptFixBit = m_fixBit->currentIndex();
+    o.Combo1 = m_minBit->currentIndex();
+    o.ChkOptVarBit = m_varBit->value();
+    o.CboOptVBRq = m_vbrQuality->currentIndex();
+    o.CboOptMaxBit = m_maxBit->currentIndex();
+    o.ChkOptEnforce = m_enforce->value();
+    o.CboOptMode = m_mode->currentIndex();
+    o.ChkOptDisfilter = m_disfilter->value();
+    o.ChkOptCprt = m_copyright->value();
+    o.ChkOptNonOrg = m_nonOriginal->value();
+    o.ChkOptHigh = m_high->value();
+    o.ChkOptFast = m_fast->value();
+    o.TxtOptID3Title = m_title->text();
+    o.TxtOptID3artist = m_artist->text();
+    o.TxtOptID3album = m_album->text();
+    o.TxtOptID3year = m_year->text();
+    o.TxtOptID3comment = m_comment->text();
+    o.TxtOptID3track = m_track->text();
+    o.CboOptGenre = m_genre->currentIndex();
+    o.ChkGenopt0 = m_genopt[0]->value();
+    o.ChkGenopt1 = m_genopt[1]->value();
+    o.TxtOutDir = m_outDir->text();
+    return o;
+}
+
+QString SettingPage::getParams(const QString &baseName)
+{
+    if (m_advanced->extractionSwitchedOn() && !m_advanced->paramBlock().isEmpty()) {
+        m_advanced->setSample(baseName);
+        m_advanced->CmdExtTest_Click();
+    }
+    return BuildOptionString(options(), m_advanced->results());
 }
 
 QLineEdit *SettingPage::outputDirectoryBox() const
@@ -23,12 +456,97 @@ QLineEdit *SettingPage::outputDirectoryBox() const
 
 bool SettingPage::overwriteFiles() const
 {
-    return false;
+    return m_genopt[0]->value() == CheckValue::Ticked;
 }
 
-void SettingPage::hideAdvancedOptions() {}
+// ---- settings ----
 
-void SettingPage::loadSettings(SettingsStore &, const std::function<void(int)> &applyIncludeSubDir)
+void SettingPage::loadSettings(SettingsStore &store, const std::function<void(int)> &applyIncludeSubDir)
 {
-    applyIncludeSubDir(1);
+    using namespace SettingsKeys;
+    const QString lists = store.read(Section, NormalCboCfg);
+    if (lists.isEmpty()) {
+        CmdRsetOpt_Click();
+    } else {
+        // Each value goes in as the user's change would, so the rules run as it is applied.
+        const StoredOptions stored =
+            ParseStoredOptions(lists, store.read(Section, NormalChkCfg), store.read(Section, NormalTxtCfg));
+        for (const StoredValue &value : stored.values)
+            applyStored(value);
+        if (!stored.complete)
+            CmdRsetOpt_Click();
+    }
+
+    const QString addition = store.read(Section, AdditionOption);
+    if (addition.isEmpty()) {
+        m_genopt[0]->setValue(CheckValue::Clear);
+        m_genopt[1]->setValue(CheckValue::Clear);
+    }
+    for (const int box : AdditionOptionBoxes(addition))
+        m_genopt[box]->setValue(CheckValue::Ticked);
+
+    applyIncludeSubDir(IncludeSubDirState(store.read(Section, IncludeSubDir)));
+    m_outDir->setText(store.read(Section, OutDir));
+}
+
+void SettingPage::applyStored(const StoredValue &value)
+{
+    switch (value.control) {
+    case StoredControl::CboOptFixBit:
+        return m_fixBit->setCurrentIndex(value.number);
+    case StoredControl::CboOptVBRq:
+        return m_vbrQuality->setCurrentIndex(value.number);
+    case StoredControl::CboOptMaxBit:
+        return m_maxBit->setCurrentIndex(value.number);
+    case StoredControl::CboOptMode:
+        return m_mode->setCurrentIndex(value.number);
+    case StoredControl::CboOptGenre:
+        return m_genre->setCurrentIndex(value.number);
+    case StoredControl::ChkOptHigh:
+        return m_high->setValue(value.number);
+    case StoredControl::ChkOptFast:
+        return m_fast->setValue(value.number);
+    case StoredControl::ChkOptVarBit:
+        return m_varBit->setValue(value.number);
+    case StoredControl::ChkOptEnforce:
+        return m_enforce->setValue(value.number);
+    case StoredControl::ChkOptDisfilter:
+        return m_disfilter->setValue(value.number);
+    case StoredControl::ChkOptCprt:
+        return m_copyright->setValue(value.number);
+    case StoredControl::ChkOptNonOrg:
+        return m_nonOriginal->setValue(value.number);
+    case StoredControl::TxtOptID3album:
+        return m_album->setText(value.text);
+    case StoredControl::TxtOptID3artist:
+        return m_artist->setText(value.text);
+    case StoredControl::TxtOptID3comment:
+        return m_comment->setText(value.text);
+    case StoredControl::TxtOptID3Title:
+        return m_title->setText(value.text);
+    case StoredControl::TxtOptID3track:
+        return m_track->setText(value.text);
+    case StoredControl::TxtOptID3year:
+        return m_year->setText(value.text);
+    }
+}
+
+void SettingPage::CmdSetDefault_Click()
+{
+    SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
+    bool saved = true;
+    for (const SettingValue &setting : FormatSettings(options())) {
+        saved = store.write(SettingsKeys::Section, setting.key, setting.value);
+        if (!saved)
+            break;
+    }
+    if (saved)
+        saved = store.flush();
+    if (saved) {
+        m_services.dialogs->messageBox(window(), u"Settings saved successfully."_s,
+                                       Platform::Information | Platform::OkOnly, u"O.K."_s);
+        return;
+    }
+    m_services.dialogs->messageBox(window(), u"The options could not be saved.\n\n"_s + store.lastError(),
+                                   Platform::Critical | Platform::OkOnly, {});
 }

@@ -1,0 +1,181 @@
+#include "AdvancedOptionsPanel.h"
+
+#include "Dialogs.h"
+#include "EncoderOptions.h"
+#include "OptionCheckBox.h"
+#include "Services.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLineEdit *NamedBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+// A long text can be read in full by pointing at its box.
+void ShowTextAsToolTip(QLineEdit *box)
+{
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString &text) { box->setToolTip(text); });
+}
+
+} // namespace
+
+AdvancedOptionsPanel::AdvancedOptionsPanel(const Platform::Services &services, QWidget *parent)
+    : OptionFrame(u"Advanced Options"_s, parent), m_services(services)
+{
+    setObjectName(u"FraAdvOpt"_s);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Button, QColor(192, 192, 255)); // buttons with the page's face
+    setPalette(colours);
+    createControls();
+
+    connect(m_extTest, &QPushButton::clicked, this, &AdvancedOptionsPanel::CmdExtTest_Click);
+    connect(m_return, &QPushButton::clicked, this, &QWidget::hide);
+    // "Return" is the window's default and cancel button while the panel shows: Enter and Esc press it.
+    // Shortcuts of a hidden panel do not fire, so the other pages keep their keys.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, &AdvancedOptionsPanel::pressDefaultButton);
+    }
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, m_return, &QPushButton::click);
+}
+
+void AdvancedOptionsPanel::createControls()
+{
+    auto *extractFrame = new OptionFrame(u"Extract the file name to ID Tags"_s, this);
+    extractFrame->setObjectName(u"FraExtFn"_s);
+    auto *sampleLabel = new QLabel(u"Form file name sample(without extension name):"_s, extractFrame);
+    m_sample = NamedBox(u"TxtformFilename"_s, extractFrame);
+    auto *blockLabel = new QLabel(u"Extract Param Block:"_s, extractFrame);
+    m_block = NamedBox(u"TxtEPB"_s, extractFrame);
+    m_extTest = new QPushButton(u"Extract Test"_s, extractFrame);
+    m_extTest->setObjectName(u"CmdExtTest"_s);
+    m_extFn2IdTag = new OptionCheckBox(u"Extract parts of the file name and place in ID tags"_s, extractFrame);
+    m_extFn2IdTag->setObjectName(u"ChkExtFn2IDTag"_s);
+    sampleLabel->setBuddy(m_sample);
+    blockLabel->setBuddy(m_block);
+
+    auto *extractGrid = new QGridLayout(extractFrame);
+    extractGrid->setContentsMargins(6, 2, 6, 4);
+    extractGrid->setVerticalSpacing(3);
+    extractGrid->addWidget(sampleLabel, 0, 0, 1, 4);
+    extractGrid->addWidget(m_sample, 1, 0, 1, 4);
+    extractGrid->addWidget(blockLabel, 2, 0);
+    extractGrid->addWidget(m_block, 2, 1);
+    extractGrid->addWidget(m_extTest, 2, 3);
+    extractGrid->addWidget(m_extFn2IdTag, 3, 0, 1, 4);
+    extractGrid->setColumnStretch(2, 1);
+    m_block->setMinimumWidth(fontMetrics().horizontalAdvance(u"YATLC"_s) * 2);
+
+    auto *tagFrame = new OptionFrame(u"To ID Tags:"_s, this);
+    tagFrame->setObjectName(u"FraToIdTags"_s);
+    auto *tagGrid = new QGridLayout(tagFrame);
+    tagGrid->setContentsMargins(6, 2, 6, 4);
+    tagGrid->setVerticalSpacing(3);
+    const auto addResult = [&](const QString &name, const QString &caption, const QString &letter, int row, int column,
+                               int span) {
+        auto *label = new QLabel(caption, tagFrame);
+        QLineEdit *box = NamedBox(name, tagFrame);
+        box->setReadOnly(true);
+        box->setToolTip(u"Extract Param: "_s + letter);
+        label->setBuddy(box);
+        tagGrid->addWidget(label, row, column);
+        tagGrid->addWidget(box, row, column + 1, 1, span);
+        ShowTextAsToolTip(box);
+        return box;
+    };
+    m_title = addResult(u"TxtTagTitle"_s, u"Title:"_s, u"T"_s, 0, 0, 3);
+    m_artist = addResult(u"TxtTagArtist"_s, u"Artist:"_s, u"A"_s, 1, 0, 1);
+    m_album = addResult(u"TxtTagAlbum"_s, u"Album:"_s, u"L"_s, 1, 2, 1);
+    m_year = addResult(u"TxtTagYear"_s, u"Year:"_s, u"Y"_s, 2, 0, 1);
+    m_comment = addResult(u"TxtTagComment"_s, u"Comment:"_s, u"C"_s, 2, 2, 1);
+    m_year->setMaxLength(4); // filled only with a year's digits
+    tagGrid->setColumnStretch(1, 1);
+    tagGrid->setColumnStretch(3, 1);
+
+    m_return = new QPushButton(u"Return"_s, this);
+    m_return->setObjectName(u"CmdAdvReturn"_s);
+    m_return->setDefault(true);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 4, 8, 8);
+    column->setSpacing(6);
+    column->addWidget(extractFrame);
+    column->addWidget(tagFrame);
+    column->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_return);
+    column->addLayout(buttons);
+
+    ShowTextAsToolTip(m_sample);
+    m_sample->setText(u"01-18-2004-10am--Halbren--Stay Connected To God"_s);
+    m_block->setText(u"YAT"_s);
+}
+
+void AdvancedOptionsPanel::CmdExtTest_Click()
+{
+    const std::optional<TagTexts> tags = ExtractTags(m_block->text(), m_sample->text());
+    setResults(tags.value_or(TagTexts{})); // every run first empties all five boxes
+    if (tags)
+        return;
+    m_services.dialogs->messageBox(window(), u"Please input filename and extract param block!"_s,
+                                   Platform::Critical | Platform::OkOnly, u"Error:"_s);
+    // During a batch run the panel is hidden: the focus stays where it is, and the run goes on.
+    QLineEdit *missing = m_sample->text().isEmpty() ? m_sample : m_block;
+    if (missing->isVisible())
+        missing->setFocus(Qt::OtherFocusReason);
+}
+
+bool AdvancedOptionsPanel::extractionSwitchedOn() const
+{
+    return m_extFn2IdTag->value() == CheckValue::Ticked;
+}
+
+QString AdvancedOptionsPanel::paramBlock() const
+{
+    return m_block->text();
+}
+
+void AdvancedOptionsPanel::setSample(const QString &sample)
+{
+    m_sample->setText(sample);
+}
+
+TagTexts AdvancedOptionsPanel::results() const
+{
+    return {m_title->text(), m_artist->text(), m_album->text(), m_year->text(), m_comment->text()};
+}
+
+void AdvancedOptionsPanel::setResults(const TagTexts &tags)
+{
+    m_album->setText(tags.album);
+    m_artist->setText(tags.artist);
+    m_comment->setText(tags.comment);
+    m_title->setText(tags.title);
+    m_year->setText(tags.year);
+}
+
+void AdvancedOptionsPanel::pressDefaultButton()
+{
+    // Enter presses the button that has the focus, else the default button "Return".
+    auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    if (focused && isAncestorOf(focused))
+        focused->click();
+    else
+        m_return->click();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "OptionFrame.h"
+#include "TagExtraction.h"
+
+class OptionCheckBox;
+class QLineEdit;
+class QPushButton;
+namespace Platform {
+struct Services;
+}
+
+// FraAdvOpt, the "Advanced Options" panel over the Setting page: tries out and switches on the cutting of
+// tag texts out of file names. Nothing here is saved; every start begins with the sample and block "YAT".
+class AdvancedOptionsPanel : public OptionFrame
+{
+    Q_OBJECT
+
+public:
+    explicit AdvancedOptionsPanel(const Platform::Services &services, QWidget *parent = nullptr);
+
+    // "Extract Test": cuts the sample by the block into the five result boxes, or refuses with a message.
+    void CmdExtTest_Click();
+
+    bool extractionSwitchedOn() const; // ChkExtFn2IDTag ticked
+    QString paramBlock() const;        // TxtEPB
+    void setSample(const QString &sample);
+    TagTexts results() const;
+
+private:
+    void createControls();
+    void setResults(const TagTexts &tags);
+    void pressDefaultButton();
+
+    const Platform::Services &m_services;
+    QLineEdit *m_sample = nullptr;
+    QLineEdit *m_block = nullptr;
+    QPushButton *m_extTest = nullptr;
+    OptionCheckBox *m_extFn2IdTag = nullptr;
+    QLineEdit *m_title = nullptr;
+    QLineEdit *m_artist = nullptr;
+    QLineEdit *m_album = nullptr;
+    QLineEdit *m_year = nullptr;
+    QLineEdit *m_comment = nullptr;
+    QPushButton *m_return = nullptr;
+};

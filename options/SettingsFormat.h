@@ -1,0 +1,79 @@
+#pragma once
+
+#include "EncoderOptions.h"
+
+#include <QList>
+#include <QString>
+
+// Where and how the options are kept: application "QUENTARIS", section "Setting".
+namespace SettingsKeys {
+inline const QString Application = QStringLiteral("QUENTARIS");
+inline const QString Section = QStringLiteral("Setting");
+inline const QString NormalCboCfg = QStringLiteral("NormalCboCfg");
+inline const QString NormalChkCfg = QStringLiteral("NormalChkCfg");
+inline const QString NormalTxtCfg = QStringLiteral("NormalTxtCfg");
+inline const QString AdditionOption = QStringLiteral("AdditionOption");
+inline const QString OutDir = QStringLiteral("OutDir");
+inline const QString IncludeSubDir = QStringLiteral("includeSubDir");
+} // namespace SettingsKeys
+
+struct SettingValue
+{
+    QString key;
+    QString value;
+};
+
+// The five values that "&Save" writes, in the order it writes them.
+QList<SettingValue> FormatSettings(const EncoderOptions &options);
+
+// Each field followed by a tab, the last one included.
+QString JoinFields(const QStringList &fields);
+
+// The controls that the three option keys fill, in the order loading fills them.
+enum class StoredControl {
+    CboOptFixBit,
+    CboOptVBRq,
+    CboOptMaxBit,
+    CboOptMode,
+    CboOptGenre,
+    ChkOptHigh,
+    ChkOptFast,
+    ChkOptVarBit,
+    ChkOptEnforce,
+    ChkOptDisfilter,
+    ChkOptCprt,
+    ChkOptNonOrg,
+    TxtOptID3album,
+    TxtOptID3artist,
+    TxtOptID3comment,
+    TxtOptID3Title,
+    TxtOptID3track,
+    TxtOptID3year,
+};
+
+struct StoredValue
+{
+    StoredControl control;
+    int number = 0; // list position or check value
+    QString text;   // ID3 text
+
+    bool operator==(const StoredValue &) const = default;
+};
+
+// The values of "NormalCboCfg", "NormalChkCfg" and "NormalTxtCfg" in loading order, up to the first broken
+// one: a field without its tab, a number that is not a whole 16-bit number, a position outside its list
+// (no selection included), a check value other than 0, 1 or 2. complete is false when it stopped there;
+// loading then applies what came before and resets every option.
+struct StoredOptions
+{
+    QList<StoredValue> values;
+    bool complete = false;
+};
+StoredOptions ParseStoredOptions(const QString &cboCfg, const QString &chkCfg, const QString &txtCfg);
+
+// "AdditionOption": the ChkGenopt boxes to tick. Each part before a tab names one by its rounded leading
+// number; a last part without a tab and numbers other than 0 and 1 (no such box) are passed over.
+QList<int> AdditionOptionBoxes(const QString &value);
+
+// "includeSubDir": the state of the Files page's box; empty, or a value that is no check value, ticks it.
+int IncludeSubDirState(const QString &value);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "OptionCheckBox.h"
+#include "ScriptedDialogs.h"
+#include "Services.h"
+#include "SettingPage.h"
+#include "SettingsStore.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// A Setting page as the window builds it (8-point font), with scripted dialogs and its own settings folder.
+struct PageFixture
+{
+    ScriptedDialogs dialogs;
+    QTemporaryDir configDir;
+    Platform::Services services;
+    std::unique_ptr<SettingPage> page;
+    QList<int> includeSubDirStates;
+
+    PageFixture()
+    {
+        services.dialogs = &dialogs;
+        services.configDirectory = configDir.path();
+    }
+
+    SettingsStore store() const { return SettingsStore(QStringLiteral("QUENTARIS"), configDir.path()); }
+
+    // A new page, loaded from the settings folder as start-up loads it.
+    SettingPage &start()
+    {
+        page = std::make_unique<SettingPage>(services);
+        QFont font = page->font();
+        font.setPointSize(8);
+        page->setFont(font);
+        SettingsStore settings = store();
+        page->loadSettings(settings, [this](int state) { includeSubDirStates.append(state); });
+        return *page;
+    }
+
+    void writeSetting(const QString &key, const QString &value) const
+    {
+        SettingsStore settings = store();
+        QVERIFY(settings.write(QStringLiteral("Setting"), key, value));
+    }
+
+    template<typename W> W *find(const QString &name) const
+    {
+        W *w = page->findChild<W *>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+    QComboBox *list(const QString &name) const { return find<QComboBox>(name); }
+    OptionCheckBox *check(const QString &name) const { return find<OptionCheckBox>(name); }
+    QLineEdit *box(const QString &name) const { return find<QLineEdit>(name); }
+    QPushButton *button(const QString &name) const { return find<QPushButton>(name); }
+    QString text(const QString &listName) const { return list(listName)->currentText(); }
+    void choose(const QString &listName, const QString &entry) const
+    {
+        QComboBox *l = list(listName);
+        const int index = l->findText(entry);
+        if (index < 0)
+            qFatal("no entry %s", qPrintable(entry));
+        l->setCurrentIndex(index);
+    }
+};

@@ -1,0 +1,182 @@
+#include "SettingsFormat.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestSettingsFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultsRowExact();
+    void additionOptionWritten_data();
+    void additionOptionWritten();
+    void textsStoredAsTheyStand();
+    void parseWhole();
+    void parseStopsAtTheFirstBrokenField_data();
+    void parseStopsAtTheFirstBrokenField();
+    void additionOptionRead_data();
+    void additionOptionRead();
+    void includeSubDir_data();
+    void includeSubDir();
+};
+
+void TestSettingsFormat::defaultsRowExact()
+{
+    EncoderOptions defaults;
+    const QList<SettingValue> values = FormatSettings(defaults);
+    QCOMPARE(values.size(), 5);
+    // Written in this order, each list field closed by its tab.
+    QCOMPARE(values[0].key, u"NormalCboCfg"_s);
+    QCOMPARE(values[0].value, u"3\t5\t18\t2\t0\t"_s);
+    QCOMPARE(values[1].key, u"NormalChkCfg"_s);
+    QCOMPARE(values[1].value, u"1\t0\t0\t0\t0\t0\t0\t"_s);
+    QCOMPARE(values[2].key, u"AdditionOption"_s);
+    QCOMPARE(values[2].value, QString());
+    QCOMPARE(values[3].key, u"NormalTxtCfg"_s);
+    QCOMPARE(values[3].value, u"\t\t\t\t\t\t"_s);
+    QCOMPARE(values[4].key, u"OutDir"_s);
+    QCOMPARE(values[4].value, QString());
+}
+
+void TestSettingsFormat::additionOptionWritten_data()
+{
+    QTest::addColumn<int>("overwrite");
+    QTest::addColumn<int>("hidden");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("none") << 0 << 0 << QString();
+    QTest::newRow("overwrite") << 1 << 0 << u"0\t"_s;
+    QTest::newRow("hidden only") << 0 << 1 << u"1\t"_s;
+    QTest::newRow("both, highest first") << 1 << 1 << u"1\t0\t"_s;
+    QTest::newRow("grayed is not ticked") << 2 << 2 << QString();
+}
+
+void TestSettingsFormat::additionOptionWritten()
+{
+    QFETCH(int, overwrite);
+    QFETCH(int, hidden);
+    EncoderOptions options;
+    options.ChkGenopt0 = overwrite;
+    options.ChkGenopt1 = hidden;
+    QTEST(FormatSettings(options).at(2).value, "value");
+}
+
+void TestSettingsFormat::textsStoredAsTheyStand()
+{
+    EncoderOptions o;
+    o.TxtOptID3album = u"Al"_s;
+    o.TxtOptID3artist = u"Ar \"x\""_s;
+    o.TxtOptID3comment = u"C"_s;
+    o.TxtOptID3Title = u"Tïtle"_s;
+    o.TxtOptID3track = u"7"_s;
+    o.TxtOptID3year = u"2004"_s;
+    o.TxtOutDir = u"/music/out dir"_s;
+    o.CboOptGenre = 148;
+    o.ChkOptFast = 1;
+    o.ChkOptHigh = 0;
+    o.ChkOptNonOrg = 2;
+    const QList<SettingValue> values = FormatSettings(o);
+    QCOMPARE(values[0].value, u"3\t5\t18\t2\t148\t"_s);
+    QCOMPARE(values[1].value, u"0\t1\t0\t0\t0\t0\t2\t"_s);
+    QCOMPARE(values[3].value, u"Al\tAr \"x\"\tC\tTïtle\t7\t2004\t"_s);
+    QCOMPARE(values[4].value, u"/music/out dir"_s);
+}
+
+void TestSettingsFormat::parseWhole()
+{
+    EncoderOptions o;
+    o.CboOptFixBit = 16;
+    o.CboOptGenre = 30;
+    o.ChkOptVarBit = 1;
+    o.TxtOptID3Title = u"Song"_s;
+    const QList<SettingValue> values = FormatSettings(o);
+    const StoredOptions stored =
+        ParseStoredOptions(values[0].value + u"junk after the fifth tab"_s, values[1].value, values[3].value);
+    QVERIFY(stored.complete);
+    QCOMPARE(stored.values.size(), 18);
+    QCOMPARE(stored.values[0], (StoredValue{StoredControl::CboOptFixBit, 16, {}}));
+    QCOMPARE(stored.values[2], (StoredValue{StoredControl::CboOptMaxBit, 18, {}}));
+    QCOMPARE(stored.values[4], (StoredValue{StoredControl::CboOptGenre, 30, {}}));
+    QCOMPARE(stored.values[5], (StoredValue{StoredControl::ChkOptHigh, 1, {}}));
+    QCOMPARE(stored.values[7], (StoredValue{StoredControl::ChkOptVarBit, 1, {}}));
+    QCOMPARE(stored.values[15], (StoredValue{StoredControl::TxtOptID3Title, 0, u"Song"_s}));
+    QCOMPARE(stored.values[17], (StoredValue{StoredControl::TxtOptID3year, 0, QString()}));
+}
+
+void TestSettingsFormat::parseStopsAtTheFirstBrokenField_data()
+{
+    QTest::addColumn<QString>("cbo");
+    QTest::addColumn<QString>("chk");
+    QTest::addColumn<QString>("txt");
+    QTest::addColumn<int>("applied"); // values before the broken field
+
+    const QString cbo = u"3\t5\t18\t2\t0\t"_s;
+    const QString chk = u"1\t0\t0\t0\t0\t0\t0\t"_s;
+    const QString txt = u"\t\t\t\t\t\t"_s;
+    QTest::newRow("last list field without its tab") << u"3\t5\t18\t2\t0"_s << chk << txt << 4;
+    QTest::newRow("check key absent") << cbo << QString() << txt << 5;
+    QTest::newRow("text key absent") << cbo << chk << QString() << 12;
+    QTest::newRow("five texts only") << cbo << chk << u"\t\t\t\t\t"_s << 17;
+    QTest::newRow("not a number") << u"3\tx\t18\t2\t0\t"_s << chk << txt << 1;
+    QTest::newRow("empty field") << u"3\t\t18\t2\t0\t"_s << chk << txt << 1;
+    QTest::newRow("past the bitrate list") << u"18\t5\t18\t2\t0\t"_s << chk << txt << 0;
+    QTest::newRow("past the genre list") << u"3\t5\t18\t2\t149\t"_s << chk << txt << 4;
+    QTest::newRow("no selection") << u"3\t5\t-1\t2\t0\t"_s << chk << txt << 2;
+    QTest::newRow("beyond 16 bits") << u"3\t5\t18\t2\t65536\t"_s << chk << txt << 4;
+    QTest::newRow("check value 3") << cbo << u"1\t0\t3\t0\t0\t0\t0\t"_s << txt << 7;
+    QTest::newRow("check value -1") << cbo << u"-1\t0\t0\t0\t0\t0\t0\t"_s << txt << 5;
+    QTest::newRow("garbage bytes") << u"\uFFFD\u0001[x]\t"_s << chk << txt << 0;
+}
+
+void TestSettingsFormat::parseStopsAtTheFirstBrokenField()
+{
+    QFETCH(QString, cbo);
+    QFETCH(QString, chk);
+    QFETCH(QString, txt);
+    const StoredOptions stored = ParseStoredOptions(cbo, chk, txt);
+    QVERIFY(!stored.complete);
+    QTEST(int(stored.values.size()), "applied");
+}
+
+void TestSettingsFormat::additionOptionRead_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QList<int>>("boxes");
+    QTest::newRow("empty") << QString() << QList<int>{};
+    QTest::newRow("overwrite") << u"0\t"_s << QList<int>{0};
+    QTest::newRow("both") << u"1\t0\t"_s << QList<int>{1, 0};
+    QTest::newRow("last part without a tab ignored") << u"1\t0"_s << QList<int>{1};
+    QTest::newRow("rounded, half to even") << u"0.5\t1.4\t"_s << QList<int>{0, 1};
+    QTest::newRow("leading number, else 0") << u"1abc\tabc\t"_s << QList<int>{1, 0};
+    QTest::newRow("no such box is passed over") << u"2\t-1\t7\t1e300\t0\t"_s << QList<int>{0};
+}
+
+void TestSettingsFormat::additionOptionRead()
+{
+    QFETCH(QString, value);
+    QTEST(AdditionOptionBoxes(value), "boxes");
+}
+
+void TestSettingsFormat::includeSubDir_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("state");
+    QTest::newRow("absent ticks") << QString() << 1;
+    QTest::newRow("0") << u"0"_s << 0;
+    QTest::newRow("1") << u"1"_s << 1;
+    QTest::newRow("2 grayed") << u"2"_s << 2;
+    QTest::newRow("rounded") << u"0.4"_s << 0;
+    QTest::newRow("no number reads 0") << u"yes"_s << 0;
+    QTest::newRow("out of range ticks") << u"5"_s << 1;
+    QTest::newRow("huge ticks") << u"1e400"_s << 1;
+}
+
+void TestSettingsFormat::includeSubDir()
+{
+    QFETCH(QString, value);
+    QTEST(IncludeSubDirState(value), "state");
+}
+
+QTEST_APPLESS_MAIN(TestSettingsFormat)
+#include "tst_settingsformat.moc"

@@ -1,0 +1,251 @@
+#include "PageFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+using Settings = QList<std::pair<QString, QString>>;
+
+class TestSettingsLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void firstStart();
+    void saveAfterFirstStartWritesTheDefaultsRow();
+    void roundTrip();
+    void storedStates_data();
+    void storedStates();
+    void brokenStoreGivesTheDefaults_data();
+    void brokenStoreGivesTheDefaults();
+    void garbageFileGivesTheDefaults();
+    void unreadableStoreGivesTheDefaults();
+    void failedSaveShowsAMessage();
+
+private:
+    std::unique_ptr<PageFixture> f;
+};
+
+void TestSettingsLoad::init()
+{
+    f = std::make_unique<PageFixture>();
+}
+
+void TestSettingsLoad::cleanup()
+{
+    QCOMPARE(f->dialogs.unansweredMessages, 0);
+    f.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestSettingsLoad::firstStart()
+{
+    SettingPage &page = f->start();
+    QCOMPARE(page.options(), EncoderOptions{});
+    QCOMPARE(f->includeSubDirStates, QList<int>{1});
+    QCOMPARE(page.getParams(u"x"_s), u" -b  32 -m j -h "_s);
+    QVERIFY(!page.overwriteFiles());
+    QCOMPARE(page.outputDirectoryBox()->text(), QString());
+    QCOMPARE(f->text(u"CboOptMaxBit"_s), u"320 kbs"_s);
+}
+
+void TestSettingsLoad::saveAfterFirstStartWritesTheDefaultsRow()
+{
+    f->start();
+    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    QTest::mouseClick(f->button(u"CmdSetDefault"_s), Qt::LeftButton);
+    QCOMPARE(f->dialogs.messages.size(), 1);
+    QCOMPARE(f->dialogs.messages[0].text, u"Settings saved successfully."_s);
+    QCOMPARE(f->dialogs.messages[0].title, u"O.K."_s);
+    QCOMPARE(f->dialogs.messages[0].style, Platform::Information | Platform::OkOnly);
+
+    const SettingsStore store = f->store();
+    QCOMPARE(store.read(u"Setting"_s, u"NormalCboCfg"_s), u"3\t5\t18\t2\t0\t"_s);
+    QCOMPARE(store.read(u"Setting"_s, u"NormalChkCfg"_s), u"1\t0\t0\t0\t0\t0\t0\t"_s);
+    QCOMPARE(store.read(u"Setting"_s, u"NormalTxtCfg"_s), u"\t\t\t\t\t\t"_s);
+    QVERIFY(store.contains(u"Setting"_s, u"AdditionOption"_s));
+    QCOMPARE(store.read(u"Setting"_s, u"AdditionOption"_s, u"absent"_s), QString());
+    QCOMPARE(store.read(u"Setting"_s, u"OutDir"_s, u"absent"_s), QString());
+
+    // Written in their order: the file lists the keys as they were first written.
+    QFile file(store.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    qsizetype last = -1;
+    for (const char *key : {"NormalCboCfg=", "NormalChkCfg=", "AdditionOption=", "NormalTxtCfg=", "OutDir="}) {
+        const qsizetype at = content.indexOf(key);
+        QVERIFY2(at > last, key);
+        last = at;
+    }
+}
+
+void TestSettingsLoad::roundTrip()
+{
+    SettingPage &first = f->start();
+    f->check(u"ChkOptVarBit"_s)->click();
+    f->choose(u"CboOptFixBit"_s, u"256 kbs"_s);
+    f->choose(u"CboOptVBRq"_s, u"0 (highest)"_s);
+    f->check(u"ChkOptEnforce"_s)->click();
+    f->check(u"ChkOptFast"_s)->click();
+    f->choose(u"CboOptMode"_s, u"mid/side stereo"_s);
+    f->check(u"ChkOptNonOrg"_s)->click();
+    f->check(u"ChkGenopt0"_s)->click();
+    f->choose(u"CboOptGenre"_s, u"Vocal"_s);
+    f->box(u"TxtOptID3Title"_s)->setText(u"Tïtle \"with\" quotes and a very long text past thirty"_s);
+    f->box(u"TxtOptID3artist"_s)->setText(u"Björk"_s);
+    f->box(u"TxtOptID3album"_s)->setText(u"A\\B"_s);
+    f->box(u"TxtOptID3comment"_s)->setText(u" c "_s);
+    f->box(u"TxtOptID3year"_s)->setText(u"1997"_s);
+    f->box(u"TxtOptID3track"_s)->setText(u"300"_s);
+    f->box(u"TxtOutDir"_s)->setText(u"/home/me/My Music/out"_s);
+    const EncoderOptions saved = first.options();
+    const QString savedString = first.getParams(u"x"_s);
+    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    first.CmdSetDefault_Click();
+    QCOMPARE(f->store().read(u"Setting"_s, u"AdditionOption"_s), u"0\t"_s);
+
+    SettingPage &second = f->start();
+    QCOMPARE(second.options(), saved);
+    QCOMPARE(second.getParams(u"x"_s), savedString);
+    QVERIFY(second.overwriteFiles());
+    QVERIFY(!f->find<QWidget>(u"CboOptMaxBit"_s)->isEnabled()); // enforce ticked
+    QVERIFY(f->find<QWidget>(u"CboOptVBRq"_s)->isEnabled());
+}
+
+void TestSettingsLoad::storedStates_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("fixed");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QList<int>>("quality"); // high, fast
+    QTest::addColumn<QList<int>>("genopt");
+    QTest::addColumn<QList<int>>("includeSubDir");
+    QTest::addColumn<QString>("optionString");
+
+    const QString chk = u"1\t0\t0\t0\t0\t0\t0\t"_s;
+    const QString txt = u"\t\t\t\t\t\t"_s;
+    const auto base = [&](const QString &cbo, const QString &checks = {}) {
+        return Settings{
+            {u"NormalCboCfg"_s, cbo}, {u"NormalChkCfg"_s, checks.isEmpty() ? chk : checks}, {u"NormalTxtCfg"_s, txt}};
+    };
+    QTest::newRow("fixed 320 with maximum 320 comes back as 32")
+        << base(u"17\t5\t18\t2\t0\t"_s) << u"32 kbs"_s << u"320 kbs"_s << QList<int>{1, 0} << QList<int>{0, 0}
+        << QList<int>{1} << u" -b  32 -m j -h "_s;
+    QTest::newRow("fixed 256 with maximum 320 comes back unchanged")
+        << base(u"16\t5\t18\t2\t0\t"_s) << u"256 kbs"_s << u"320 kbs"_s << QList<int>{1, 0} << QList<int>{0, 0}
+        << QList<int>{1} << u" -b  256 -m j -h "_s;
+    QTest::newRow("both quality boxes ticked: only low")
+        << base(u"3\t5\t18\t2\t0\t"_s, u"1\t1\t0\t0\t0\t0\t0\t"_s) << u"32 kbs"_s << u"320 kbs"_s << QList<int>{0, 1}
+        << QList<int>{0, 0} << QList<int>{1} << u" -b  32 -m j -f "_s;
+    QTest::newRow("both quality boxes clear stay clear")
+        << base(u"3\t5\t18\t2\t0\t"_s, u"0\t0\t0\t0\t0\t0\t0\t"_s) << u"32 kbs"_s << u"320 kbs"_s << QList<int>{0, 0}
+        << QList<int>{0, 0} << QList<int>{1} << u" -b  32 -m j"_s;
+    QTest::newRow("grayed check values load grayed")
+        << base(u"3\t5\t18\t2\t0\t"_s, u"0\t0\t2\t0\t0\t2\t0\t"_s) << u"32 kbs"_s << u"320 kbs"_s << QList<int>{0, 0}
+        << QList<int>{0, 0} << QList<int>{1} << u" -b  32 -m j"_s;
+    QTest::newRow("overwrite ticked") << base(u"3\t5\t18\t2\t0\t"_s) + Settings{{u"AdditionOption"_s, u"0\t"_s}}
+                                      << u"32 kbs"_s << u"320 kbs"_s << QList<int>{1, 0} << QList<int>{1, 0}
+                                      << QList<int>{1} << u" -b  32 -m j -h "_s;
+    QTest::newRow("both additional boxes ticked")
+        << Settings{{u"AdditionOption"_s, u"1\t0\t"_s}, {u"includeSubDir"_s, u"0"_s}} << u"32 kbs"_s << u"320 kbs"_s
+        << QList<int>{1, 0} << QList<int>{1, 1} << QList<int>{0} << u" -b  32 -m j -h "_s;
+    QTest::newRow("unknown additional box and include state")
+        << Settings{{u"AdditionOption"_s, u"5\tx"_s}, {u"includeSubDir"_s, u"-3"_s}} << u"32 kbs"_s << u"320 kbs"_s
+        << QList<int>{1, 0} << QList<int>{0, 0} << QList<int>{1} << u" -b  32 -m j -h "_s;
+    QTest::newRow("include sub-directory grayed")
+        << Settings{{u"includeSubDir"_s, u"2"_s}} << u"32 kbs"_s << u"320 kbs"_s << QList<int>{1, 0} << QList<int>{0, 0}
+        << QList<int>{2} << u" -b  32 -m j -h "_s;
+}
+
+void TestSettingsLoad::storedStates()
+{
+    QFETCH(Settings, settings);
+    for (const auto &[key, value] : settings)
+        f->writeSetting(key, value);
+    SettingPage &page = f->start();
+    QTEST(f->text(u"CboOptFixBit"_s), "fixed");
+    QTEST(f->text(u"CboOptMaxBit"_s), "maximum");
+    QCOMPARE(f->text(u"Combo1"_s), f->text(u"CboOptFixBit"_s));
+    QTEST((QList<int>{f->check(u"ChkOptHigh"_s)->value(), f->check(u"ChkOptFast"_s)->value()}), "quality");
+    QTEST((QList<int>{f->check(u"ChkGenopt0"_s)->value(), f->check(u"ChkGenopt1"_s)->value()}), "genopt");
+    QTEST(f->includeSubDirStates, "includeSubDir");
+    QTEST(page.getParams(u"x"_s), "optionString");
+}
+
+void TestSettingsLoad::brokenStoreGivesTheDefaults_data()
+{
+    QTest::addColumn<Settings>("settings");
+    const QString cbo = u"16\t2\t17\t0\t40\t"_s;
+    const QString chk = u"0\t1\t1\t0\t1\t1\t1\t"_s;
+    const QString txt = u"Al\tAr\tCo\tTi\t9\t1999\t"_s;
+    QTest::newRow("text key absent") << Settings{{u"NormalCboCfg"_s, cbo}, {u"NormalChkCfg"_s, chk}};
+    QTest::newRow("check key absent") << Settings{{u"NormalCboCfg"_s, cbo}, {u"NormalTxtCfg"_s, txt}};
+    QTest::newRow("lists without the final tab")
+        << Settings{{u"NormalCboCfg"_s, u"16\t2\t17\t0\t40"_s}, {u"NormalChkCfg"_s, chk}, {u"NormalTxtCfg"_s, txt}};
+    QTest::newRow("a list position of -1")
+        << Settings{{u"NormalCboCfg"_s, u"16\t2\t-1\t0\t40\t"_s}, {u"NormalChkCfg"_s, chk}, {u"NormalTxtCfg"_s, txt}};
+    QTest::newRow("a position past its list")
+        << Settings{{u"NormalCboCfg"_s, u"16\t2\t17\t4\t40\t"_s}, {u"NormalChkCfg"_s, chk}, {u"NormalTxtCfg"_s, txt}};
+    QTest::newRow("a check value of 3") << Settings{
+        {u"NormalCboCfg"_s, cbo}, {u"NormalChkCfg"_s, u"0\t1\t1\t0\t1\t1\t3\t"_s}, {u"NormalTxtCfg"_s, txt}};
+    QTest::newRow("five texts") << Settings{
+        {u"NormalCboCfg"_s, cbo}, {u"NormalChkCfg"_s, chk}, {u"NormalTxtCfg"_s, u"Al\tAr\tCo\tTi\t9\t1999"_s}};
+    QTest::newRow("words") << Settings{{u"NormalCboCfg"_s, u"three\tfive\t"_s}};
+}
+
+void TestSettingsLoad::brokenStoreGivesTheDefaults()
+{
+    QFETCH(Settings, settings);
+    for (const auto &[key, value] : settings)
+        f->writeSetting(key, value);
+    f->writeSetting(u"OutDir"_s, u"/kept"_s);
+    SettingPage &page = f->start();
+    EncoderOptions expected;
+    expected.TxtOutDir = u"/kept"_s; // loading goes on after the reset
+    QCOMPARE(page.options(), expected);
+    QCOMPARE(f->includeSubDirStates, QList<int>{1});
+    QCOMPARE(page.getParams(u"x"_s), u" -b  32 -m j -h "_s);
+}
+
+void TestSettingsLoad::garbageFileGivesTheDefaults()
+{
+    QFile file(f->store().filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += char((i * 7919) % 256);
+    garbage += "\n[Setting]\nNormalCboCfg=\xff\t\x01\t\nNormalChkCfg=";
+    file.write(garbage);
+    file.close();
+    SettingPage &page = f->start();
+    QCOMPARE(page.options(), EncoderOptions{});
+}
+
+void TestSettingsLoad::unreadableStoreGivesTheDefaults()
+{
+    // The settings file is a folder: nothing can be read, and the program starts with the defaults.
+    QVERIFY(QDir(f->configDir.path()).mkdir(u"QUENTARIS.ini"_s));
+    SettingPage &page = f->start();
+    QCOMPARE(page.options(), EncoderOptions{});
+    QCOMPARE(f->includeSubDirStates, QList<int>{1});
+}
+
+void TestSettingsLoad::failedSaveShowsAMessage()
+{
+    f->start();
+    QVERIFY(QDir(f->configDir.path()).mkdir(u"QUENTARIS.ini"_s));
+    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    QTest::mouseClick(f->button(u"CmdSetDefault"_s), Qt::LeftButton);
+    QCOMPARE(f->dialogs.messages.size(), 1);
+    QVERIFY(f->dialogs.messages[0].title != u"O.K."_s);
+    QVERIFY(f->dialogs.messages[0].text.startsWith(u"The options could not be saved."_s));
+    QVERIFY(f->dialogs.messages[0].text.contains(u"QUENTARIS.ini"_s));
+    QCOMPARE(f->dialogs.messages[0].style, Platform::Critical | Platform::OkOnly);
+}
+
+QTEST_MAIN(TestSettingsLoad)
+#include "tst_settingsload.moc"
