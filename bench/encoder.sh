@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Encoder benchmark: mp3enc against Debian's lame (and mpg123 for decoding), side by side in one run.
-# Prints the median wall time of each line, the ratio mp3enc / reference, and mp3enc's peak memory.
+# Prints the median wall time of each line, the ratio mp3enc / reference (wall time, and processor time as a
+# check that is less moved by other load on the machine), and mp3enc's peak memory.
 # Usage: bench/encoder.sh            (RUNS=N to change the runs per line, default 5)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -35,17 +36,15 @@ mkdir "$work/short" "$work/out"
 for i in $(seq -w 1 200); do "$work/wavgen" "$work/short/s$i.wav" 2 44100 2; done
 lame --quiet -b 128 "$work/long.wav" "$work/long.mp3"
 
-now() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
-# time_once CMD...: milliseconds of one run; outputs are removed first, for every tool alike.
+# time_once CMD...: "wall-ms cpu-ms" of one run (cpu: user + system of the children); outputs are removed
+# first, for every tool alike, so that each run writes new files.
 time_once() {
     rm -f "$work"/out/*
-    local start end
-    start=$(now)
-    "$@" >/dev/null 3>/dev/null
-    end=$(now)
-    echo $(((end - start) / 1000000))
+    local TIMEFORMAT='%3R %3U %3S' t
+    t=$({ time "$@" >/dev/null 2>/dev/null 3>/dev/null; } 2>&1)
+    awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%d %d\n", a[1] * 1000, (a[2] + a[3]) * 1000 }'
 }
 
 short_batch() { # short_batch TOOL SWITCHES...
@@ -69,7 +68,7 @@ track_peak() { # runs once under time(1) and keeps mp3enc's largest resident set
     return 0
 }
 
-printf '\n%-34s %12s %12s %8s\n' "line (median of $runs runs)" "mp3enc ms" "reference ms" "ratio"
+printf '\n%-30s %10s %10s %7s %10s\n' "line (median of $runs runs)" "mp3enc ms" "ref. ms" "ratio" "cpu ratio"
 line() { # line LABEL -- MP3ENC-CMD... -- REFERENCE-CMD...
     local label=$1
     shift
@@ -84,10 +83,13 @@ line() { # line LABEL -- MP3ENC-CMD... -- REFERENCE-CMD...
         ta+=("$(time_once "${a[@]}")")
         tb+=("$(time_once "${b[@]}")")
     done
-    local ma mb
-    ma=$(printf '%s\n' "${ta[@]}" | median)
-    mb=$(printf '%s\n' "${tb[@]}" | median)
-    printf '%-34s %12s %12s %8.2f\n' "$label" "$ma" "$mb" "$(awk -v a="$ma" -v b="$mb" 'BEGIN {print a / b}')"
+    local wa wb ca cb
+    wa=$(printf '%s\n' "${ta[@]}" | cut -d' ' -f1 | median)
+    wb=$(printf '%s\n' "${tb[@]}" | cut -d' ' -f1 | median)
+    ca=$(printf '%s\n' "${ta[@]}" | cut -d' ' -f2 | median)
+    cb=$(printf '%s\n' "${tb[@]}" | cut -d' ' -f2 | median)
+    awk -v l="$label" -v wa="$wa" -v wb="$wb" -v ca="$ca" -v cb="$cb" \
+        'BEGIN { printf "%-30s %10d %10d %7.2f %10.2f\n", l, wa, wb, wa / wb, (cb > 0 ? ca / cb : 0) }'
 }
 
 L="$work/long.wav"

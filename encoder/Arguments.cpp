@@ -55,7 +55,7 @@ bool takesValue(const std::string &name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Splits "-b128" into "-b" and "128", as LAME's own switches allow.
+// Takes the attached form "-b128" as "-b" "128".
 bool splitAttached(const std::string &arg, std::string &name, std::string &value)
 {
     if (arg.size() > 2 && arg[0] == '-' && arg[1] != '-' && takesValue(arg.substr(0, 2))) {
@@ -86,6 +86,8 @@ int findReportDescriptor(const std::vector<std::string> &args)
             const auto fd = wholeNumber(args[i + 1]);
             return (fd && *fd >= 0 && *fd <= 1 << 20) ? int(*fd) : -1;
         }
+        if (takesValue(args[i]))
+            ++i; // a title may read "--nwh"
     }
     return -1;
 }

@@ -1,6 +1,7 @@
 #include "EncoderHarness.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +23,7 @@ private slots:
     void tags();
     void derivedOutputNames();
     void conversionGoesOnWithoutTheWindow();
+    void helpAndVersions();
 
 private:
     QString makeSine(int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, int channels = 2, int rate = 44100,
@@ -271,6 +273,29 @@ void TestMp3encConversion::conversionGoesOnWithoutTheWindow()
     QVERIFY(!result.crashed);
     QCOMPARE(result.exitCode, 0);
     QVERIFY(readMp3(mp3).ok);
+}
+
+void TestMp3encConversion::helpAndVersions()
+{
+    QProcess help;
+    help.start(encoderPath(), {QStringLiteral("--help")});
+    QVERIFY(help.waitForFinished(30000));
+    QCOMPARE(help.exitCode(), 0);
+    const QByteArray usage = help.readAllStandardOutput();
+    for (const char *name :
+         {"-b",   "-B",   "-v",   "-V",   "-F",   "-m",   "-h",   "-f",       "-c",    "-o",        "-k",
+          "--tt", "--ta", "--tl", "--ty", "--tc", "--tn", "--tg", "--decode", "--nwh", "--version", "--"})
+        QVERIFY2(usage.contains(QByteArray(QByteArray("  ") + name + ' ')), name);
+
+    QProcess version;
+    version.start(encoderPath(), {QStringLiteral("--version")});
+    QVERIFY(version.waitForFinished(30000));
+    QCOMPARE(version.exitCode(), 0);
+    const QByteArray versions = version.readAllStandardOutput();
+    QVERIFY(versions.startsWith("mp3enc "));
+    QVERIFY(versions.contains("LAME 3."));
+    QVERIFY(versions.contains("libmpg123"));
+    QVERIFY(versions.contains("libsndfile"));
 }
 
 QTEST_GUILESS_MAIN(TestMp3encConversion)
