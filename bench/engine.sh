@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The window around the encoder, side by side in one run:
+#   1. 200 two-second WAV files: the batch run of the Convert page (offscreen) against a plain loop of mp3enc
+#      with the same switches; prints the extra time per file (goal: under 5 ms).
+#   2. One long conversion: the processor time of the window process while it waits (goal: under 2 % of a core).
+#   3. The run trace: the checkpoints of one converted file written to the settings store (goal: under 2 ms).
+# Usage: bench/engine.sh            (RUNS=N to change the runs per line, default 5)
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+runs=${RUNS:-5}
+
+need=()
+for p in build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libmp3lame-dev libmpg123-dev \
+    libsndfile1-dev; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
+done
+if ((${#need[@]})); then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${need[*]}" >&2
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q -o DPkg::Lock::Timeout=900 "${need[@]}" >&2
+fi
+
+build="$here/build-bench-engine"
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$here" -B "$build" -G Ninja >&2
+fi
+cmake --build "$build" --target mp3enc batchbench >&2
+app="$build/bin"
+bench="$build/bench/bin/batchbench"
+export QT_QPA_PLATFORM=offscreen
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/engine-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cc -O2 -o "$work/wavgen" "$here/bench/wavgen.c" -lm
+echo "Generating 200 two-second WAVs and a 5-minute WAV..." >&2
+mkdir "$work/short" "$work/out" "$work/config"
+for i in $(seq -w 1 200); do "$work/wavgen" "$work/short/s$i.wav" 2 44100 2; done
+"$work/wavgen" "$work/long.wav" 300 44100 2
+files=("$work"/short/*.wav)
+
+now() { date +%s%N; }
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+plain_loop() { # the same conversions as the batch: mp3enc alone, its reports going nowhere
+    local f start end
+    rm -f "$work"/out/*
+    start=$(now)
+    for f in "${files[@]}"; do
+        "$app/mp3enc" -b 128 -m j --nwh 3 -- "$f" "$work/out/$(basename "$f" .wav).mp3" 3>/dev/null
+    done
+    end=$(now)
+    awk -v ns=$((end - start)) 'BEGIN {printf "%.1f\n", ns / 1e6}'
+}
+
+batch_run() { # the Convert page's own timing of its Start, without the program's start-up
+    rm -f "$work"/out/*
+    "$bench" batch "$app" "$work/out" "${files[@]}" 2>/dev/null
+}
+
+plain_loop >/dev/null # warm-up of caches, for both
+batch_run >/dev/null
+loop_ms=() batch_ms=()
+for ((r = 0; r < runs; r++)); do
+    loop_ms+=("$(plain_loop)")
+    batch_ms+=("$(batch_run)")
+done
+ml=$(printf '%s\n' "${loop_ms[@]}" | median)
+mb=$(printf '%s\n' "${batch_ms[@]}" | median)
+
+cpu=()
+for ((r = 0; r < 3; r++)); do
+    rm -f "$work"/out/*
+    cpu+=("$("$bench" cpu "$app" "$work/out" "$work/long.wav" 2>/dev/null)")
+done
+cpu_line=$(printf '%s\n' "${cpu[@]}" | sort -n -k3 | sed -n 2p) # the median by share
+
+trace=()
+"$bench" trace "$work/config" 100 >/dev/null 2>&1 # the ring of keys full from here on, as in a long batch
+for ((r = 0; r < runs; r++)); do
+    trace+=("$("$bench" trace "$work/config" 200 2>/dev/null)")
+done
+mt=$(printf '%s\n' "${trace[@]}" | cut -d' ' -f1 | median)
+mtc=$(printf '%s\n' "${trace[@]}" | cut -d' ' -f2 | median)
+
+printf '\n%-52s %10s\n' "line (median of $runs runs)" "ms"
+printf '%-52s %10s\n' "200 x 2 s, plain loop of mp3enc" "$ml"
+printf '%-52s %10s\n' "200 x 2 s, batch run of the window (offscreen)" "$mb"
+printf '%-52s %10.2f   (goal < 5)\n' "extra per file" "$(awk -v a="$mb" -v b="$ml" 'BEGIN {print (a - b) / 200}')"
+read -r wall own share <<<"$cpu_line"
+printf '%-52s %10s\n' "5 min WAV, wall time of the conversion" "$wall"
+printf '%-52s %10s\n' "5 min WAV, processor time of the window process" "$own"
+printf '%-52s %10s   (goal < 2)\n' "5 min WAV, window's share of one core in %" "$share"
+printf '%-52s %10s   (goal < 2)\n' "run trace per converted file (17 checkpoints)" "$mt"
+printf '%-52s %10s\n' "run trace per converted file, processor time" "$mtc"
+printf '\nLoad while measuring: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,0 +1,150 @@
+// Measures the window's share of a batch: the real Convert page, offscreen, over the files given.
+//   batchbench batch APPDIR OUTDIR FILE...   converts the files; prints the wall time in ms
+//   batchbench cpu APPDIR OUTDIR FILE        converts one (long) file; prints wall ms, our own processor ms, %
+//   batchbench trace CONFIGDIR FILES         writes the checkpoints of FILES converted files; prints wall and
+//                                            processor ms per file
+#include "BatchHost.h"
+#include "ConvertPage.h"
+#include "Desktop.h"
+#include "Dialogs.h"
+#include "RunTrace.h"
+#include "Services.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+class Host final : public BatchHost
+{
+public:
+    QStringList files;
+    QString outputDirectory;
+    int fileCount() const override { return int(files.size()); }
+    QString fileAt(int index) const override { return files.value(index); }
+    QString outputDirectoryText() const override { return outputDirectory; }
+    bool overwriteFiles() const override { return true; }
+    QString optionString(const QString &) override { return QStringLiteral(" -b 128 -m j"); }
+    void setPageButtonsEnabled(bool) override {}
+    void browseFiles() override {}
+};
+
+class NoDialogs final : public Platform::Dialogs
+{
+public:
+    int messageBox(QWidget *, const QString &text, int, const QString &) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return Platform::AnswerOk;
+    }
+    QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
+    QString existingDirectory(QWidget *, const QString &) override { return {}; }
+};
+
+double processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
+           usage.ru_stime.tv_usec / 1e3;
+}
+
+int convert(const QStringList &args, bool reportProcessor)
+{
+    QTemporaryDir config;
+    NoDialogs dialogs;
+    Platform::QtDesktop desktop;
+    Platform::Services services;
+    services.dialogs = &dialogs;
+    services.desktop = &desktop;
+    services.applicationDirectory = args.at(2);
+    services.configDirectory = config.path();
+    Host host;
+    host.outputDirectory = args.at(3);
+    host.files = args.mid(4);
+    ConvertPage page(services, host);
+    page.installProgressHook();
+
+    QElapsedTimer wall;
+    const double cpuBefore = processorMs();
+    wall.start();
+    page.CmdStart_Click();
+    const double wallMs = double(wall.nsecsElapsed()) / 1e6;
+    const double cpuMs = processorMs() - cpuBefore;
+
+    const int failures = int(page.doneList()->findItems(QStringLiteral("Error:"), Qt::MatchStartsWith).size());
+    if (page.doneList()->count() != host.files.size() || failures > 0) {
+        std::fprintf(stderr, "%d of %d files converted\n", int(page.doneList()->count()) - failures,
+                     int(host.files.size()));
+        return 1;
+    }
+    if (reportProcessor)
+        std::printf("%.1f %.1f %.2f\n", wallMs, cpuMs, 100.0 * cpuMs / wallMs);
+    else
+        std::printf("%.1f\n", wallMs);
+    return 0;
+}
+
+// The checkpoints one converted file writes, with paths as long as real ones.
+QStringList fileCheckpoints(int i)
+{
+    const QString input = QStringLiteral("/home/someone/Music/Some Artist/Some Album/%1 A Track Title.wav")
+                              .arg(i, 2, 10, QLatin1Char('0'));
+    const QString stem =
+        QStringLiteral("/home/someone/Music/converted/%1 A Track Title").arg(i, 2, 10, QLatin1Char('0'));
+    const QString switchText = QStringLiteral(" -b 128 -m j --tt \"A Track Title\" --ta \"Some Artist\" --nwh 3");
+    return {Checkpoint::OverallShape(0, i, 199),
+            Checkpoint::OverallScale(i, 199),
+            Checkpoint::CurrentFile(input),
+            Checkpoint::Encoding(),
+            Checkpoint::CaptionToolTip(QStringLiteral("Encoding A Track Title ...")),
+            Checkpoint::SwitchTextComing(),
+            Checkpoint::SwitchText(switchText),
+            Checkpoint::OutputPathComing(),
+            Checkpoint::OutputDirectoryPathComing(),
+            Checkpoint::OutputDirectoryPath(stem),
+            Checkpoint::ExtensionComing(),
+            Checkpoint::Mp3Output(stem + QStringLiteral(".mp3")),
+            Checkpoint::ExistingOutputLookup(),
+            Checkpoint::LaunchOutput(stem + QStringLiteral(".mp3")),
+            Checkpoint::LaunchResult(42),
+            Checkpoint::WaitComing(),
+            Checkpoint::WaitOver(false, false, false)};
+}
+
+int trace(const QStringList &args)
+{
+    const int files = args.at(3).toInt();
+    RunTrace trace(args.at(2));
+    QElapsedTimer wall;
+    const double cpuBefore = processorMs();
+    wall.start();
+    for (int i = 0; i < files; ++i) {
+        for (const QString &text : fileCheckpoints(i % 100))
+            trace.checkpoint(text);
+    }
+    std::printf("%.3f %.3f\n", double(wall.nsecsElapsed()) / 1e6 / files, (processorMs() - cpuBefore) / files);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const QString mode = args.value(1);
+    if (mode == QStringLiteral("batch") && args.size() >= 5)
+        return convert(args, false);
+    if (mode == QStringLiteral("cpu") && args.size() == 5)
+        return convert(args, true);
+    if (mode == QStringLiteral("trace") && args.size() == 4)
+        return trace(args);
+    std::fputs("usage: batchbench batch|cpu APPDIR OUTDIR FILE... | trace CONFIGDIR FILES\n", stderr);
+    return 2;
+}
