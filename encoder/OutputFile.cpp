@@ -76,19 +76,51 @@ OutputFile::~OutputFile()
 
 void OutputFile::createTemporary(const std::string &target, const struct stat *existing)
 {
+    const std::string folder = folderOf(target);
+    const mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : creationMode();
+    // An unnamed file first: even a process killed outright leaves nothing behind. It gets a name only when
+    // it is complete. Where the file system cannot do that, a hidden named file serves.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        m_descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (m_descriptor >= 0) {
+            ::fchmod(m_descriptor, mode);
+            return;
+        }
+    }
     // Hidden, so that a folder listing in the window never offers it as an input.
-    std::string pattern = folderOf(target) + "/." + nameOf(target) + ".XXXXXX.part";
+    std::string pattern = folder + "/." + nameOf(target) + ".XXXXXX.part";
     m_descriptor = ::mkostemps(pattern.data(), 5, O_CLOEXEC);
     if (m_descriptor < 0) {
         const int error = errno;
-        struct stat folder = {};
-        if (::stat(folderOf(target).c_str(), &folder) != 0)
+        struct stat info = {};
+        if (::stat(folder.c_str(), &info) != 0)
             throw Failure(Status::OutputUnwritable, aboutFile(m_path, "the output folder does not exist"));
         throw Failure(Status::OutputUnwritable,
                       aboutFile(m_path, std::string("cannot write in the output folder: ") + std::strerror(error)));
     }
     m_temporary = pattern;
-    ::fchmod(m_descriptor, existing != nullptr ? (existing->st_mode & 07777) : creationMode());
+    ::fchmod(m_descriptor, mode);
+}
+
+void OutputFile::nameUnnamedFile()
+{
+    const std::string source = "/proc/self/fd/" + std::to_string(m_descriptor);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = folderOf(m_target) + "/." + nameOf(m_target) + ".XXXXXX.part";
+        // a fresh unique name: made and removed again, then taken by the link
+        const int probe = ::mkostemps(name.data(), 5, O_CLOEXEC);
+        if (probe < 0)
+            fail(errno);
+        ::close(probe);
+        ::unlink(name.c_str());
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = name;
+            return;
+        }
+        if (errno != EEXIST)
+            fail(errno);
+    }
+    fail(EEXIST);
 }
 
 void OutputFile::fail(int error) const
@@ -139,6 +171,8 @@ void OutputFile::commit()
     // Replacing a file: the new data must be on disk before the name moves, or a crash could lose both.
     if (m_replacing && ::fdatasync(m_descriptor) != 0)
         fail(errno);
+    if (!m_direct && m_temporary.empty())
+        nameUnnamedFile();
     const int descriptor = m_descriptor;
     m_descriptor = -1;
     if (::close(descriptor) != 0 && errno != EINTR)

@@ -5,8 +5,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-// Writes the result to a hidden temporary file beside the output and renames it into place on commit(): a
-// failed or interrupted conversion leaves no partial file and an existing output as it was. An output that
+// Writes the result to a temporary file beside the output (unnamed where the file system allows, else hidden)
+// and moves it into place on commit(): a failed or interrupted conversion leaves no partial file and an
+// existing output as it was. An output that
 // is the input itself (same device and inode, whatever the path) is refused before anything is created.
 // A pipe or character device given as output (such as /dev/null) is written directly: nothing there to keep.
 class OutputFile
@@ -30,10 +31,11 @@ public:
 
 private:
     void createTemporary(const std::string &target, const struct stat *existing);
+    void nameUnnamedFile();
 
     std::string m_path;
     std::string m_target;    // the file that is replaced: the output, or where its link points
-    std::string m_temporary; // empty once renamed or removed
+    std::string m_temporary; // the temporary file's name: none while it is unnamed, none once renamed
     int m_descriptor = -1;
     bool m_direct = false;
     bool m_replacing = false;
