@@ -10,6 +10,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +66,7 @@ private slots:
     void badSwitches_data();
     void badSwitches();
     void nonFiniteSamplesAreCleaned();
+    void interruptedConversionLeavesNothing_data();
     void interruptedConversionLeavesNothing();
 
 private:
@@ -325,8 +327,22 @@ void TestMp3encFailures::nonFiniteSamplesAreCleaned()
     QVERIFY(audio.toneShare > 0.5);
 }
 
+void TestMp3encFailures::interruptedConversionLeavesNothing_data()
+{
+    QTest::addColumn<bool>("outright");
+    QTest::newRow("terminated") << false;
+    QTest::newRow("killed outright") << true;
+}
+
 void TestMp3encFailures::interruptedConversionLeavesNothing()
 {
+    QFETCH(bool, outright);
+    if (outright) {
+        const int unnamed = ::open(QFile::encodeName(m_dir->path()).constData(), O_TMPFILE | O_RDWR, 0600);
+        if (unnamed < 0)
+            QSKIP("this file system has no unnamed files; a killed encoder leaves its hidden .part file");
+        ::close(unnamed);
+    }
     const QString input = makeSine(QStringLiteral("long.wav"), 120.0);
     const QString output = path(QStringLiteral("out.mp3"));
     QVERIFY(writeBytes(output, "previous result"));
@@ -334,13 +350,19 @@ void TestMp3encFailures::interruptedConversionLeavesNothing()
     // reports on standard output: the first one shows that the conversion is under way
     process.start(encoderPath(), {QStringLiteral("--nwh"), QStringLiteral("1"), input, output});
     QVERIFY(process.waitForReadyRead(30000));
-    process.terminate();
+    if (outright)
+        process.kill();
+    else
+        process.terminate();
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(fileBytes(output), QByteArray("previous result"));
-    QVERIFY(leftoverTemporaries(m_dir->path()).isEmpty());
-    const QByteArray lines = process.readAllStandardOutput().trimmed();
-    QVERIFY2(lines.endsWith(" 5"), lines.constData());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("long.wav"), QStringLiteral("out.mp3")}));
+    if (!outright) {
+        const QByteArray lines = process.readAllStandardOutput().trimmed();
+        QVERIFY2(lines.endsWith(" 5"), lines.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMp3encFailures)
