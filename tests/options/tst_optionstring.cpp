@@ -1,3 +1,4 @@
+#include "BatchBookkeeping.h"
 #include "OptionLists.h"
 #include "OptionString.h"
 
@@ -40,6 +41,8 @@ private slots:
     void pieces();
     void tagTextsNeverBreakTheQuoting_data();
     void tagTextsNeverBreakTheQuoting();
+    void argumentsAsTheEncoderGetsThem_data();
+    void argumentsAsTheEncoderGetsThem();
     void paddedNumbers();
     void lists();
     void genreListOrderAndNumbers();
@@ -201,6 +204,36 @@ void TestOptionString::tagTextsNeverBreakTheQuoting()
     TagTexts tags;
     tags.title = extracted;
     QCOMPARE(BuildOptionString(options, tags), u" -b  32 -m j"_s + expected);
+}
+
+void TestOptionString::argumentsAsTheEncoderGetsThem_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QStringList>("tail"); // the arguments after "-m j"
+    QTest::newRow("blanks") << u"  My  Song "_s << u"Me"_s
+                            << QStringList{u"--tt"_s, u"  My  Song "_s, u"--ta"_s, u"Me"_s};
+    QTest::newRow("quotes") << u"\"A\" \"B"_s << u"\""_s << QStringList{u"--tt"_s, u"A B"_s, u"--ta"_s, QString()};
+    QTest::newRow("switch-like text") << u"-h --ta x"_s << u"--decode"_s
+                                      << QStringList{u"--tt"_s, u"-h --ta x"_s, u"--ta"_s, u"--decode"_s};
+    QTest::newRow("tab, non-ASCII, long")
+        << u"a\tb"_s << u"Sigur Rós "_s + QString(500, u'é')
+        << QStringList{u"--tt"_s, u"a\tb"_s, u"--ta"_s, u"Sigur Rós "_s + QString(500, u'é')};
+}
+
+void TestOptionString::argumentsAsTheEncoderGetsThem()
+{
+    // However a tag text looks, it arrives at the encoder as one argument, whole but for its quotes.
+    QFETCH(QString, title);
+    QFETCH(QString, artist);
+    QFETCH(QStringList, tail);
+    EncoderOptions options;
+    options.ChkOptHigh = 0;
+    options.TxtOptID3Title = title;
+    TagTexts extracted;
+    extracted.artist = artist;
+    const QStringList arguments = Batch::SplitOptionString(BuildOptionString(options, extracted));
+    QCOMPARE(arguments, QStringList({u"-b"_s, u"32"_s, u"-m"_s, u"j"_s}) + tail);
 }
 
 void TestOptionString::paddedNumbers()
