@@ -4,8 +4,11 @@
 #include "ConvertPage.h"
 #include "Desktop.h"
 #include "Dialogs.h"
+#include "DirectorySearch.h"
+#include "DropHandler.h"
 #include "EncoderLauncher.h"
 #include "FilesPage.h"
+#include "FolderInput.h"
 #include "SettingPage.h"
 #include "SettingsStore.h"
 #include "Twips.h"
@@ -97,6 +100,17 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent)
         CmdStep_Click(2);
         m_convert->CmdStart_Click();
     });
+
+    // Drops on the window and its background picture convert at once; a search that gives up frees the
+    // buttons that a run holds.
+    FolderInput *folders = m_files->folderInput();
+    folders->drops().setActions({[this](int page) { CmdStep_Click(page); }, [this] { m_convert->CmdStart_Click(); }});
+    folders->drops().addTarget(this, true);
+    folders->drops().addTarget(m_background, true);
+    connect(&folders->search(), &DirectorySearch::runButtonsEnableRequested, this, [this] {
+        m_convert->startButton()->setEnabled(true);
+        setPageButtonsEnabled(true);
+    });
 }
 
 FrmVesk::~FrmVesk() = default;
@@ -150,11 +164,7 @@ void FrmVesk::mirrorOutputDirectory()
 bool FrmVesk::load(const QByteArrayList &arguments)
 {
     SettingsStore store(QStringLiteral("QUENTARIS"), m_services.configDirectory);
-    m_setting->loadSettings(store, [this](int state) {
-        m_files->includeSubDirBox()->setCheckState(state == 1   ? Qt::Checked
-                                                   : state == 2 ? Qt::PartiallyChecked
-                                                                : Qt::Unchecked);
-    });
+    m_setting->loadSettings(store, [this](int state) { m_files->setIncludeSubDir(state); });
 
     if (!arguments.isEmpty()) {
         passCommandLineThrough(arguments);

@@ -1,0 +1,413 @@
+// Drag and drop on the running window: real drag-enter, drag-move and drop events with URL data, on the
+// file list, the window and its background picture; quick conversion through the real mp3enc.
+#include "ConvertPage.h"
+#include "DirectorySearch.h"
+#include "FilesPage.h"
+#include "FolderFixture.h"
+#include "FolderInput.h"
+#include "FrmVesk.h"
+#include "RecordingDesktop.h"
+#include "ScriptedDialogs.h"
+#include "Services.h"
+#include "SettingsStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDataStream>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Op = ScriptedLister::Operation;
+
+namespace {
+
+// A short mono 16-bit tone, enough for the encoder to make a real MP3 of it.
+bool writeWav(const QString &path)
+{
+    const quint32 rate = 8000, samples = 800;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i)
+        out << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    return out.status() == QDataStream::Ok;
+}
+
+struct DropOutcome
+{
+    bool enter = false;
+    bool move = false;
+    bool drop = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+DropOutcome deliver(QWidget *target, const QPoint &position, const QMimeData &data,
+                    Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
+{
+    DropOutcome outcome;
+    QDragEnterEvent enter(position, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    outcome.enter = enter.isAccepted();
+    QDragMoveEvent move(position, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    outcome.move = move.isAccepted();
+    QDropEvent drop(QPointF(position), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    outcome.drop = drop.isAccepted();
+    outcome.action = drop.dropAction();
+    return outcome;
+}
+
+std::unique_ptr<QMimeData> urlsOf(const QStringList &paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+} // namespace
+
+class TestDrops : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void listDropAddsSoundFilesAfterTheEvent();
+    void backgroundDropConverts_data();
+    void backgroundDropConverts();
+    void dropOnAnotherControlIsRefused();
+    void noFileList_data();
+    void noFileList();
+    void folderDropListsLikeAddDirectory();
+    void droppedTwiceListedTwice();
+    void fileErrorDuringADrop_data();
+    void fileErrorDuringADrop();
+    void dropDuringASearchWaitsForIt();
+    void givingUpEnablesTheRunButtons();
+    void startUpLoadsIncludeSubDir_data();
+    void startUpLoadsIncludeSubDir();
+
+private:
+    QStringList entries() const;
+    QListWidget *files() const { return m_window->filesPage()->fileList(); }
+    QWidget *background() const { return m_window->findChild<QWidget *>(u"Image1"_s); }
+    QPoint backgroundPoint() const { return {5, 5}; }
+    void waitForDrops();
+
+    FolderTree m_tree;
+    std::unique_ptr<QTemporaryDir> m_config;
+    ScriptedDialogs m_dialogs;
+    RecordingDesktop m_desktop;
+    ScriptedLister m_lister;
+    Platform::Services m_services;
+    std::unique_ptr<FrmVesk> m_window;
+};
+
+void TestDrops::initTestCase()
+{
+    for (const char *name : {"x.WAV", "y.mp3", "z.txt", "A/a.wav", "A/a.mp3", "A/B/b.WAV", "A/.h/h.wav", "C/c.wav"})
+        QVERIFY(m_tree.file(QString::fromLatin1(name)));
+    QVERIFY(m_tree.link(u"A/B/up"_s, u".."_s));
+}
+
+void TestDrops::init()
+{
+    m_config = std::make_unique<QTemporaryDir>();
+    m_dialogs = ScriptedDialogs();
+    m_lister.failures.clear();
+    m_lister.beforeListing = nullptr;
+    m_services = Platform::Services();
+    m_services.dialogs = &m_dialogs;
+    m_services.desktop = &m_desktop;
+    m_services.lister = &m_lister;
+    m_services.applicationDirectory = QStringLiteral(CORVALEN_BIN_DIR);
+    m_services.configDirectory = m_config->path();
+    m_window = std::make_unique<FrmVesk>(m_services);
+    QVERIFY(m_window->load({}));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(background());
+}
+
+void TestDrops::cleanup()
+{
+    m_window.reset();
+    QCOMPARE(m_dialogs.unansweredMessages, 0);
+    QVERIFY(m_dialogs.answers.isEmpty());
+}
+
+QStringList TestDrops::entries() const
+{
+    QStringList list;
+    for (int i = 0; i < files()->count(); ++i)
+        list.append(files()->item(i)->text());
+    return list;
+}
+
+void TestDrops::waitForDrops()
+{
+    // The handling runs queued after the drop event; one pass of the event loop runs it.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void TestDrops::listDropAddsSoundFilesAfterTheEvent()
+{
+    m_window->CmdStep_Click(3);
+    const auto data = urlsOf({m_tree.path(u"x.WAV"_s), m_tree.path(u"y.mp3"_s), m_tree.path(u"z.txt"_s)});
+    const DropOutcome outcome = deliver(files()->viewport(), {10, 10}, *data);
+    QVERIFY(outcome.enter && outcome.move && outcome.drop);
+    QCOMPARE(outcome.action, Qt::CopyAction); // never a move: the source keeps its files
+    QCOMPARE(files()->count(), 0);            // the drop event only took the paths
+
+    QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"x.WAV"_s), m_tree.path(u"y.mp3"_s)}));
+    QVERIFY(m_window->page(0)->isVisible());
+    QVERIFY(!m_window->page(2)->isVisible());
+    QCOMPARE(m_window->convertPage()->doneList()->count(), 0);
+}
+
+void TestDrops::backgroundDropConverts_data()
+{
+    QTest::addColumn<bool>("onPicture");
+    QTest::newRow("window") << false;
+    QTest::newRow("background picture") << true;
+}
+
+void TestDrops::backgroundDropConverts()
+{
+    QFETCH(bool, onPicture);
+    QTemporaryDir songs;
+    const QString song = songs.filePath(u"Song.WAV"_s);
+    QVERIFY(writeWav(song));
+    QVERIFY(QFile(songs.filePath(u"notes.txt"_s)).open(QIODevice::WriteOnly));
+    const auto data = urlsOf({song, songs.filePath(u"notes.txt"_s)});
+    const DropOutcome outcome = deliver(onPicture ? background() : m_window.get(), backgroundPoint(), *data);
+    QVERIFY(outcome.enter && outcome.drop);
+
+    QTRY_COMPARE(entries(), QStringList{song});
+    QTRY_COMPARE(m_window->convertPage()->doneList()->count(), 1);
+    QVERIFY(m_window->page(2)->isVisible());
+    const QString output = songs.filePath(u"Song.mp3"_s);
+    QCOMPARE(m_window->convertPage()->doneList()->item(0)->text(), output);
+    QVERIFY(QFileInfo(output).size() > 0);
+}
+
+void TestDrops::dropOnAnotherControlIsRefused()
+{
+    // A drop over a page button reaches the window, which refuses what lands on another control.
+    QPushButton *button = m_window->stepButton(1);
+    const QPoint over = button->mapTo(m_window.get(), button->rect().center());
+    const auto data = urlsOf({m_tree.path(u"x.WAV"_s)});
+    const DropOutcome outcome = deliver(m_window.get(), over, *data);
+    QVERIFY(!outcome.enter);
+    QVERIFY(!outcome.drop);
+    waitForDrops();
+    QCOMPARE(files()->count(), 0);
+    QVERIFY(m_window->page(0)->isVisible());
+}
+
+void TestDrops::noFileList_data()
+{
+    QTest::addColumn<bool>("onBackground");
+    QTest::addColumn<bool>("webLink");
+    QTest::newRow("text on the list") << false << false;
+    QTest::newRow("web link on the list") << false << true;
+    QTest::newRow("text on the background") << true << false;
+    QTest::newRow("web link on the background") << true << true;
+}
+
+void TestDrops::noFileList()
+{
+    QFETCH(bool, onBackground);
+    QFETCH(bool, webLink);
+    QMimeData data;
+    if (webLink)
+        data.setUrls({QUrl(u"https://example.org/a.wav"_s)});
+    else
+        data.setText(u"/some/where/a.wav"_s);
+    m_window->CmdStep_Click(3);
+    if (onBackground)
+        m_dialogs.answers.enqueue(Platform::AnswerNo); // Start with an empty list asks to pick files
+    const DropOutcome outcome = deliver(onBackground ? background() : files()->viewport(), {5, 5}, data);
+    QVERIFY(outcome.drop);
+    waitForDrops();
+
+    QCOMPARE(files()->count(), 0);
+    if (onBackground) {
+        QTRY_COMPARE(m_dialogs.messages.size(), 1);
+        QCOMPARE(m_dialogs.messages[0].text, u"Select files now?"_s);
+        QVERIFY(m_window->page(2)->isVisible());
+    } else {
+        QVERIFY(m_dialogs.messages.isEmpty());
+        QVERIFY(m_window->page(3)->isVisible()); // nothing happened, not even a page switch
+    }
+}
+
+void TestDrops::folderDropListsLikeAddDirectory()
+{
+    // The same folder through "Add Directory..." and dropped, each with and without sub-folders.
+    for (const int includeSubDir : {1, 0}) {
+        m_window->filesPage()->setIncludeSubDir(includeSubDir);
+        m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
+        m_window->filesPage()->addFolderButton()->click();
+        const QStringList searched = entries();
+        m_window->filesPage()->CmdClear_Click();
+
+        const auto data = urlsOf({m_tree.path(u"A"_s), m_tree.path(u"x.WAV"_s)});
+        QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+        QTRY_COMPARE(entries(), searched + QStringList{m_tree.path(u"x.WAV"_s)});
+        m_window->filesPage()->CmdClear_Click();
+    }
+    // Checked against the tree once, for the case with sub-folders.
+    m_window->filesPage()->setIncludeSubDir(1);
+    const auto data = urlsOf({m_tree.path(u"A/"_s)});
+    QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"A/a.wav"_s), m_tree.path(u"A/B/b.WAV"_s)}));
+}
+
+void TestDrops::droppedTwiceListedTwice()
+{
+    const auto data = urlsOf({m_tree.path(u"x.WAV"_s)});
+    QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"x.WAV"_s), m_tree.path(u"x.WAV"_s)}));
+}
+
+void TestDrops::fileErrorDuringADrop_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("goesOn");
+
+    // Three items, the folder test of the second fails.
+    QTest::newRow("Abort keeps the first item and starts nothing") << 3 << QStringList{u"x.WAV"_s} << false;
+    QTest::newRow("a number without a message gives up") << -1 << QStringList{u"x.WAV"_s} << false;
+    QTest::newRow("Retry repeats the test") << 4 << QStringList{u"x.WAV"_s, u"C/c.wav"_s, u"y.mp3"_s} << true;
+    QTest::newRow("Ignore takes the item as a folder")
+        << 5 << QStringList{u"x.WAV"_s, u"C/c.wav"_s, u"y.mp3"_s} << true;
+}
+
+void TestDrops::fileErrorDuringADrop()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, goesOn);
+
+    m_lister.failures.append({Op::Attributes, m_tree.path(u"C"_s), answer < 0 ? 70 : 57, 1});
+    if (answer >= 0)
+        m_dialogs.answers.enqueue(answer);
+    // Going on is shown on the list, where nothing converts; giving up on the background, where a
+    // completed drop would convert.
+    m_window->CmdStep_Click(3);
+    const auto data = urlsOf({m_tree.path(u"x.WAV"_s), m_tree.path(u"C"_s), m_tree.path(u"y.mp3"_s)});
+    QVERIFY(deliver(goesOn ? files()->viewport() : background(), backgroundPoint(), *data).drop);
+
+    QStringList paths;
+    for (const QString &name : expected)
+        paths.append(m_tree.path(name));
+    QTRY_COMPARE(entries(), paths);
+    waitForDrops();
+    QCOMPARE(m_dialogs.messages.size(), answer < 0 ? 0 : 1);
+    if (answer >= 0)
+        QCOMPARE(m_dialogs.messages[0].text, u"Device I/O Error"_s);
+    QCOMPARE(m_window->convertPage()->doneList()->count(), 0);
+    QVERIFY(!m_window->page(2)->isVisible());
+    QVERIFY(m_window->page(0)->isVisible());
+}
+
+void TestDrops::dropDuringASearchWaitsForIt()
+{
+    // A drop that comes while "Add Directory..." yields is handled after that search, never inside it.
+    m_window->filesPage()->setIncludeSubDir(1);
+    m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
+    const auto data = urlsOf({m_tree.path(u"C"_s), m_tree.path(u"x.WAV"_s)});
+    bool dropped = false;
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(m_window->filesPage()->folderInput()->search().isRunning());
+        QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+        dropped = true;
+    });
+    m_window->filesPage()->addFolderButton()->click();
+    QVERIFY(dropped);
+    QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"A/a.wav"_s), m_tree.path(u"A/B/b.WAV"_s),
+                                         m_tree.path(u"C/c.wav"_s), m_tree.path(u"x.WAV"_s)}));
+}
+
+void TestDrops::givingUpEnablesTheRunButtons()
+{
+    // As a run leaves them while it waits; giving up on a search frees them.
+    QPushButton *start = m_window->convertPage()->startButton();
+    start->setEnabled(false);
+    m_window->stepButton(0)->setEnabled(false);
+    m_window->stepButton(1)->setEnabled(false);
+    m_lister.failures.append({Op::SubFolderListing, m_tree.path(u"A/"_s), 71, 1});
+    m_dialogs.answers.enqueue(Platform::AnswerCancel);
+    m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
+    m_window->filesPage()->addFolderButton()->click();
+
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready"_s);
+    QCOMPARE(m_dialogs.messages[0].style, 53);
+    QVERIFY(start->isEnabled());
+    QVERIFY(m_window->stepButton(0)->isEnabled());
+    QVERIFY(m_window->stepButton(1)->isEnabled());
+    QCOMPARE(files()->count(), 0);
+}
+
+void TestDrops::startUpLoadsIncludeSubDir_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("first start") << QString() << int(Qt::Checked) << "1";
+    QTest::newRow("clear") << "0" << int(Qt::Unchecked) << "0";
+    QTest::newRow("ticked") << "1" << int(Qt::Checked) << "1";
+    QTest::newRow("grayed") << "2" << int(Qt::PartiallyChecked) << "2";
+    QTest::newRow("a value the box cannot show") << "7" << int(Qt::Checked) << "1";
+}
+
+void TestDrops::startUpLoadsIncludeSubDir()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, state);
+    QFETCH(QString, after);
+
+    m_window.reset();
+    QTemporaryDir config;
+    m_services.configDirectory = config.path();
+    SettingsStore store(u"QUENTARIS"_s, config.path());
+    if (!stored.isNull())
+        QVERIFY(store.write(u"Setting"_s, u"includeSubDir"_s, stored));
+    m_window = std::make_unique<FrmVesk>(m_services);
+    QVERIFY(m_window->load({}));
+    QCOMPARE(int(m_window->filesPage()->includeSubDirBox()->checkState()), state);
+    QCOMPARE(store.read(u"Setting"_s, u"includeSubDir"_s), after);
+}
+
+QTEST_MAIN(TestDrops)
+#include "tst_drops.moc"
