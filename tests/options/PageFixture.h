@@ -49,6 +49,14 @@ struct PageFixture
         QVERIFY(settings.write(QStringLiteral("Setting"), key, value));
     }
 
+    // Shown and active, so that keys and the focus reach it (the offscreen platform and a bare X server alike).
+    bool showActive() const
+    {
+        page->show();
+        page->activateWindow();
+        return QTest::qWaitForWindowActive(page.get());
+    }
+
     template<typename W> W *find(const QString &name) const
     {
         W *w = page->findChild<W *>(name);

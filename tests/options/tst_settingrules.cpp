@@ -255,10 +255,7 @@ void TestSettingRules::trackLimitOnLeavingTheBox_data()
 void TestSettingRules::trackLimitOnLeavingTheBox()
 {
     QFETCH(QString, typed);
-    f->page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f->page.get()));
-    f->page->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f->page.get()));
+    QVERIFY(f->showActive());
     QLineEdit *track = f->box(u"TxtOptID3track"_s);
     track->setFocus();
     QTRY_VERIFY(track->hasFocus());
@@ -333,8 +330,7 @@ void TestSettingRules::extractionDuringARun()
 {
     // A file whose base name is empty: the extraction refuses with its message and the run goes on,
     // with the result boxes empty and the focus where it was.
-    f->page->show();
-    QVERIFY(QTest::qWaitForWindowActive(f->page.get()));
+    QVERIFY(f->showActive());
     QLineEdit *title = f->box(u"TxtOptID3Title"_s);
     title->setFocus();
     QTRY_VERIFY(title->hasFocus());
@@ -350,8 +346,7 @@ void TestSettingRules::extractionDuringARun()
 
 void TestSettingRules::extractTestAndItsRefusal()
 {
-    f->page->show();
-    QVERIFY(QTest::qWaitForWindowActive(f->page.get()));
+    QVERIFY(f->showActive());
     QTest::mouseClick(f->button(u"CmdAdvOpt"_s), Qt::LeftButton);
     QLineEdit *sample = f->box(u"TxtformFilename"_s);
     QLineEdit *block = f->box(u"TxtEPB"_s);
@@ -395,8 +390,7 @@ void TestSettingRules::extractTestAndItsRefusal()
 
 void TestSettingRules::advancedPanelShowsAndReturns()
 {
-    f->page->show();
-    QVERIFY(QTest::qWaitForWindowActive(f->page.get()));
+    QVERIFY(f->showActive());
     QWidget *panel = f->find<QWidget>(u"FraAdvOpt"_s);
     QVERIFY(!panel->isVisible());
 
