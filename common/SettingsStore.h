@@ -34,6 +34,7 @@ private:
     {
         QString key;
         QString value;
+        QByteArray line; // as written to the file; kept, so a write of one key serialises nothing else
     };
     struct Section
     {
@@ -53,6 +54,7 @@ private:
     void refresh() const;
     bool save();
     Section *findSection(const QString &name) const;
+    static QByteArray entryLine(const QString &key, const QString &value);
 
     void fail(const QString &what, int error);
 
