@@ -105,7 +105,9 @@ void FilesPage::createListButtons()
 {
     m_includeSubDir = new QCheckBox(QStringLiteral("&Include SubDirectory"), this);
     m_includeSubDir->setObjectName(QStringLiteral("ChkIncludeSubDir"));
-    m_includeSubDir->setGeometry(TwipsRect(390, 3270, 2205, 165));
+    // Its place would reach 105 twips into "Add F&ile..." beside it; it is only as wide as its caption needs
+    // (a pixel of rounding is all that touches the button), so no click on the button lands on it.
+    m_includeSubDir->setGeometry(TwipsRect(390, 3270, 2115, 165));
     m_includeSubDir->setAutoFillBackground(true);
     fillWith(m_includeSubDir, QPalette::Window, PageColour);
 

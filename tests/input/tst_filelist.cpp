@@ -138,7 +138,7 @@ void TestFileList::controls_data()
     QTest::newRow("LstFiles") << u"LstFiles"_s << QString() << u"Show the file list to be converted"_s
                               << TwipsRect(450, 540, 5115, 2400);
     QTest::newRow("ChkIncludeSubDir") << u"ChkIncludeSubDir"_s << u"&Include SubDirectory"_s << QString()
-                                      << TwipsRect(390, 3270, 2205, 165);
+                                      << TwipsRect(390, 3270, 2115, 165);
     QTest::newRow("CmdAddFolder") << u"CmdAddFolder"_s << u"Add &Directory..."_s
                                   << u"Browse and add files from a directory"_s << TwipsRect(390, 3480, 2055, 225);
     QTest::newRow("CmdBrowse") << u"CmdBrowse"_s << u"Add F&ile..."_s
