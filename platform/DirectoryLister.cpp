@@ -25,25 +25,45 @@ Kind kindOf(mode_t mode)
     return Kind::Other;
 }
 
-// What an entry is, links followed; a broken link, a device or a pipe counts as neither file nor folder.
-Kind kindOfEntry(int directoryFd, const dirent &entry)
+struct EntryKind
 {
+    Kind kind = Kind::Other;
+    bool link = false;
+};
+
+// What an entry is, links followed; a broken link, a device or a pipe counts as neither file nor folder.
+EntryKind kindOfEntry(int directoryFd, const dirent &entry)
+{
+    struct stat st;
     switch (entry.d_type) {
     case DT_REG:
-        return Kind::File;
+        return {Kind::File, false};
     case DT_DIR:
-        return Kind::Directory;
+        return {Kind::Directory, false};
     case DT_LNK:
-    case DT_UNKNOWN: {
-        struct stat st;
         if (::fstatat(directoryFd, entry.d_name, &st, 0) != 0)
-            return Kind::Other;
-        return kindOf(st.st_mode);
+            return {Kind::Other, true};
+        return {kindOf(st.st_mode), true};
+    case DT_UNKNOWN: {
+        if (::fstatat(directoryFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return {};
+        if (!S_ISLNK(st.st_mode))
+            return {kindOf(st.st_mode), false};
+        if (::fstatat(directoryFd, entry.d_name, &st, 0) != 0)
+            return {Kind::Other, true};
+        return {kindOf(st.st_mode), true};
     }
     default:
-        return Kind::Other;
+        return {};
     }
 }
+
+struct Found
+{
+    std::string name;
+    int attributes;
+    bool operator<(const Found &other) const { return name < other.name; }
+};
 
 bool isDotOrDotDot(const char *name)
 {
@@ -53,8 +73,23 @@ bool isDotOrDotDot(const char *name)
 // A name the file list can hold: it comes back to the same bytes when written out again.
 bool decodeName(const std::string &bytes, QString &name)
 {
-    name = QFile::decodeName(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
-    return QFile::encodeName(name) == QByteArrayView(bytes.data(), qsizetype(bytes.size()));
+    const QByteArrayView raw(bytes.data(), qsizetype(bytes.size()));
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        name = QString::fromLatin1(raw);
+        return true;
+    }
+    name = QFile::decodeName(raw.toByteArray());
+    return QFile::encodeName(name) == raw;
+}
+
+bool sameLetter(QChar a, QChar b)
+{
+    if (a == b)
+        return true;
+    if (a.unicode() < 0x80 && b.unicode() < 0x80)
+        return (a.unicode() | 0x20) == (b.unicode() | 0x20) && (a.unicode() | 0x20) >= u'a' &&
+               (a.unicode() | 0x20) <= u'z';
+    return a.toCaseFolded() == b.toCaseFolded();
 }
 
 class DirHandle
@@ -111,7 +146,7 @@ bool MatchesPattern(const QString &name, const QString &pattern)
         if (p < pattern.size() && pattern[p] == u'*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+        } else if (p < pattern.size() && (pattern[p] == u'?' || sameLetter(pattern[p], name[n]))) {
             ++p;
             ++n;
         } else if (starP >= 0) {
@@ -128,8 +163,9 @@ bool MatchesPattern(const QString &name, const QString &pattern)
 
 int PosixDirectoryLister::startListing(const QString &directory, const QString &pattern, int attributeMask)
 {
-    m_names.clear();
+    m_listed.clear();
     m_next = 0;
+    m_directory = directory.endsWith(u'/') ? directory : directory + u'/';
 
     DirHandle dir(::opendir(QFile::encodeName(directory).constData()));
     if (!dir.get()) {
@@ -141,7 +177,7 @@ int PosixDirectoryLister::startListing(const QString &directory, const QString &
     const bool wantDirectories = attributeMask & AttributeDirectory;
     const int fd = ::dirfd(dir.get());
 
-    std::vector<std::string> found;
+    std::vector<Found> found;
     for (;;) {
         errno = 0;
         const dirent *entry = ::readdir(dir.get());
@@ -150,34 +186,52 @@ int PosixDirectoryLister::startListing(const QString &directory, const QString &
         const char *raw = entry->d_name;
         if (isDotOrDotDot(raw) || (raw[0] == '.' && !wantHidden))
             continue;
-        const Kind kind = kindOfEntry(fd, *entry);
-        if (kind == Kind::File || (kind == Kind::Directory && wantDirectories))
-            found.emplace_back(raw);
+        const EntryKind what = kindOfEntry(fd, *entry);
+        if (what.kind == Kind::File || (what.kind == Kind::Directory && wantDirectories)) {
+            const int attributes = (what.kind == Kind::Directory ? AttributeDirectory : 0) |
+                                   (what.link ? AttributeLink : 0) | (raw[0] == '.' ? AttributeHidden : 0);
+            found.push_back({raw, attributes});
+        }
     }
     if (errno != 0 && errno != EACCES)
         return FileErrorOfErrno(errno, true);
 
     std::sort(found.begin(), found.end());
-    m_names.reserve(qsizetype(found.size()));
+    m_listed.reserve(qsizetype(found.size()));
     QString name;
-    for (const std::string &bytes : found) {
-        if (decodeName(bytes, name) && MatchesPattern(name, pattern))
-            m_names.append(name);
+    for (const Found &entry : found) {
+        if (decodeName(entry.name, name) && MatchesPattern(name, pattern))
+            m_listed.append({name, entry.attributes});
     }
     return 0;
 }
 
 bool PosixDirectoryLister::nextName(QString &name)
 {
-    if (m_next >= m_names.size())
+    if (m_next >= m_listed.size())
         return false;
-    name = m_names.at(m_next++);
+    name = m_listed.at(m_next++).name;
+    return true;
+}
+
+bool PosixDirectoryLister::attributesOfLastName(const QString &path, int &attributes) const
+{
+    if (m_next == 0)
+        return false;
+    const Listed &last = m_listed.at(m_next - 1);
+    if (path.size() != m_directory.size() + last.name.size() || !path.startsWith(m_directory) ||
+        QStringView(path).sliced(m_directory.size()) != last.name) {
+        return false;
+    }
+    attributes = last.attributes;
     return true;
 }
 
 int PosixDirectoryLister::attributes(const QString &path, int &attributes)
 {
     attributes = 0;
+    if (attributesOfLastName(path, attributes))
+        return 0;
     const QByteArray encoded = QFile::encodeName(path);
     struct stat st;
     if (::lstat(encoded.constData(), &st) != 0) {

@@ -45,6 +45,7 @@ public:
 
 // The real listing. Names come in byte order (the same order on every disk); a name that cannot be
 // written as text (not valid in the locale's encoding) cannot be named in the file list and is left out.
+// The attributes of the name listed last come from the listing itself.
 class PosixDirectoryLister final : public DirectoryLister
 {
 public:
@@ -53,7 +54,18 @@ public:
     int attributes(const QString &path, int &attributes) override;
 
 private:
-    QStringList m_names;
+    struct Listed
+    {
+        QString name;
+        int attributes = 0;
+    };
+
+    // The listing already knows what each name is; asked right after a name, it answers without a second
+    // look at the disk, which a folder of many files would otherwise pay for every name.
+    bool attributesOfLastName(const QString &path, int &attributes) const;
+
+    QString m_directory; // with a trailing "/"
+    QList<Listed> m_listed;
     qsizetype m_next = 0;
 };
 

@@ -24,6 +24,7 @@ private slots:
     void startErrors();
     void unreadableFolderListsNothing();
     void newListingEndsThePreviousOne();
+    void attributesOfTheListedNameAgreeWithTheDisk();
     void oddNames();
     void pattern_data();
     void pattern();
@@ -163,6 +164,25 @@ void TestDirectoryLister::newListingEndsThePreviousOne()
     QVERIFY(!m_lister.nextName(name));
 }
 
+void TestDirectoryLister::attributesOfTheListedNameAgreeWithTheDisk()
+{
+    // Right after a name, its attributes come from the listing: they must be what the disk says.
+    for (const QString &directory : QStringList{m_tree.root(), m_tree.root() + u'/'}) {
+        QCOMPARE(m_lister.startListing(directory, u"*.*"_s, 18), 0);
+        QString name;
+        int listed = 0;
+        while (m_lister.nextName(name)) {
+            const QString path = m_tree.path(name);
+            int fromListing = -1, fromDisk = -2;
+            QCOMPARE(m_lister.attributes(path, fromListing), 0);
+            QCOMPARE(PosixDirectoryLister().attributes(path, fromDisk), 0);
+            QCOMPARE(fromListing, fromDisk);
+            ++listed;
+        }
+        QCOMPARE(listed, 10);
+    }
+}
+
 void TestDirectoryLister::oddNames()
 {
     // A newline is part of a name; bytes that are no text cannot stand in the list and are left out.
@@ -174,6 +194,7 @@ void TestDirectoryLister::oddNames()
     QVERIFY(fd >= 0);
     ::close(fd);
     QCOMPARE(list(tree.root(), QStringLiteral("*.wav"), 38), (QStringList{u"new\nline.wav"_s, u"z.wav"_s}));
+    QCOMPARE(::unlink(invalid.constData()), 0); // Qt cannot name it to clean up
 }
 
 void TestDirectoryLister::pattern_data()
