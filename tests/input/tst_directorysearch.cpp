@@ -60,6 +60,7 @@ private slots:
     void vanishingFolder();
     void namesThatAreNoText();
     void addDirectoryDuringASearchJoinsIt();
+    void clearDuringASearchClearsWhatWasFound();
     void includeSubDirIsStored();
     void grayedIncludeSubDir();
 
@@ -443,6 +444,21 @@ void TestDirectorySearch::addDirectoryDuringASearchJoinsIt()
     QVERIFY(clicked);
     QVERIFY(!m_page->folderInput()->search().isRunning());
     QCOMPARE(entries(), relative({u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s}));
+}
+
+void TestDirectorySearch::clearDuringASearchClearsWhatWasFound()
+{
+    // Clear pressed while the search yields in M: everything found before the press goes, L's files
+    // included, and what comes after stays.
+    m_page->setIncludeSubDir(1);
+    m_lister.beforeListing = [&](Op op, const QString &dir) {
+        if (op == Op::FileListing && dir == m_tree.path(u"L/M/"_s)) {
+            QTimer::singleShot(
+                0, this, [&] { QTest::mouseClick(m_page->findChild<QPushButton *>(u"CmdClear"_s), Qt::LeftButton); });
+        }
+    };
+    addFolder(m_tree.path(u"L"_s));
+    QCOMPARE(entries(), relative({u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
 }
 
 void TestDirectorySearch::includeSubDirIsStored()

@@ -104,6 +104,7 @@ private slots:
     void noFileList();
     void folderDropListsLikeAddDirectory();
     void droppedTwiceListedTwice();
+    void droppedLinkToAFolderIsThatFolder();
     void fileErrorDuringADrop_data();
     void fileErrorDuringADrop();
     void dropDuringASearchWaitsForIt();
@@ -132,6 +133,7 @@ void TestDrops::initTestCase()
     for (const char *name : {"x.WAV", "y.mp3", "z.txt", "A/a.wav", "A/a.mp3", "A/B/b.WAV", "A/.h/h.wav", "C/c.wav"})
         QVERIFY(m_tree.file(QString::fromLatin1(name)));
     QVERIFY(m_tree.link(u"A/B/up"_s, u".."_s));
+    QVERIFY(m_tree.link(u"toA"_s, u"A"_s));
 }
 
 void TestDrops::init()
@@ -295,6 +297,15 @@ void TestDrops::droppedTwiceListedTwice()
     QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
     QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
     QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"x.WAV"_s), m_tree.path(u"x.WAV"_s)}));
+}
+
+void TestDrops::droppedLinkToAFolderIsThatFolder()
+{
+    // The person chose the link; links inside it are still not followed.
+    m_window->filesPage()->setIncludeSubDir(1);
+    const auto data = urlsOf({m_tree.path(u"toA"_s)});
+    QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"toA/a.wav"_s), m_tree.path(u"toA/B/b.WAV"_s)}));
 }
 
 void TestDrops::fileErrorDuringADrop_data()
