@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDataStream>
+#include <QDir>
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
@@ -195,27 +196,36 @@ void TestDrops::listDropAddsSoundFilesAfterTheEvent()
 void TestDrops::backgroundDropConverts_data()
 {
     QTest::addColumn<bool>("onPicture");
-    QTest::newRow("window") << false;
-    QTest::newRow("background picture") << true;
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("files on the window") << false << false;
+    QTest::newRow("files on the background picture") << true << false;
+    QTest::newRow("a music folder on the window") << false << true;
 }
 
 void TestDrops::backgroundDropConverts()
 {
     QFETCH(bool, onPicture);
+    QFETCH(bool, folder);
     QTemporaryDir songs;
-    const QString song = songs.filePath(u"Song.WAV"_s);
-    QVERIFY(writeWav(song));
-    QVERIFY(QFile(songs.filePath(u"notes.txt"_s)).open(QIODevice::WriteOnly));
-    const auto data = urlsOf({song, songs.filePath(u"notes.txt"_s)});
+    QVERIFY(QDir(songs.path()).mkpath(u"Album/CD2"_s));
+    const QStringList inputs{songs.filePath(u"Album/Song.WAV"_s), songs.filePath(u"Album/CD2/Other.wav"_s)};
+    for (const QString &input : inputs)
+        QVERIFY(writeWav(input));
+    QVERIFY(QFile(songs.filePath(u"Album/notes.txt"_s)).open(QIODevice::WriteOnly));
+    const auto data = folder ? urlsOf({songs.filePath(u"Album"_s)})
+                             : urlsOf({inputs[0], songs.filePath(u"Album/notes.txt"_s), inputs[1]});
     const DropOutcome outcome = deliver(onPicture ? background() : m_window.get(), backgroundPoint(), *data);
     QVERIFY(outcome.enter && outcome.drop);
 
-    QTRY_COMPARE(entries(), QStringList{song});
-    QTRY_COMPARE(m_window->convertPage()->doneList()->count(), 1);
+    // Sub-folders are searched: "Include SubDirectory" is ticked on a first start.
+    QTRY_COMPARE(entries(), inputs);
+    QTRY_COMPARE(m_window->convertPage()->doneList()->count(), 2);
     QVERIFY(m_window->page(2)->isVisible());
-    const QString output = songs.filePath(u"Song.mp3"_s);
-    QCOMPARE(m_window->convertPage()->doneList()->item(0)->text(), output);
-    QVERIFY(QFileInfo(output).size() > 0);
+    for (int i = 0; i < 2; ++i) {
+        const QString output = inputs[i].chopped(4) + u".mp3"_s;
+        QCOMPARE(m_window->convertPage()->doneList()->item(i)->text(), output);
+        QVERIFY(QFileInfo(output).size() > 0);
+    }
 }
 
 void TestDrops::dropOnAnotherControlIsRefused()
