@@ -31,8 +31,8 @@ public:
 
     // The Click of CmdAddFolder.
     void CmdAddFolder_Click();
-    // Searches one folder from the work list's point of view (a dropped folder). Returns GaveUp when the
-    // person gave up on a file error.
+    // A dropped folder: queued in the work list and searched like a chosen one, without the chooser.
+    // Returns GaveUp when the person gave up on a file error.
     Outcome searchFolder(const QString &folder);
     // Appends every file of dirPath that matches filespec, with one yield per file.
     void FindFilesDir(const QString &dirPath, const QString &filespec);
