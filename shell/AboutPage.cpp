@@ -4,8 +4,7 @@
 
 #include <QLabel>
 
-AboutPage::AboutPage(QWidget *parent)
-    : QFrame(parent)
+AboutPage::AboutPage(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("FraWin3"));
 

@@ -68,17 +68,15 @@ static void initResources()
 
 const QString FrmVesk::DefaultFeedbackAddress = QStringLiteral("feedback@corvalen.org");
 
-FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent)
-    : QWidget(parent)
-    , m_services(services)
+FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(parent), m_services(services)
 {
     initResources();
     setObjectName(QStringLiteral("FrmVesk"));
     setWindowTitle(QStringLiteral("Corvalen"));
     setWindowIcon(QIcon(QStringLiteral(":/corvalen/icon-32.png")));
     // Fixed single border: minimise and close, no maximise, no resizing.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(TwipsToPixels(7860), TwipsToPixels(5550));
     QFont small = font();
     small.setPointSize(8);
@@ -185,9 +183,9 @@ void FrmVesk::passCommandLineThrough(const QByteArrayList &arguments)
     if (result >= 1 && result <= 32) {
         m_passThroughFailed = true;
         const QString parameters = QString::fromLocal8Bit(arguments.join(' '));
-        m_services.dialogs->messageBox(nullptr,
-                                       QStringLiteral("Return Error Number:%1\r\nCmdLine:%2").arg(result).arg(parameters),
-                                       Platform::Critical | Platform::OkOnly, QStringLiteral("Exec Err:"));
+        m_services.dialogs->messageBox(
+            nullptr, QStringLiteral("Return Error Number:%1\r\nCmdLine:%2").arg(result).arg(parameters),
+            Platform::Critical | Platform::OkOnly, QStringLiteral("Exec Err:"));
     }
 }
 
@@ -259,8 +257,8 @@ void FrmVesk::CmdStep_Click(int index)
 void FrmVesk::openFeedback()
 {
     const SettingsStore store(QStringLiteral("QUENTARIS"), m_services.configDirectory);
-    const QString address = store.read(QStringLiteral("Setting"), QStringLiteral("FeedbackAddress"),
-                                       DefaultFeedbackAddress);
+    const QString address =
+        store.read(QStringLiteral("Setting"), QStringLiteral("FeedbackAddress"), DefaultFeedbackAddress);
     // The address is only an address: "?" or "&" in the setting cannot add a subject, a body or an attachment.
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));

@@ -70,7 +70,7 @@ private:
     void openHelp();
 
     Platform::Services m_services;
-    QLabel *m_background = nullptr; // Image1
+    QLabel *m_background = nullptr;  // Image1
     QLabel *m_titlePrompt = nullptr; // LblTitlePrompt
     FilesPage *m_files = nullptr;
     SettingPage *m_setting = nullptr;

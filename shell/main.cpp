@@ -1,7 +1,7 @@
 #include "ConsoleDialogs.h"
 #include "Desktop.h"
-#include "DirectoryLister.h"
 #include "Dialogs.h"
+#include "DirectoryLister.h"
 #include "FrmVesk.h"
 
 #include <QApplication>
@@ -15,8 +15,8 @@ int main(int argc, char *argv[])
         arguments.append(QByteArray(argv[i]));
 
     // A hand-off from a terminal without a display still works: it needs no window.
-    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                          && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+                          qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (!arguments.isEmpty() && headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -5,8 +5,13 @@
 #include "SettingsStore.h"
 #include "Twips.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -21,8 +26,8 @@ void writeRecordingEncoder(const QString &directory, const QString &recordPath)
 {
     QFile script(directory + QStringLiteral("/mp3enc"));
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s\\0' \"$PWD\" \"$@\" > '" + QFile::encodeName(recordPath) + ".tmp'\nmv '"
-                 + QFile::encodeName(recordPath) + ".tmp' '" + QFile::encodeName(recordPath) + "'\n");
+    script.write("#!/bin/sh\nprintf '%s\\0' \"$PWD\" \"$@\" > '" + QFile::encodeName(recordPath) + ".tmp'\nmv '" +
+                 QFile::encodeName(recordPath) + ".tmp' '" + QFile::encodeName(recordPath) + "'\n");
     script.close();
     QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
@@ -63,6 +68,7 @@ private slots:
 
     void startUpShowsFilesPageOnOnePageArea();
     void pageSwitchHidesAdvancedOptions();
+    void everyCaptionFitsAndNoControlsOverlap();
     void feedbackOpensMailWithTheStoredAddress_data();
     void feedbackOpensMailWithTheStoredAddress();
     void feedbackFailureIsShownAndTheWindowStays();
@@ -164,6 +170,84 @@ void TestWindow::pageSwitchHidesAdvancedOptions()
         for (int other = 0; other < 4; ++other)
             QCOMPARE(window->page(other)->isVisible(), other == k);
     }
+}
+
+// Every caption on every page is readable in full, and no two controls a person works with lie on top of
+// each other. With CORVALEN_SCREENSHOTS set, each page is also saved there as a picture to look at.
+void TestWindow::everyCaptionFitsAndNoControlsOverlap()
+{
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QString shots = qEnvironmentVariable("CORVALEN_SCREENSHOTS");
+    QStringList faults;
+
+    auto caption = [](QWidget *w) -> QString {
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            return button->text();
+        if (auto *label = qobject_cast<QLabel *>(w); label && label->pixmap().isNull())
+            return label->text();
+        return {};
+    };
+    auto interactive = [](QWidget *w) {
+        return qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) ||
+               qobject_cast<QListWidget *>(w);
+    };
+
+    for (int k = 0; k < 4; ++k) {
+        window->CmdStep_Click(k);
+        const QList<QWidget *> views = {window->page(k), window->findChild<QWidget *>(QStringLiteral("FraAdvOpt"))};
+        for (QWidget *view : views) {
+            if (k != 1 && view != window->page(k))
+                continue;
+            if (view != window->page(k))
+                QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("CmdAdvOpt")), Qt::LeftButton);
+            QList<QWidget *> controls;
+            for (QWidget *w : view->findChildren<QWidget *>()) {
+                if (!w->isVisibleTo(window) || w->objectName().isEmpty() || !w->isVisible())
+                    continue;
+                QString text = caption(w);
+                text.remove(u'&');
+                text = text.trimmed();
+                if (!text.isEmpty() && !text.contains(u'\n')) {
+                    const QFontMetrics metrics(w->font());
+                    int needed = metrics.horizontalAdvance(text);
+                    if (auto *check = qobject_cast<QCheckBox *>(w))
+                        needed = check->sizeHint().width();
+                    else if (qobject_cast<QPushButton *>(w))
+                        needed += 4;
+                    if (needed > w->width() || metrics.height() > w->height() + 2)
+                        faults << QStringLiteral("%1 \"%2\": needs %3 x %4, has %5 x %6")
+                                      .arg(w->objectName(), text)
+                                      .arg(needed)
+                                      .arg(metrics.height())
+                                      .arg(w->width())
+                                      .arg(w->height());
+                }
+                if (interactive(w))
+                    controls << w;
+            }
+            for (int a = 0; a < controls.size(); ++a) {
+                for (int b = a + 1; b < controls.size(); ++b) {
+                    const QRect ra(controls[a]->mapTo(window, QPoint()), controls[a]->size());
+                    const QRect rb(controls[b]->mapTo(window, QPoint()), controls[b]->size());
+                    const QRect both = ra.intersected(rb);
+                    if (both.width() > 1 && both.height() > 1) // one pixel of rounding is no overlap
+                        faults << QStringLiteral("%1 overlaps %2")
+                                      .arg(controls[a]->objectName(), controls[b]->objectName());
+                }
+            }
+            if (!shots.isEmpty())
+                window->grab().save(QStringLiteral("%1/page%2%3.png")
+                                        .arg(shots)
+                                        .arg(k)
+                                        .arg(view == window->page(k) ? QString() : QStringLiteral("-advanced")));
+        }
+    }
+    if (!faults.isEmpty())
+        qWarning().noquote() << faults.join(u'\n');
+    QVERIFY(faults.isEmpty());
 }
 
 void TestWindow::feedbackOpensMailWithTheStoredAddress_data()
