@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window around the encoder, side by side in one run:
 #   1. 200 two-second WAV files: the batch run of the Convert page (offscreen) against a plain loop of mp3enc
-#      with the same switches; prints the extra time per file (goal: under 5 ms).
+#      with the same switches; prints the extra time per file (goal: under 5 ms) and the window process's own
+#      processor time per file, which a busy machine does not blur.
 #   2. One long conversion: the processor time of the window process while it waits (goal: under 2 % of a core).
 #   3. The run trace: the checkpoints of one converted file written to the settings store (goal: under 2 ms).
 # Usage: bench/engine.sh            (RUNS=N to change the runs per line, default 5)
@@ -54,9 +55,9 @@ plain_loop() { # the same conversions as the batch: mp3enc alone, its reports go
     awk -v ns=$((end - start)) 'BEGIN {printf "%.1f\n", ns / 1e6}'
 }
 
-batch_run() { # the Convert page's own timing of its Start, without the program's start-up
+batch_run() { # the Convert page's own timing of its Start, without the program's start-up: wall ms, own processor ms
     rm -f "$work"/out/*
-    "$bench" batch "$app" "$work/out" "${files[@]}" 2>/dev/null
+    "$bench" cpu "$app" "$work/out" "${files[@]}" 2>/dev/null | cut -d' ' -f1-2
 }
 
 plain_loop >/dev/null # warm-up of caches, for both
@@ -67,7 +68,8 @@ for ((r = 0; r < runs; r++)); do
     batch_ms+=("$(batch_run)")
 done
 ml=$(printf '%s\n' "${loop_ms[@]}" | median)
-mb=$(printf '%s\n' "${batch_ms[@]}" | median)
+mb=$(printf '%s\n' "${batch_ms[@]}" | cut -d' ' -f1 | median)
+mc=$(printf '%s\n' "${batch_ms[@]}" | cut -d' ' -f2 | median)
 
 cpu=()
 for ((r = 0; r < 3; r++)); do
@@ -88,6 +90,7 @@ printf '\n%-52s %10s\n' "line (median of $runs runs)" "ms"
 printf '%-52s %10s\n' "200 x 2 s, plain loop of mp3enc" "$ml"
 printf '%-52s %10s\n' "200 x 2 s, batch run of the window (offscreen)" "$mb"
 printf '%-52s %10.2f   (goal < 5)\n' "extra per file" "$(awk -v a="$mb" -v b="$ml" 'BEGIN {print (a - b) / 200}')"
+printf '%-52s %10.2f\n' "window's own processor time per file" "$(awk -v c="$mc" 'BEGIN {print c / 200}')"
 read -r wall own share <<<"$cpu_line"
 printf '%-52s %10s\n' "5 min WAV, wall time of the conversion" "$wall"
 printf '%-52s %10s\n' "5 min WAV, processor time of the window process" "$own"

@@ -1,6 +1,6 @@
 // Measures the window's share of a batch: the real Convert page, offscreen, over the files given.
 //   batchbench batch APPDIR OUTDIR FILE...   converts the files; prints the wall time in ms
-//   batchbench cpu APPDIR OUTDIR FILE        converts one (long) file; prints wall ms, our own processor ms, %
+//   batchbench cpu APPDIR OUTDIR FILE...     the same; prints wall ms, our own processor ms (encoders not counted), %
 //   batchbench trace CONFIGDIR FILES         writes the checkpoints of FILES converted files; prints wall and
 //                                            processor ms per file
 #include "BatchHost.h"
@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
     const QString mode = args.value(1);
     if (mode == QStringLiteral("batch") && args.size() >= 5)
         return convert(args, false);
-    if (mode == QStringLiteral("cpu") && args.size() == 5)
+    if (mode == QStringLiteral("cpu") && args.size() >= 5)
         return convert(args, true);
     if (mode == QStringLiteral("trace") && args.size() == 4)
         return trace(args);
