@@ -7,7 +7,7 @@
 namespace {
 
 // Often enough to look continuous, seldom enough that laying out 30000 entries costs little in total.
-constexpr qint64 FlushIntervalMs = 40;
+constexpr qint64 FlushIntervalMs = 80;
 
 bool isPersonsInput(QEvent::Type type)
 {

@@ -9,9 +9,9 @@ class QListWidget;
 
 // Appends found files to the file list in bursts. A list view lays itself out and repaints after every
 // insertion it sees between two event passes; one insertion per yield would cost milliseconds each on a
-// long list, so the entries gather here and reach the list at most every few hundredths of a second, and
-// at once when the person presses a key or a button (so Remove, Clear, Start and the picker always see
-// every entry found so far), before a message box and when the search ends.
+// long list. So the entries gather here and reach the list about twelve times a second, and at once when
+// the person presses a key or a button (so Remove, Clear, Start and the picker always see every entry
+// found so far), before a message box and when the search ends.
 class FileListFeed : public QObject
 {
     Q_OBJECT

@@ -109,6 +109,9 @@ private:
     DIR *m_dir;
 };
 
+// A second listing of a folder this soon after the first is the same moment for every purpose.
+constexpr qint64 ReuseReadingMs = 10;
+
 } // namespace
 
 int FileErrorOfErrno(int error, bool folderExpected)
@@ -167,16 +170,37 @@ int PosixDirectoryLister::startListing(const QString &directory, const QString &
     m_next = 0;
     m_directory = directory.endsWith(u'/') ? directory : directory + u'/';
 
+    const bool fresh = m_readDirectory == m_directory && m_readAge.isValid() && m_readAge.elapsed() < ReuseReadingMs;
+    if (!fresh) {
+        m_readDirectory.clear();
+        if (const int error = readFolder(directory))
+            return error;
+        m_readDirectory = m_directory;
+        m_readAge.start();
+    }
+    const bool wantHidden = attributeMask & AttributeHidden;
+    const bool wantDirectories = attributeMask & AttributeDirectory;
+    for (const Listed &entry : std::as_const(m_read)) {
+        if ((entry.attributes & AttributeHidden) && !wantHidden)
+            continue;
+        if ((entry.attributes & AttributeDirectory) && !wantDirectories)
+            continue;
+        if (MatchesPattern(entry.name, pattern))
+            m_listed.append(entry);
+    }
+    return 0;
+}
+
+int PosixDirectoryLister::readFolder(const QString &directory)
+{
+    m_read.clear();
     DirHandle dir(::opendir(QFile::encodeName(directory).constData()));
     if (!dir.get()) {
         if (errno == EACCES || errno == EPERM)
             return 0; // a folder that may not be read contributes nothing
         return FileErrorOfErrno(errno, true);
     }
-    const bool wantHidden = attributeMask & AttributeHidden;
-    const bool wantDirectories = attributeMask & AttributeDirectory;
     const int fd = ::dirfd(dir.get());
-
     std::vector<Found> found;
     for (;;) {
         errno = 0;
@@ -184,24 +208,24 @@ int PosixDirectoryLister::startListing(const QString &directory, const QString &
         if (!entry)
             break;
         const char *raw = entry->d_name;
-        if (isDotOrDotDot(raw) || (raw[0] == '.' && !wantHidden))
+        if (isDotOrDotDot(raw))
             continue;
         const EntryKind what = kindOfEntry(fd, *entry);
-        if (what.kind == Kind::File || (what.kind == Kind::Directory && wantDirectories)) {
-            const int attributes = (what.kind == Kind::Directory ? AttributeDirectory : 0) |
-                                   (what.link ? AttributeLink : 0) | (raw[0] == '.' ? AttributeHidden : 0);
-            found.push_back({raw, attributes});
-        }
+        if (what.kind == Kind::Other)
+            continue;
+        const int attributes = (what.kind == Kind::Directory ? AttributeDirectory : 0) |
+                               (what.link ? AttributeLink : 0) | (raw[0] == '.' ? AttributeHidden : 0);
+        found.push_back({raw, attributes});
     }
     if (errno != 0 && errno != EACCES)
         return FileErrorOfErrno(errno, true);
 
     std::sort(found.begin(), found.end());
-    m_listed.reserve(qsizetype(found.size()));
+    m_read.reserve(qsizetype(found.size()));
     QString name;
     for (const Found &entry : found) {
-        if (decodeName(entry.name, name) && MatchesPattern(name, pattern))
-            m_listed.append({name, entry.attributes});
+        if (decodeName(entry.name, name))
+            m_read.append({name, entry.attributes});
     }
     return 0;
 }

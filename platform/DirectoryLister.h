@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -64,9 +66,17 @@ private:
     // look at the disk, which a folder of many files would otherwise pay for every name.
     bool attributesOfLastName(const QString &path, int &attributes) const;
 
-    QString m_directory; // with a trailing "/"
+    // Reads every entry of a folder but "." and "..", in byte order, into m_read.
+    int readFolder(const QString &directory);
+
+    QString m_directory; // of the current listing, with a trailing "/"
     QList<Listed> m_listed;
     qsizetype m_next = 0;
+    // One reading of a folder also serves a listing of the same folder that starts right after it (the
+    // search lists a folder's sub-folders and then its files): each folder is read from the disk once.
+    QString m_readDirectory;
+    QElapsedTimer m_readAge;
+    QList<Listed> m_read;
 };
 
 // The file-error number of an operating-system error; folderExpected when the path named a folder.

@@ -48,15 +48,42 @@ double median(QList<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-double timeFind(const QString &tree)
+struct Cost
+{
+    double wallMs = 0;
+    double cpuMs = 0; // user and system time: steadier than wall time on a machine that is busy elsewhere
+};
+
+double cpuMsOf(const rusage &usage)
+{
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+double ownCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return cpuMsOf(usage);
+}
+
+double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return cpuMsOf(usage);
+}
+
+Cost timeFind(const QString &tree)
 {
     QProcess find;
     find.setStandardOutputFile(QProcess::nullDevice());
+    const double cpuBefore = childrenCpuMs();
     QElapsedTimer clock;
     clock.start();
     find.start(QStringLiteral("find"), {tree, QStringLiteral("-iname"), QStringLiteral("*.wav")});
     find.waitForFinished(-1);
-    return clock.nsecsElapsed() / 1e6;
+    return {clock.nsecsElapsed() / 1e6, childrenCpuMs() - cpuBefore};
 }
 
 } // namespace
@@ -106,17 +133,6 @@ int main(int argc, char *argv[])
         }
     });
 
-    auto search = [&] {
-        window.filesPage()->CmdClear_Click();
-        QCoreApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
-        window.filesPage()->addFolderButton()->click();
-        const double ms = clock.nsecsElapsed() / 1e6;
-        QCoreApplication::processEvents(); // the last layout and repaint
-        return ms;
-    };
-
     // What the yields cost by themselves: one pass of the event loop per listed file, nothing pending.
     QElapsedTimer idle;
     idle.start();
@@ -124,12 +140,28 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
     const double idleYieldsMs = idle.nsecsElapsed() / 1e6;
 
-    QList<double> findMs, searchMs;
+    auto search = [&] {
+        window.filesPage()->CmdClear_Click();
+        QCoreApplication::processEvents();
+        const double cpuBefore = ownCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        window.filesPage()->addFolderButton()->click();
+        const Cost cost{clock.nsecsElapsed() / 1e6, ownCpuMs() - cpuBefore};
+        QCoreApplication::processEvents(); // the last layout and repaint
+        return cost;
+    };
+
+    QList<double> findMs, searchMs, findCpuMs, searchCpuMs;
     timeFind(tree); // warm the cache for both
     search();
     for (int round = 0; round < rounds; ++round) {
-        findMs.append(timeFind(tree));
-        searchMs.append(search());
+        const Cost found = timeFind(tree);
+        const Cost searched = search();
+        findMs.append(found.wallMs);
+        findCpuMs.append(found.cpuMs);
+        searchMs.append(searched.wallMs);
+        searchCpuMs.append(searched.cpuMs);
     }
     // One more search with the probe, which costs a little per pass and so stays out of the timing.
     sinceLastPass.start();
@@ -143,9 +175,11 @@ int main(int argc, char *argv[])
     const double findMedian = median(findMs);
     const double searchMedian = median(searchMs);
     std::printf("files listed            %d (message boxes: %d)\n", listed, dialogs.messages);
-    std::printf("find -iname '*.wav'     %.1f ms (median of %d)\n", findMedian, rounds);
-    std::printf("Add Directory...        %.1f ms (median of %d)\n", searchMedian, rounds);
-    std::printf("ratio                   %.2f (goal: 3 or less)\n", searchMedian / findMedian);
+    std::printf("                        wall time   processor time (medians of %d)\n", rounds);
+    std::printf("find -iname '*.wav'     %6.1f ms   %6.1f ms\n", findMedian, median(findCpuMs));
+    std::printf("Add Directory...        %6.1f ms   %6.1f ms\n", searchMedian, median(searchCpuMs));
+    std::printf("ratio                   %6.2f      %6.2f      (goal: 3 or less)\n", searchMedian / findMedian,
+                median(searchCpuMs) / median(findCpuMs));
     std::printf("30000 idle yields       %.1f ms\n", idleYieldsMs);
     std::printf("longest event gap       %.1f ms; the list grew %d times in the last search\n", longestGapMs,
                 listUpdates);

@@ -25,6 +25,7 @@ private slots:
     void unreadableFolderListsNothing();
     void newListingEndsThePreviousOne();
     void attributesOfTheListedNameAgreeWithTheDisk();
+    void laterListingSeesNewFiles();
     void oddNames();
     void pattern_data();
     void pattern();
@@ -181,6 +182,16 @@ void TestDirectoryLister::attributesOfTheListedNameAgreeWithTheDisk()
         }
         QCOMPARE(listed, 10);
     }
+}
+
+void TestDirectoryLister::laterListingSeesNewFiles()
+{
+    // A listing right after another of the same folder may share its reading; a later one reads afresh.
+    FolderTree tree;
+    QVERIFY(tree.file(u"a.wav"_s));
+    QCOMPARE(list(tree.root(), u"*.*"_s, 16), QStringList{u"a.wav"_s});
+    QVERIFY(tree.file(u"b.wav"_s));
+    QTRY_COMPARE(list(tree.root(), u"*.wav"_s, 38), (QStringList{u"a.wav"_s, u"b.wav"_s}));
 }
 
 void TestDirectoryLister::oddNames()
