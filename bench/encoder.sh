@@ -47,17 +47,56 @@ time_once() {
     awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%d %d\n", a[1] * 1000, (a[2] + a[3]) * 1000 }'
 }
 
-short_batch() { # short_batch TOOL SWITCHES...
-    local tool=$1
-    shift
-    local f
+# Sets CPU_MS to the processor time (ms) of the finished children so far and NOW_US to the wall clock; both
+# without starting a process, so that they cost nothing worth counting.
+take_clocks() {
+    NOW_US=$((10#${EPOCHREALTIME/./}))
+    local line user sys
+    times >"$work/times"
+    { read -r line; read -r user sys; } <"$work/times"
+    to_ms "$user"
+    CPU_MS=$REPLY
+    to_ms "$sys"
+    CPU_MS=$((CPU_MS + REPLY))
+}
+to_ms() { # 1m2.345s -> REPLY=62345
+    local m=${1%%m*} s=${1#*m}
+    s=${s%s}
+    REPLY=$((m * 60000 + ${s%.*} * 1000 + 10#${s#*.}))
+}
+
+# The 200 short files, one process per file, the two tools taking turns file by file (who goes first alternates),
+# so that other load on the machine falls on both alike. Prints "mp3enc-wall reference-wall mp3enc-cpu
+# reference-cpu" in ms.
+short_interleaved() {
+    rm -f "$work"/out/*
+    local f n=0 t0 t1 c0 c1 wa=0 wb=0 ca=0 cb=0
     for f in "$work"/short/*.wav; do
-        if [ "$tool" = mp3enc ]; then
-            "$mp3enc" "$@" --nwh 3 "$f" "$work/out/$(basename "$f" .wav).mp3"
-        else
-            lame --quiet "$@" "$f" "$work/out/$(basename "$f" .wav).mp3"
-        fi
+        local out="$work/out/$(basename "$f" .wav).mp3"
+        for who in $((n % 2)) $(((n + 1) % 2)); do
+            take_clocks
+            t0=$NOW_US
+            c0=$CPU_MS
+            if ((who == 0)); then
+                "$mp3enc" -b 128 --nwh 3 "$f" "$out" 3>/dev/null
+            else
+                lame --quiet -b 128 "$f" "$out"
+            fi
+            take_clocks
+            t1=$NOW_US
+            c1=$CPU_MS
+            rm -f "$out"
+            if ((who == 0)); then
+                wa=$((wa + t1 - t0))
+                ca=$((ca + c1 - c0))
+            else
+                wb=$((wb + t1 - t0))
+                cb=$((cb + c1 - c0))
+            fi
+        done
+        n=$((n + 1))
     done
+    echo "$((wa / 1000)) $((wb / 1000)) $ca $cb"
 }
 
 peak=0
@@ -102,7 +141,12 @@ line "--decode vs lame --decode" -- "$mp3enc" --decode --nwh 3 "$work/long.mp3" 
     lame --quiet --decode "$work/long.mp3" "$W"
 line "--decode vs mpg123 -w" -- "$mp3enc" --decode --nwh 3 "$work/long.mp3" "$W" -- \
     mpg123 -q -w "$W" "$work/long.mp3"
-line "200 x 2 s, -b 128 vs lame" -- short_batch mp3enc -b 128 -- short_batch lame -b 128
+short_results=()
+for ((r = 0; r < runs; r++)); do short_results+=("$(short_interleaved)"); done
+column_median() { printf '%s\n' "${short_results[@]}" | cut -d' ' -f"$1" | median; }
+awk -v l="200 x 2 s, -b 128 vs lame" -v wa="$(column_median 1)" -v wb="$(column_median 2)" \
+    -v ca="$(column_median 3)" -v cb="$(column_median 4)" \
+    'BEGIN { printf "%-30s %10d %10d %7.2f %10.2f\n", l, wa, wb, wa / wb, (cb > 0 ? ca / cb : 0) }'
 
 track_peak "$mp3enc" -b 128 -h --nwh 3 "$L" "$O"
 track_peak "$mp3enc" -v -V 2 --nwh 3 "$L" "$O"

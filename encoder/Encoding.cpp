@@ -22,18 +22,20 @@ template<typename Sample>
 void encodeBlocks(SoundReader &reader, Mp3Encoder &encoder, OutputFile &output, Reporter &reporter,
                   const std::string &inputPath)
 {
-    std::vector<Sample> block(std::size_t(kBlockFrames) * std::size_t(reader.channels()));
-    std::vector<unsigned char> bytes(kOutputBuffer + Mp3Encoder::worstCase(kBlockFrames));
+    // Left uninitialised: a short file never touches most of these pages.
+    const std::unique_ptr<Sample[]> block(new Sample[std::size_t(kBlockFrames) * std::size_t(reader.channels())]);
+    const std::size_t capacity = kOutputBuffer + Mp3Encoder::worstCase(kBlockFrames);
+    const std::unique_ptr<unsigned char[]> bytes(new unsigned char[capacity]);
     std::size_t used = 0;
     std::int64_t done = 0;
     for (;;) {
         Interruption::throwIfRequested();
-        const std::int64_t frames = reader.read(block.data(), kBlockFrames);
+        const std::int64_t frames = reader.read(block.get(), kBlockFrames);
         if (frames == 0)
             break;
-        used += encoder.encode(block.data(), int(frames), bytes.data() + used, bytes.size() - used);
+        used += encoder.encode(block.get(), int(frames), bytes.get() + used, capacity - used);
         if (used >= kOutputBuffer) {
-            output.write(bytes.data(), used);
+            output.write(bytes.get(), used);
             used = 0;
         }
         done += frames;
@@ -41,8 +43,8 @@ void encodeBlocks(SoundReader &reader, Mp3Encoder &encoder, OutputFile &output, 
     }
     if (done == 0)
         throw Failure(Status::InputUnreadable, aboutFile(inputPath, "holds no audio"));
-    used += encoder.flush(bytes.data() + used, bytes.size() - used);
-    output.write(bytes.data(), used);
+    used += encoder.flush(bytes.get() + used, capacity - used);
+    output.write(bytes.get(), used);
 }
 
 } // namespace
