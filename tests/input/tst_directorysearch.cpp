@@ -1,5 +1,6 @@
 // "Add Directory...": the folder search over a tree made on disk, the work list, the 30000 limit, the
 // file-error box and what each of its buttons does, "Include SubDirectory" in the settings store.
+#include "DirectoryLister.h"
 #include "DirectorySearch.h"
 #include "FileErrors.h"
 #include "FilesPage.h"
@@ -35,6 +36,34 @@ struct Message
     QString title;
 };
 
+// Lists the same two names for any folder and records the folders asked for.
+class FixedLister final : public Platform::DirectoryLister
+{
+public:
+    QStringList folders;
+    int startListing(const QString &directory, const QString &, int) override
+    {
+        folders.append(directory);
+        m_names = {u"x.wav"_s, u"Y.WAV"_s};
+        return 0;
+    }
+    bool nextName(QString &name) override
+    {
+        if (m_names.isEmpty())
+            return false;
+        name = m_names.takeFirst();
+        return true;
+    }
+    int attributes(const QString &, int &attributes) override
+    {
+        attributes = 0;
+        return 0;
+    }
+
+private:
+    QStringList m_names;
+};
+
 } // namespace
 
 class TestDirectorySearch : public QObject
@@ -49,6 +78,8 @@ private slots:
     void search_data();
     void search();
     void workListInTurn();
+    void findFilesDirJoinsOnce_data();
+    void findFilesDirJoinsOnce();
     void cancelledChooserDoesNothing();
     void sameFolderTwiceListsTwice();
     void limit_data();
@@ -195,6 +226,37 @@ void TestDirectorySearch::workListInTurn()
                                       relative({u"A/C/"_s, u"A/C/D/"_s}), relative({u"A/C/D/"_s})};
     QCOMPARE(seen, expected);
     QCOMPARE(dirs->count(), 0);
+}
+
+void TestDirectorySearch::findFilesDirJoinsOnce_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("joined");
+
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("without a separator") << "/music"
+                                         << "/music/";
+    QTest::newRow("with a separator") << "/music/"
+                                      << "/music/";
+    // Blanks belong to names here: a folder " a " is not "a".
+    QTest::newRow("blanks kept") << " /music/ a "
+                                 << " /music/ a /";
+}
+
+void TestDirectorySearch::findFilesDirJoinsOnce()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, joined);
+    QListWidget files, dirs;
+    FixedLister lister;
+    DirectorySearch search(
+        &files, &dirs, m_dialogs, lister, [] { return false; }, nullptr);
+    search.FindFilesDir(folder, u"*.wav"_s);
+    QCOMPARE(lister.folders, QStringList{joined});
+    QCOMPARE(files.count(), 2);
+    QCOMPARE(files.item(0)->text(), joined + u"x.wav"_s);
+    QCOMPARE(files.item(1)->text(), joined + u"Y.WAV"_s);
 }
 
 void TestDirectorySearch::cancelledChooserDoesNothing()
