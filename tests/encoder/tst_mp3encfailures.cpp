@@ -65,6 +65,7 @@ private slots:
     void unwritableOutput();
     void badSwitches_data();
     void badSwitches();
+    void formatChangeInTheMiddle();
     void nonFiniteSamplesAreCleaned();
     void interruptedConversionLeavesNothing_data();
     void interruptedConversionLeavesNothing();
@@ -295,6 +296,30 @@ void TestMp3encFailures::badSwitches()
     QVERIFY(QDir::setCurrent(m_dir->path()));
     verifyFailure(run(arguments), 4);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("song.wav")});
+}
+
+void TestMp3encFailures::formatChangeInTheMiddle()
+{
+    // Two streams of different rates, one after the other, as a careless join makes them.
+    QVERIFY(writeSine(path(QStringLiteral("a.wav")), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 2.0, 440.0));
+    QVERIFY(writeSine(path(QStringLiteral("b.wav")), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 22050, 2.0, 440.0));
+    QCOMPARE(run({path(QStringLiteral("a.wav")), path(QStringLiteral("a.mp3"))}).exitCode, 0);
+    QCOMPARE(run({path(QStringLiteral("b.wav")), path(QStringLiteral("b.mp3"))}).exitCode, 0);
+    const QString joined = path(QStringLiteral("joined.mp3"));
+    QVERIFY(writeBytes(joined, fileBytes(path(QStringLiteral("a.mp3"))) + fileBytes(path(QStringLiteral("b.mp3")))));
+    const QString output = path(QStringLiteral("joined.wav"));
+
+    const Run result = run({QStringLiteral("--decode"), joined, output});
+    QVERIFY(!result.crashed);
+    if (result.exitCode != 0) {
+        verifyFailure(result, result.exitCode);
+        QVERIFY(!QFile::exists(output));
+        return;
+    }
+    // decoded whole, never cut short: four seconds of audio at one rate
+    const Audio audio = readAudio(output, 440.0);
+    QVERIFY(audio.ok);
+    QVERIFY(double(audio.frames) / audio.rate > 3.9);
 }
 
 void TestMp3encFailures::nonFiniteSamplesAreCleaned()
