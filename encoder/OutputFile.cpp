@@ -77,7 +77,8 @@ OutputFile::~OutputFile()
 void OutputFile::createTemporary(const std::string &target, const struct stat *existing)
 {
     const std::string folder = folderOf(target);
-    const mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : creationMode();
+    // the replaced file's permissions, without set-id bits that the new owner would take over
+    const mode_t mode = existing != nullptr ? (existing->st_mode & 0777) : creationMode();
     // An unnamed file first: even a process killed outright leaves nothing behind. It gets a name only when
     // it is complete. Where the file system cannot do that, a hidden named file serves.
     if (::access("/proc/self/fd", X_OK) == 0) {
