@@ -262,16 +262,19 @@ bool SettingsStore::save()
             data += e.line;
     }
 
-    const QString directory = QFileInfo(m_path).absolutePath();
-    QDir().mkpath(directory);
     QByteArray temp = QFile::encodeName(m_path) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        // First write on this machine: the configuration folder may not exist yet.
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        temp = QFile::encodeName(m_path) + ".XXXXXX";
+        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    }
     if (fd < 0) {
-        fail(QStringLiteral("Cannot create a file in %1").arg(directory), errno);
+        fail(QStringLiteral("Cannot create a file in %1").arg(QFileInfo(m_path).absolutePath()), errno);
         m_loaded = FileStamp{true, -2, -2, 0}; // forget the unsaved change on the next read
         return false;
     }
-    ::fchmod(fd, 0600);
     const bool written = writeAll(fd, data);
     int error = written ? 0 : errno;
     const bool closed = ::close(fd) == 0;
