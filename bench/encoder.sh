@@ -7,17 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${RUNS:-5}
 
-need=()
-for p in lame mpg123 time build-essential cmake ninja-build pkg-config libmp3lame-dev libmpg123-dev libsndfile1-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
-done
-if ((${#need[@]})); then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing: ${need[*]}" >&2
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q -o DPkg::Lock::Timeout=900 "${need[@]}" >&2
-fi
+"$here/scripts/install-packages.sh" lame mpg123 time
 
 # The encoder alone, as shipped (the project's default build type), without the window.
 build="$here/build-bench"

@@ -10,18 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${RUNS:-5}
 
-need=()
-for p in build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libmp3lame-dev libmpg123-dev \
-    libsndfile1-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
-done
-if ((${#need[@]})); then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing: ${need[*]}" >&2
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q -o DPkg::Lock::Timeout=900 "${need[@]}" >&2
-fi
+"$here/scripts/install-packages.sh"
 
 build="$here/build-bench-engine"
 if [ ! -f "$build/build.ninja" ]; then
