@@ -103,9 +103,10 @@ bool writeAll(int fd, const QByteArray &data)
 // systems (ext4) make when a rename replaces a file: a checkpoint costs a tenth of a millisecond, not two.
 bool replaceFile(const QByteArray &temp, const QByteArray &path)
 {
-    struct stat st {};
-    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
-        && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) == 0) {
+    struct stat st
+    {};
+    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) == 0) {
         ::unlink(temp.constData()); // now the old file
         return true;
     }
@@ -119,8 +120,7 @@ bool replaceFile(const QByteArray &temp, const QByteArray &path)
 SettingsStore::SettingsStore(const QString &application, const QString &configDirectory)
     : m_path(QDir(configDirectory.isEmpty() ? defaultConfigDirectory() : configDirectory)
                  .filePath(application + QStringLiteral(".ini")))
-{
-}
+{}
 
 QString SettingsStore::defaultConfigDirectory()
 {
@@ -137,7 +137,8 @@ QString SettingsStore::filePath() const
 
 SettingsStore::FileStamp SettingsStore::stamp() const
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
         return {};
     return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};

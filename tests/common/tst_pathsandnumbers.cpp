@@ -189,7 +189,10 @@ void TestPathsAndNumbers::wholeNumber16()
     const auto result = WholeNumber16(text);
     QCOMPARE(result.has_value(), ok);
     if (ok)
-        QCOMPARE(int(*result), [] { QFETCH(int, value); return value; }());
+        QCOMPARE(int(*result), [] {
+            QFETCH(int, value);
+            return value;
+        }());
 }
 
 void TestPathsAndNumbers::textToDate_data()

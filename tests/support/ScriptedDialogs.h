@@ -19,11 +19,11 @@ public:
         QString title;
     };
 
-    QQueue<int> answers;            // for messageBox
-    QQueue<QStringList> fileLists;  // for openFileNames; empty queue = cancelled
-    QQueue<QString> folders;        // for existingDirectory; empty queue = cancelled
-    QList<Message> messages;        // every message box shown
-    QStringList fileDialogTitles;   // titles of the file and folder choosers, in order
+    QQueue<int> answers;           // for messageBox
+    QQueue<QStringList> fileLists; // for openFileNames; empty queue = cancelled
+    QQueue<QString> folders;       // for existingDirectory; empty queue = cancelled
+    QList<Message> messages;       // every message box shown
+    QStringList fileDialogTitles;  // titles of the file and folder choosers, in order
     QStringList fileDialogFilters;
     int unansweredMessages = 0;
 
