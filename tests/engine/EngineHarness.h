@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchHost.h"
+#include "TestWav.h"
 
 #include <QDir>
 #include <QObject>
@@ -92,8 +93,3 @@ private:
     QTimer m_deadline;
     bool m_timedOut = false;
 };
-
-// A 16-bit PCM WAV file with a sine tone.
-bool WriteSineWav(const QString &path, int seconds, int sampleRate = 44100, int channels = 2);
-// Frames of a 16-bit PCM WAV file as its header says, or -1 when it is none.
-qint64 WavFrames(const QString &path, int *sampleRate = nullptr, int *channels = nullptr);

@@ -10,10 +10,10 @@
 #include "ScriptedDialogs.h"
 #include "Services.h"
 #include "SettingsStore.h"
+#include "TestWav.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDataStream>
 #include <QDir>
 #include <QDropEvent>
 #include <QListWidget>
@@ -23,33 +23,12 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 using Op = ScriptedLister::Operation;
 
 namespace {
-
-// A short mono 16-bit tone, enough for the encoder to make a real MP3 of it.
-bool writeWav(const QString &path)
-{
-    const quint32 rate = 8000, samples = 800;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(samples * 2);
-    for (quint32 i = 0; i < samples; ++i)
-        out << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
-    return out.status() == QDataStream::Ok;
-}
 
 struct DropOutcome
 {
@@ -210,7 +189,7 @@ void TestDrops::backgroundDropConverts()
     QVERIFY(QDir(songs.path()).mkpath(u"Album/CD2"_s));
     const QStringList inputs{songs.filePath(u"Album/Song.WAV"_s), songs.filePath(u"Album/CD2/Other.wav"_s)};
     for (const QString &input : inputs)
-        QVERIFY(writeWav(input));
+        QVERIFY(WriteSineWav(input, 1, 8000, 1));
     QVERIFY(QFile(songs.filePath(u"Album/notes.txt"_s)).open(QIODevice::WriteOnly));
     const auto data = folder ? urlsOf({songs.filePath(u"Album"_s)})
                              : urlsOf({inputs[0], songs.filePath(u"Album/notes.txt"_s), inputs[1]});
