@@ -1,7 +1,9 @@
 #include "RunTrace.h"
 
-const QString RunTrace::Application = QStringLiteral("Corvalen");
-const QString RunTrace::Section = QStringLiteral("DEBUG");
+#include "SettingsSchema.h"
+
+const QString RunTrace::Application = SettingsKeys::TraceApplication;
+const QString RunTrace::Section = SettingsKeys::TraceSection;
 
 RunTrace::RunTrace(const QString &configDirectory) : m_store(Application, configDirectory) {}
 

@@ -5,6 +5,7 @@
 #include "DropHandler.h"
 #include "FolderChooser.h"
 #include "Services.h"
+#include "SettingsSchema.h"
 #include "SettingsStore.h"
 
 #include <QCheckBox>
@@ -83,6 +84,6 @@ void FolderInput::ChkIncludeSubDir_Click()
     // A person's click goes between clear and ticked, also after grayed.
     if (value != 2)
         m_includeSubDir->setTristate(false);
-    SettingsStore store(QStringLiteral("QUENTARIS"), m_services.configDirectory);
-    store.write(QStringLiteral("Setting"), QStringLiteral("includeSubDir"), QString::number(value));
+    SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
+    store.write(SettingsKeys::Section, SettingsKeys::IncludeSubDir, QString::number(value));
 }

@@ -1,21 +1,11 @@
 #pragma once
 
 #include "EncoderOptions.h"
+#include "SettingsSchema.h"
 
 #include <QList>
 #include <QString>
 
-// Where and how the options are kept: application "QUENTARIS", section "Setting".
-namespace SettingsKeys {
-inline const QString Application = QStringLiteral("QUENTARIS");
-inline const QString Section = QStringLiteral("Setting");
-inline const QString NormalCboCfg = QStringLiteral("NormalCboCfg");
-inline const QString NormalChkCfg = QStringLiteral("NormalChkCfg");
-inline const QString NormalTxtCfg = QStringLiteral("NormalTxtCfg");
-inline const QString AdditionOption = QStringLiteral("AdditionOption");
-inline const QString OutDir = QStringLiteral("OutDir");
-inline const QString IncludeSubDir = QStringLiteral("includeSubDir");
-} // namespace SettingsKeys
 
 struct SettingValue
 {

@@ -10,6 +10,7 @@
 #include "FilesPage.h"
 #include "FolderInput.h"
 #include "SettingPage.h"
+#include "SettingsSchema.h"
 #include "SettingsStore.h"
 #include "Twips.h"
 
@@ -161,7 +162,7 @@ void FrmVesk::mirrorOutputDirectory()
 
 bool FrmVesk::load(const QByteArrayList &arguments)
 {
-    SettingsStore store(QStringLiteral("QUENTARIS"), m_services.configDirectory);
+    SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
     m_setting->loadSettings(store, [this](int state) { m_files->setIncludeSubDir(state); });
 
     if (!arguments.isEmpty()) {
@@ -256,9 +257,9 @@ void FrmVesk::CmdStep_Click(int index)
 
 void FrmVesk::openFeedback()
 {
-    const SettingsStore store(QStringLiteral("QUENTARIS"), m_services.configDirectory);
+    const SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
     const QString address =
-        store.read(QStringLiteral("Setting"), QStringLiteral("FeedbackAddress"), DefaultFeedbackAddress);
+        store.read(SettingsKeys::Section, SettingsKeys::FeedbackAddress, DefaultFeedbackAddress);
     // The address is only an address: "?" or "&" in the setting cannot add a subject, a body or an attachment.
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Every place the program keeps something in the settings store: application (file), section and key.
+// Readers and writers take their names from here only.
+namespace SettingsKeys {
+
+// The options: QUENTARIS.ini, section [Setting].
+inline const QString Application = QStringLiteral("QUENTARIS");
+inline const QString Section = QStringLiteral("Setting");
+inline const QString NormalCboCfg = QStringLiteral("NormalCboCfg");
+inline const QString NormalChkCfg = QStringLiteral("NormalChkCfg");
+inline const QString NormalTxtCfg = QStringLiteral("NormalTxtCfg");
+inline const QString AdditionOption = QStringLiteral("AdditionOption");
+inline const QString OutDir = QStringLiteral("OutDir");
+inline const QString IncludeSubDir = QStringLiteral("includeSubDir");
+inline const QString FeedbackAddress = QStringLiteral("FeedbackAddress");
+// Simultaneous conversions: "1".."16", "0" for all cores.
+inline const QString Jobs = QStringLiteral("Jobs");
+// Keep sub-folders: "0" or "1".
+inline const QString KeepFolders = QStringLiteral("KeepFolders");
+
+// The run trace: Corvalen.ini, section [DEBUG], keys Info001, Info002, ...
+inline const QString TraceApplication = QStringLiteral("Corvalen");
+inline const QString TraceSection = QStringLiteral("DEBUG");
+
+} // namespace SettingsKeys
