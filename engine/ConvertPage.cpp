@@ -139,7 +139,7 @@ void ConvertPage::createReportReceivers()
         hidden->hide();
 }
 
-int ConvertPage::ask(const QString &text, int style, const QString &title)
+Platform::Answer ConvertPage::ask(const QString &text, Platform::MessageStyle style, const QString &title)
 {
     return m_services.dialogs->messageBox(window(), text, style, title);
 }
@@ -156,8 +156,8 @@ void ConvertPage::CmdStart_Click()
     m_trace.checkpoint(Checkpoint::ApplicationDirectory(applicationDirectory));
 
     if (m_host.fileCount() == 0) {
-        if (ask(QStringLiteral("Select files now?"), Platform::YesNo | Platform::Information,
-                QStringLiteral("Error:files not found!")) == Platform::AnswerYes) {
+        if (ask(QStringLiteral("Select files now?"), Platform::Buttons::YesNo | Platform::Icon::Information,
+                QStringLiteral("Error:files not found!")) == Platform::Answer::Yes) {
             m_host.browseFiles();
         }
     }
@@ -230,15 +230,15 @@ ConvertPage::FileOutcome ConvertPage::convertFile(qint32 i, qint32 last, const Q
     if (!m_host.overwriteFiles()) {
         m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
         if (Batch::PathExists(output.path)) {
-            const int answer =
-                ask(Batch::OverwriteQuestion(output.path), Platform::YesNoCancel | Platform::Question, QString());
-            if (answer == Platform::AnswerNo) {
+            const Platform::Answer answer = ask(Batch::OverwriteQuestion(output.path),
+                                                Platform::Buttons::YesNoCancel | Platform::Icon::Question, QString());
+            if (answer == Platform::Answer::No) {
                 m_done->addItem(Batch::SkipEntry(m_host.fileAt(i)));
                 return FileOutcome::Next;
             }
-            if (answer != Platform::AnswerYes)
+            if (answer != Platform::Answer::Yes)
                 return FileOutcome::EndRun;
-            m_trace.checkpoint(Checkpoint::OverwriteAnswer(Platform::AnswerYes));
+            m_trace.checkpoint(Checkpoint::OverwriteAnswer(int(Platform::Answer::Yes)));
         }
     }
 
@@ -249,7 +249,7 @@ ConvertPage::FileOutcome ConvertPage::convertFile(qint32 i, qint32 last, const Q
         applicationDirectory, Batch::EncoderArguments(optionPart, ReportDescriptor, m_host.fileAt(i), output.path));
     m_trace.checkpoint(Checkpoint::LaunchResult(result));
     if (Launch::Failed(result)) {
-        ask(Batch::LaunchFailureText(result, switchText), Platform::Critical | Platform::OkOnly,
+        ask(Batch::LaunchFailureText(result, switchText), Platform::Icon::Critical | Platform::Buttons::Ok,
             QStringLiteral("Exec Err:"));
         m_flags.EncoderBusy = false;
         return FileOutcome::EndRun;
@@ -299,11 +299,12 @@ void ConvertPage::CmdCancel_Click()
     }
     if (ask(QStringLiteral("Waiting for safe exiting of converting processs...\r\n"
                            "Click [yes] if you want to immediate break"),
-            Platform::YesNo | Platform::Information, QStringLiteral("NOTE:")) != Platform::AnswerYes) {
+            Platform::Buttons::YesNo | Platform::Icon::Information, QStringLiteral("NOTE:")) != Platform::Answer::Yes) {
         return;
     }
-    if (ask(QStringLiteral("current file of convert WILL BE BAD!"), Platform::YesNo | Platform::Exclamation,
-            QStringLiteral("Are you sure?")) == Platform::AnswerYes) {
+    if (ask(QStringLiteral("current file of convert WILL BE BAD!"),
+            Platform::Buttons::YesNo | Platform::Icon::Exclamation,
+            QStringLiteral("Are you sure?")) == Platform::Answer::Yes) {
         m_flags.AbortRequested = true;
     }
 }
@@ -321,7 +322,7 @@ void ConvertPage::LstDone_DblClick()
                            "opens this kind of file).")
                 .arg(entry)
                 .arg(Platform::ShellOpenError),
-            Platform::Exclamation | Platform::OkOnly, QString());
+            Platform::Icon::Exclamation | Platform::Buttons::Ok, QString());
     }
 }
 

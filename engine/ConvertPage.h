@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dialogs.h"
 #include "RunFlags.h"
 #include "RunTrace.h"
 
@@ -63,7 +64,7 @@ private:
     void showOverallProgress(qint32 i, qint32 last);
     void waitForEncoder();
     void setRunButtonsEnabled(bool enabled);
-    int ask(const QString &text, int style, const QString &title);
+    Platform::Answer ask(const QString &text, Platform::MessageStyle style, const QString &title);
 
     void onEncoderReport(qint32 progress, qint32 status);
     void setProgressText(const QString &text);

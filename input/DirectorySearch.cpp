@@ -133,8 +133,8 @@ void DirectorySearch::FindFilesDir(const QString &dirPath, const QString &filesp
         if (m_feed.count() >= MaxFiles) {
             m_feed.flush();
             m_dialogs.messageBox(m_dialogParent ? m_dialogParent->window() : nullptr,
-                                 QStringLiteral("TOO MANY FILES!(MAX=30000)"), Critical | OkOnly,
-                                 QStringLiteral("NOTE:"));
+                                 QStringLiteral("TOO MANY FILES!(MAX=30000)"),
+                                 Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("NOTE:"));
             return;
         }
         m_feed.append(directory + name);

@@ -34,23 +34,24 @@ std::optional<FileErrorMessage> FileErrorMessageOf(int errorNumber)
 {
     for (const Row &row : Table) {
         if (row.number == errorNumber) {
-            const int buttons = row.retryCancel ? Platform::RetryCancel : Platform::AbortRetryIgnore;
-            return FileErrorMessage{QString::fromLatin1(row.text), Platform::Exclamation | buttons};
+            const Platform::Buttons buttons =
+                row.retryCancel ? Platform::Buttons::RetryCancel : Platform::Buttons::AbortRetryIgnore;
+            return FileErrorMessage{QString::fromLatin1(row.text), Platform::Icon::Exclamation | buttons};
         }
     }
     return std::nullopt;
 }
 
-int FileErrorCodeOf(int answer)
+int FileErrorCodeOf(Platform::Answer answer)
 {
     switch (answer) {
-    case Platform::AnswerOk:
-    case Platform::AnswerRetry:
+    case Platform::Answer::Ok:
+    case Platform::Answer::Retry:
         return FileErrorRepeat;
-    case Platform::AnswerCancel:
-    case Platform::AnswerAbort:
+    case Platform::Answer::Cancel:
+    case Platform::Answer::Abort:
         return FileErrorGiveUp;
-    case Platform::AnswerIgnore:
+    case Platform::Answer::Ignore:
         return FileErrorSkip;
     default:
         return FileErrorUnknown;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Dialogs.h"
+
 #include <QString>
 
 #include <optional>
 
 class QWidget;
-namespace Platform {
-class Dialogs;
-}
 
 // How the file-list code goes on after a file error, as ShowFileError answers.
 enum FileErrorCode : int {
@@ -20,13 +19,13 @@ enum FileErrorCode : int {
 struct FileErrorMessage
 {
     QString text;
-    int style = 0; // exclamation with Abort/Retry/Ignore, or with Retry/Cancel
+    Platform::MessageStyle style; // exclamation with Abort/Retry/Ignore, or with Retry/Cancel
 };
 
 // The message for a file-error number; none for a number outside the table.
 std::optional<FileErrorMessage> FileErrorMessageOf(int errorNumber);
 // The code of the button pressed in the file-error box.
-int FileErrorCodeOf(int answer);
+int FileErrorCodeOf(Platform::Answer answer);
 // Shows the file-error box (title "File Error:") for a number of the table and returns the code of the
 // button pressed; returns FileErrorUnknown at once for any other number.
 int ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber);

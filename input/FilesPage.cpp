@@ -154,7 +154,7 @@ bool FilesPage::appendWithinLimit(const QString &path)
 {
     if (m_files->count() >= MaxFiles) {
         m_services.dialogs->messageBox(window(), QStringLiteral("TOO MANY FILES!(MAX=30000)"),
-                                       Platform::Critical | Platform::OkOnly, QStringLiteral("NOTE:"));
+                                       Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("NOTE:"));
         return false;
     }
     m_files->addItem(path);

@@ -134,7 +134,7 @@ void AdvancedOptionsPanel::CmdExtTest_Click()
     if (tags)
         return;
     m_services.dialogs->messageBox(window(), u"Please input filename and extract param block!"_s,
-                                   Platform::Critical | Platform::OkOnly, u"Error:"_s);
+                                   Platform::Icon::Critical | Platform::Buttons::Ok, u"Error:"_s);
     // During a batch run the panel is hidden: the focus stays where it is, and the run goes on.
     QLineEdit *missing = m_sample->text().isEmpty() ? m_sample : m_block;
     if (missing->isVisible())

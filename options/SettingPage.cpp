@@ -544,9 +544,9 @@ void SettingPage::CmdSetDefault_Click()
         saved = store.flush();
     if (saved) {
         m_services.dialogs->messageBox(window(), u"Settings saved successfully."_s,
-                                       Platform::Information | Platform::OkOnly, u"O.K."_s);
+                                       Platform::Icon::Information | Platform::Buttons::Ok, u"O.K."_s);
         return;
     }
     m_services.dialogs->messageBox(window(), u"The options could not be saved.\n\n"_s + store.lastError(),
-                                   Platform::Critical | Platform::OkOnly, {});
+                                   Platform::Icon::Critical | Platform::Buttons::Ok, {});
 }

@@ -13,68 +13,75 @@ struct ButtonSet
     QMessageBox::StandardButton defaultButton;
 };
 
-ButtonSet buttonsOf(int style)
+ButtonSet buttonsOf(Buttons buttons)
 {
-    switch (style & 0x7) {
-    case OkCancel:
+    switch (buttons) {
+    case Buttons::Ok:
+        break;
+    case Buttons::OkCancel:
         return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
-    case AbortRetryIgnore:
+    case Buttons::AbortRetryIgnore:
         return {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort};
-    case YesNoCancel:
+    case Buttons::YesNoCancel:
         return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes};
-    case YesNo:
+    case Buttons::YesNo:
         return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes};
-    case RetryCancel:
+    case Buttons::RetryCancel:
         return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry};
-    default:
-        return {QMessageBox::Ok, QMessageBox::Ok};
+    case Buttons::YesAllNoAllCancel:
+        return {QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::Cancel,
+                QMessageBox::Yes};
     }
+    return {QMessageBox::Ok, QMessageBox::Ok};
 }
 
-QMessageBox::Icon iconOf(int style)
+QMessageBox::Icon iconOf(Icon icon)
 {
-    switch (style & 0x70) {
-    case Critical:
+    switch (icon) {
+    case Icon::None:
+        break;
+    case Icon::Critical:
         return QMessageBox::Critical;
-    case Question:
+    case Icon::Question:
         return QMessageBox::Question;
-    case Exclamation:
+    case Icon::Exclamation:
         return QMessageBox::Warning;
-    case Information:
+    case Icon::Information:
         return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
     }
+    return QMessageBox::NoIcon;
 }
 
-int answerOf(int button)
+Answer answerOf(int button)
 {
     switch (button) {
     case QMessageBox::Ok:
-        return AnswerOk;
-    case QMessageBox::Cancel:
-        return AnswerCancel;
+        return Answer::Ok;
     case QMessageBox::Abort:
-        return AnswerAbort;
+        return Answer::Abort;
     case QMessageBox::Retry:
-        return AnswerRetry;
+        return Answer::Retry;
     case QMessageBox::Ignore:
-        return AnswerIgnore;
+        return Answer::Ignore;
     case QMessageBox::Yes:
-        return AnswerYes;
+        return Answer::Yes;
     case QMessageBox::No:
-        return AnswerNo;
+        return Answer::No;
+    case QMessageBox::YesToAll:
+        return Answer::YesToAll;
+    case QMessageBox::NoToAll:
+        return Answer::NoToAll;
     default:
-        return AnswerCancel;
+        return Answer::Cancel; // Cancel, and the close button of a box without one
     }
 }
 
 } // namespace
 
-int WidgetDialogs::messageBox(QWidget *parent, const QString &text, int style, const QString &title)
+Answer WidgetDialogs::messageBox(QWidget *parent, const QString &text, MessageStyle style, const QString &title)
 {
-    const ButtonSet set = buttonsOf(style);
-    QMessageBox box(iconOf(style), title.isEmpty() ? ApplicationTitle : title, text, set.buttons, parent);
+    const ButtonSet set = buttonsOf(style.buttons);
+    QMessageBox box(iconOf(style.icon), title.isEmpty() ? ApplicationTitle : title, text, set.buttons, parent);
     box.setDefaultButton(set.defaultButton);
     return answerOf(box.exec());
 }

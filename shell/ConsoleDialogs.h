@@ -7,7 +7,8 @@
 class ConsoleDialogs final : public Platform::Dialogs
 {
 public:
-    int messageBox(QWidget *parent, const QString &text, int style, const QString &title) override;
+    Platform::Answer messageBox(QWidget *parent, const QString &text, Platform::MessageStyle style,
+                                const QString &title) override;
     QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
     QString existingDirectory(QWidget *, const QString &) override { return {}; }
 };

@@ -186,7 +186,7 @@ void FrmVesk::passCommandLineThrough(const QByteArrayList &arguments)
         const QString parameters = QString::fromLocal8Bit(arguments.join(' '));
         m_services.dialogs->messageBox(
             nullptr, QStringLiteral("Return Error Number:%1\r\nCmdLine:%2").arg(result).arg(parameters),
-            Platform::Critical | Platform::OkOnly, QStringLiteral("Exec Err:"));
+            Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Exec Err:"));
     }
 }
 
@@ -258,8 +258,7 @@ void FrmVesk::CmdStep_Click(int index)
 void FrmVesk::openFeedback()
 {
     const SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
-    const QString address =
-        store.read(SettingsKeys::Section, SettingsKeys::FeedbackAddress, DefaultFeedbackAddress);
+    const QString address = store.read(SettingsKeys::Section, SettingsKeys::FeedbackAddress, DefaultFeedbackAddress);
     // The address is only an address: "?" or "&" in the setting cannot add a subject, a body or an attachment.
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
@@ -270,7 +269,7 @@ void FrmVesk::openFeedback()
                                                       "Is an e-mail program set up on this desktop?")
                                            .arg(address)
                                            .arg(Platform::ShellOpenError),
-                                       Platform::Exclamation | Platform::OkOnly, QStringLiteral("Feedback"));
+                                       Platform::Icon::Exclamation | Platform::Buttons::Ok, QStringLiteral("Feedback"));
     }
 }
 

@@ -37,10 +37,10 @@ public:
 class NoDialogs final : public Platform::Dialogs
 {
 public:
-    int messageBox(QWidget *, const QString &text, int, const QString &) override
+    Platform::Answer messageBox(QWidget *, const QString &text, Platform::MessageStyle, const QString &) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return Platform::AnswerOk;
+        return Platform::Answer::Ok;
     }
     QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
     QString existingDirectory(QWidget *, const QString &) override { return {}; }

@@ -31,11 +31,11 @@ public:
     QString folder;
     int messages = 0;
 
-    int messageBox(QWidget *, const QString &text, int, const QString &) override
+    Platform::Answer messageBox(QWidget *, const QString &text, Platform::MessageStyle, const QString &) override
     {
         ++messages;
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return Platform::AnswerOk;
+        return Platform::Answer::Ok;
     }
     QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
     QString existingDirectory(QWidget *, const QString &) override { return folder; }

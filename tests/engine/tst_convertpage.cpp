@@ -312,20 +312,20 @@ void TestConvertPage::lateReportFromOlderEncoderIsIgnored()
 
 void TestConvertPage::secondCancel_data()
 {
-    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QList<Platform::Answer>>("answers");
     QTest::addColumn<bool>("abort");
-    QTest::newRow("yes, yes") << QList<int>{Platform::AnswerYes, Platform::AnswerYes} << true;
-    QTest::newRow("yes, no") << QList<int>{Platform::AnswerYes, Platform::AnswerNo} << false;
-    QTest::newRow("no") << QList<int>{Platform::AnswerNo} << false;
+    QTest::newRow("yes, yes") << QList<Platform::Answer>{Platform::Answer::Yes, Platform::Answer::Yes} << true;
+    QTest::newRow("yes, no") << QList<Platform::Answer>{Platform::Answer::Yes, Platform::Answer::No} << false;
+    QTest::newRow("no") << QList<Platform::Answer>{Platform::Answer::No} << false;
 }
 
 void TestConvertPage::secondCancel()
 {
-    QFETCH(QList<int>, answers);
+    QFETCH(QList<Platform::Answer>, answers);
     QFETCH(bool, abort);
     listInputs({u"a.wav"_s, u"b.wav"_s});
     m_encoder->setBehaviour(u"mark started\nwaitfor go\nreport -1 0\n"_s);
-    for (const int answer : answers)
+    for (const Platform::Answer answer : answers)
         m_dialogs.answers.enqueue(answer);
     Scenario scenario;
     scenario.when([&] { return m_encoder->marked(u"started"_s); },
@@ -342,11 +342,11 @@ void TestConvertPage::secondCancel()
     QCOMPARE(m_dialogs.messages[0].title, u"NOTE:"_s);
     QCOMPARE(m_dialogs.messages[0].text,
              u"Waiting for safe exiting of converting processs...\r\nClick [yes] if you want to immediate break"_s);
-    QCOMPARE(m_dialogs.messages[0].style, Platform::YesNo | Platform::Information);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::Buttons::YesNo | Platform::Icon::Information);
     if (answers.size() > 1) {
         QCOMPARE(m_dialogs.messages[1].title, u"Are you sure?"_s);
         QCOMPARE(m_dialogs.messages[1].text, u"current file of convert WILL BE BAD!"_s);
-        QCOMPARE(m_dialogs.messages[1].style, Platform::YesNo | Platform::Exclamation);
+        QCOMPARE(m_dialogs.messages[1].style, Platform::Buttons::YesNo | Platform::Icon::Exclamation);
     }
     // Either way the run ended as after one Cancel; the abort stays recorded until the next Start.
     QVERIFY(doneEntries().isEmpty());
@@ -370,13 +370,13 @@ void TestConvertPage::failedLaunch()
     QTemporaryDir empty; // an application directory without mp3enc
     m_services.applicationDirectory = empty.path();
     listInputs({u"a.wav"_s, u"b.wav"_s});
-    m_dialogs.answers.enqueue(Platform::AnswerOk);
+    m_dialogs.answers.enqueue(Platform::Answer::Ok);
     m_page->CmdStart_Click();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].title, u"Exec Err:"_s);
     QCOMPARE(m_dialogs.messages[0].text, u"Return Error Number:2\r\nValues: -b 128 --nwh 3"_s);
-    QCOMPARE(m_dialogs.messages[0].style, Platform::Critical | Platform::OkOnly);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::Icon::Critical | Platform::Buttons::Ok);
     QVERIFY(doneEntries().isEmpty());
     QVERIFY(!m_page->runFlags().EncoderBusy);
     QVERIFY(m_page->startButton()->isEnabled());
@@ -386,19 +386,19 @@ void TestConvertPage::failedLaunch()
 
 void TestConvertPage::overwriteQuestion_data()
 {
-    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QList<Platform::Answer>>("answers");
     QTest::addColumn<QStringList>("done");
     QTest::addColumn<QStringList>("converted");
-    QTest::newRow("yes") << QList<int>{Platform::AnswerYes, Platform::AnswerYes} << QStringList{u"a.mp3"_s, u"b.mp3"_s}
-                         << QStringList{u"a.wav"_s, u"b.wav"_s};
-    QTest::newRow("no") << QList<int>{Platform::AnswerNo, Platform::AnswerYes}
+    QTest::newRow("yes") << QList<Platform::Answer>{Platform::Answer::Yes, Platform::Answer::Yes}
+                         << QStringList{u"a.mp3"_s, u"b.mp3"_s} << QStringList{u"a.wav"_s, u"b.wav"_s};
+    QTest::newRow("no") << QList<Platform::Answer>{Platform::Answer::No, Platform::Answer::Yes}
                         << QStringList{u"Skip:a.wav"_s, u"b.mp3"_s} << QStringList{u"b.wav"_s};
-    QTest::newRow("cancel") << QList<int>{Platform::AnswerCancel} << QStringList() << QStringList();
+    QTest::newRow("cancel") << QList<Platform::Answer>{Platform::Answer::Cancel} << QStringList() << QStringList();
 }
 
 void TestConvertPage::overwriteQuestion()
 {
-    QFETCH(QList<int>, answers);
+    QFETCH(QList<Platform::Answer>, answers);
     QFETCH(QStringList, done);
     QFETCH(QStringList, converted);
     QTemporaryDir out;
@@ -409,7 +409,7 @@ void TestConvertPage::overwriteQuestion()
         QVERIFY(existing.open(QIODevice::WriteOnly));
         existing.write("old");
     }
-    for (const int answer : answers)
+    for (const Platform::Answer answer : answers)
         m_dialogs.answers.enqueue(answer);
     m_page->CmdStart_Click();
 
@@ -422,7 +422,7 @@ void TestConvertPage::overwriteQuestion()
     QCOMPARE(m_dialogs.messages[0].text,
              u"output file("_s + out.filePath(u"a.mp3"_s) + u") already exists, \r\ndo you wish to overwrite it?"_s);
     QCOMPARE(m_dialogs.messages[0].title, QString()); // the application's title
-    QCOMPARE(m_dialogs.messages[0].style, Platform::YesNoCancel | Platform::Question);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::Buttons::YesNoCancel | Platform::Icon::Question);
     QVERIFY(m_page->startButton()->isEnabled());
     QCOMPARE(traceValues().last(), u"CS_C:END$OK"_s);
     // A declined file keeps what it had.
@@ -479,17 +479,17 @@ void TestConvertPage::overallProgress()
 
 void TestConvertPage::emptyList_data()
 {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<Platform::Answer>("answer");
     QTest::addColumn<bool>("pickerAddsFile");
     QTest::addColumn<QStringList>("done");
-    QTest::newRow("no") << int(Platform::AnswerNo) << false << QStringList();
-    QTest::newRow("yes, nothing picked") << int(Platform::AnswerYes) << false << QStringList();
-    QTest::newRow("yes, a file picked") << int(Platform::AnswerYes) << true << QStringList{u"a.mp3"_s};
+    QTest::newRow("no") << Platform::Answer::No << false << QStringList();
+    QTest::newRow("yes, nothing picked") << Platform::Answer::Yes << false << QStringList();
+    QTest::newRow("yes, a file picked") << Platform::Answer::Yes << true << QStringList{u"a.mp3"_s};
 }
 
 void TestConvertPage::emptyList()
 {
-    QFETCH(int, answer);
+    QFETCH(Platform::Answer, answer);
     QFETCH(bool, pickerAddsFile);
     QFETCH(QStringList, done);
     m_dialogs.answers.enqueue(answer);
@@ -503,8 +503,8 @@ void TestConvertPage::emptyList()
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].text, u"Select files now?"_s);
     QCOMPARE(m_dialogs.messages[0].title, u"Error:files not found!"_s);
-    QCOMPARE(m_dialogs.messages[0].style, Platform::YesNo | Platform::Information);
-    QCOMPARE(m_host.browseCalls, answer == Platform::AnswerYes ? 1 : 0);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::Buttons::YesNo | Platform::Icon::Information);
+    QCOMPARE(m_host.browseCalls, answer == Platform::Answer::Yes ? 1 : 0);
     QStringList expected;
     for (const QString &name : done)
         expected.append(input(name));
@@ -573,7 +573,7 @@ void TestConvertPage::doneListDoubleClick()
 
     // A refusal of the desktop is shown, and the program goes on.
     m_desktop.succeed = false;
-    m_dialogs.answers.enqueue(Platform::AnswerOk);
+    m_dialogs.answers.enqueue(Platform::Answer::Ok);
     doubleClick(0);
     QCOMPARE(m_dialogs.messages.size(), 1);
     QVERIFY(m_dialogs.messages[0].text.contains(u"/out/a.mp3"_s));
@@ -619,7 +619,7 @@ void TestConvertPage::traceOfEmptyRunAndUnload()
 {
     QTemporaryDir out;
     m_host.outputDirectory = out.path();
-    m_dialogs.answers.enqueue(Platform::AnswerNo);
+    m_dialogs.answers.enqueue(Platform::Answer::No);
     m_page->CmdStart_Click();
     QCOMPARE(traceValues(), (QStringList{u"CS_C:pfn$"_s + m_encoder->applicationDirectory() + u'/',
                                          u"CS_C:fpod$"_s + out.path() + u'/', u"CS_C:for2lc$-1"_s, u"CS_C:END$OK"_s}));

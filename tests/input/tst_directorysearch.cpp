@@ -299,7 +299,7 @@ void TestDirectorySearch::limit()
         filler.append(u"/elsewhere/%1.wav"_s.arg(i));
     m_page->fileList()->addItems(filler);
     for (int i = 0; i < 3; ++i)
-        m_dialogs.answers.enqueue(Platform::AnswerOk);
+        m_dialogs.answers.enqueue(Platform::Answer::Ok);
     m_page->setIncludeSubDir(1);
     addFolder(m_tree.path(u"L"_s));
 
@@ -308,7 +308,7 @@ void TestDirectorySearch::limit()
     QCOMPARE(m_dialogs.messages.size(), 3);
     for (const ScriptedDialogs::Message &m : std::as_const(m_dialogs.messages)) {
         QCOMPARE(m.text, TooMany);
-        QCOMPARE(m.style, 16);
+        QCOMPARE(m.style.code(), 16);
         QCOMPARE(m.title, u"NOTE:"_s);
     }
     QCOMPARE(m_enables->count(), 0);
@@ -350,7 +350,7 @@ void TestDirectorySearch::showFileError()
     QFETCH(int, code);
 
     if (answer >= 0)
-        m_dialogs.answers.enqueue(answer);
+        m_dialogs.answers.enqueue(Platform::Answer(answer));
     QCOMPARE(ShowFileError(m_dialogs, nullptr, number), code);
     if (text.isEmpty()) {
         QVERIFY(m_dialogs.messages.isEmpty());
@@ -358,7 +358,7 @@ void TestDirectorySearch::showFileError()
     }
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].text, text);
-    QCOMPARE(m_dialogs.messages[0].style, style);
+    QCOMPARE(m_dialogs.messages[0].style.code(), style);
     QCOMPARE(m_dialogs.messages[0].title, u"File Error:"_s);
 }
 
@@ -426,7 +426,7 @@ void TestDirectorySearch::fileErrors()
     const int times = answers.size() == 2 && answers[0] == answers[1] ? 2 : 1;
     m_lister.failures.append({Op(operation), m_tree.path(where), error, times});
     for (int answer : answers)
-        m_dialogs.answers.enqueue(answer);
+        m_dialogs.answers.enqueue(Platform::Answer(answer));
     m_page->setIncludeSubDir(1);
     addFolder(m_tree.path(u"A"_s));
 
@@ -449,8 +449,8 @@ void TestDirectorySearch::vanishingFolder()
             QVERIFY(QDir(tree.path(u"V/C"_s)).removeRecursively());
     };
     // C is gone when its turn comes: its sub-folder listing and its file listing both fail; skip both.
-    m_dialogs.answers.enqueue(5);
-    m_dialogs.answers.enqueue(5);
+    m_dialogs.answers.enqueue(Platform::Answer::Ignore);
+    m_dialogs.answers.enqueue(Platform::Answer::Ignore);
     m_page->setIncludeSubDir(1);
     m_dialogs.folders.enqueue(tree.path(u"V"_s));
     QTest::mouseClick(m_page->addFolderButton(), Qt::LeftButton);

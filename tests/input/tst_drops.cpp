@@ -242,7 +242,7 @@ void TestDrops::noFileList()
         data.setText(u"/some/where/a.wav"_s);
     m_window->CmdStep_Click(3);
     if (onBackground)
-        m_dialogs.answers.enqueue(Platform::AnswerNo); // Start with an empty list asks to pick files
+        m_dialogs.answers.enqueue(Platform::Answer::No); // Start with an empty list asks to pick files
     const DropOutcome outcome = deliver(onBackground ? background() : files()->viewport(), {5, 5}, data);
     QVERIFY(outcome.drop);
     waitForDrops();
@@ -319,7 +319,7 @@ void TestDrops::fileErrorDuringADrop()
 
     m_lister.failures.append({Op::Attributes, m_tree.path(u"C"_s), answer < 0 ? 70 : 57, 1});
     if (answer >= 0)
-        m_dialogs.answers.enqueue(answer);
+        m_dialogs.answers.enqueue(Platform::Answer(answer));
     // Going on is shown on the list, where nothing converts; giving up on the background, where a
     // completed drop would convert.
     m_window->CmdStep_Click(3);
@@ -365,13 +365,13 @@ void TestDrops::givingUpEnablesTheRunButtons()
     m_window->stepButton(0)->setEnabled(false);
     m_window->stepButton(1)->setEnabled(false);
     m_lister.failures.append({Op::SubFolderListing, m_tree.path(u"A/"_s), 71, 1});
-    m_dialogs.answers.enqueue(Platform::AnswerCancel);
+    m_dialogs.answers.enqueue(Platform::Answer::Cancel);
     m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
     m_window->filesPage()->addFolderButton()->click();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready"_s);
-    QCOMPARE(m_dialogs.messages[0].style, 53);
+    QCOMPARE(m_dialogs.messages[0].style.code(), 53);
     QVERIFY(start->isEnabled());
     QVERIFY(m_window->stepButton(0)->isEnabled());
     QVERIFY(m_window->stepButton(1)->isEnabled());

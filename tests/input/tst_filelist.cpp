@@ -232,7 +232,7 @@ void TestFileList::limit()
         old.append(u"/old/%1.wav"_s.arg(i));
     m_page->fileList()->addItems(old);
     m_dialogs.fileLists.enqueue({u"/new/1.wav"_s, u"/new/2.wav"_s, u"/new/3.wav"_s});
-    m_dialogs.answers.enqueue(Platform::AnswerOk);
+    m_dialogs.answers.enqueue(Platform::Answer::Ok);
 
     m_page->CmdBrowse_Click();
 
@@ -241,7 +241,7 @@ void TestFileList::limit()
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].text, u"TOO MANY FILES!(MAX=30000)"_s);
     QCOMPARE(m_dialogs.messages[0].title, u"NOTE:"_s);
-    QCOMPARE(m_dialogs.messages[0].style, Platform::Critical | Platform::OkOnly);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::Icon::Critical | Platform::Buttons::Ok);
 }
 
 void TestFileList::removeTakesSelectedEntries()

@@ -337,7 +337,7 @@ void TestSettingRules::extractionDuringARun()
     f->check(u"ChkExtFn2IDTag"_s)->click();
     f->box(u"TxtEPB"_s)->setText(u"T"_s);
     QCOMPARE(f->page->getParams(u"First"_s), u" -b  32 -m j -h  --tt \"First\""_s);
-    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    f->dialogs.answers.enqueue(Platform::Answer::Ok);
     QCOMPARE(f->page->getParams(QString()), u" -b  32 -m j -h "_s);
     QCOMPARE(f->dialogs.messages.size(), 1);
     QCOMPARE(f->dialogs.messages[0].text, u"Please input filename and extract param block!"_s);
@@ -363,11 +363,11 @@ void TestSettingRules::extractTestAndItsRefusal()
 
     // Empty block: the message, empty boxes, and the focus in the block box.
     block->clear();
-    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    f->dialogs.answers.enqueue(Platform::Answer::Ok);
     QTest::mouseClick(f->button(u"CmdExtTest"_s), Qt::LeftButton);
     QCOMPARE(f->dialogs.messages.size(), 1);
     QCOMPARE(f->dialogs.messages[0].text, u"Please input filename and extract param block!"_s);
-    QCOMPARE(f->dialogs.messages[0].style, Platform::Critical | Platform::OkOnly);
+    QCOMPARE(f->dialogs.messages[0].style, Platform::Icon::Critical | Platform::Buttons::Ok);
     QCOMPARE(f->dialogs.messages[0].title, u"Error:"_s);
     QCOMPARE(f->page->advancedOptions()->results(), TagTexts{});
     QTRY_VERIFY(block->hasFocus());
@@ -376,7 +376,7 @@ void TestSettingRules::extractTestAndItsRefusal()
     block->setText(u"T"_s);
     sample->clear();
     QCOMPARE(sample->toolTip(), QString());
-    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    f->dialogs.answers.enqueue(Platform::Answer::Ok);
     QTest::mouseClick(f->button(u"CmdExtTest"_s), Qt::LeftButton);
     QCOMPARE(f->dialogs.messages.size(), 2);
     QTRY_VERIFY(sample->hasFocus());

@@ -56,12 +56,12 @@ void TestSettingsLoad::firstStart()
 void TestSettingsLoad::saveAfterFirstStartWritesTheDefaultsRow()
 {
     f->start();
-    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    f->dialogs.answers.enqueue(Platform::Answer::Ok);
     QTest::mouseClick(f->button(u"CmdSetDefault"_s), Qt::LeftButton);
     QCOMPARE(f->dialogs.messages.size(), 1);
     QCOMPARE(f->dialogs.messages[0].text, u"Settings saved successfully."_s);
     QCOMPARE(f->dialogs.messages[0].title, u"O.K."_s);
-    QCOMPARE(f->dialogs.messages[0].style, Platform::Information | Platform::OkOnly);
+    QCOMPARE(f->dialogs.messages[0].style, Platform::Icon::Information | Platform::Buttons::Ok);
 
     const SettingsStore store = f->store();
     QCOMPARE(store.read(u"Setting"_s, u"NormalCboCfg"_s), u"3\t5\t18\t2\t0\t"_s);
@@ -104,7 +104,7 @@ void TestSettingsLoad::roundTrip()
     f->box(u"TxtOutDir"_s)->setText(u"/home/me/My Music/out"_s);
     const EncoderOptions saved = first.options();
     const QString savedString = first.getParams(u"x"_s);
-    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    f->dialogs.answers.enqueue(Platform::Answer::Ok);
     first.CmdSetDefault_Click();
     QCOMPARE(f->store().read(u"Setting"_s, u"AdditionOption"_s), u"0\t"_s);
 
@@ -238,13 +238,13 @@ void TestSettingsLoad::failedSaveShowsAMessage()
 {
     f->start();
     QVERIFY(QDir(f->configDir.path()).mkdir(u"QUENTARIS.ini"_s));
-    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    f->dialogs.answers.enqueue(Platform::Answer::Ok);
     QTest::mouseClick(f->button(u"CmdSetDefault"_s), Qt::LeftButton);
     QCOMPARE(f->dialogs.messages.size(), 1);
     QVERIFY(f->dialogs.messages[0].title != u"O.K."_s);
     QVERIFY(f->dialogs.messages[0].text.startsWith(u"The options could not be saved."_s));
     QVERIFY(f->dialogs.messages[0].text.contains(u"QUENTARIS.ini"_s));
-    QCOMPARE(f->dialogs.messages[0].style, Platform::Critical | Platform::OkOnly);
+    QCOMPARE(f->dialogs.messages[0].style, Platform::Icon::Critical | Platform::Buttons::Ok);
 }
 
 QTEST_MAIN(TestSettingsLoad)

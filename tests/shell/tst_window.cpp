@@ -281,7 +281,7 @@ void TestWindow::feedbackOpensMailWithTheStoredAddress()
 void TestWindow::feedbackFailureIsShownAndTheWindowStays()
 {
     m_desktop.succeed = false;
-    m_dialogs.answers.enqueue(Platform::AnswerOk);
+    m_dialogs.answers.enqueue(Platform::Answer::Ok);
     FrmVesk *window = makeWindow();
     QVERIFY(window->load({}));
     window->show();
@@ -364,13 +364,13 @@ void TestWindow::passThroughLaunchFailureShowsExecErr()
         file.close();
         QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     }
-    m_dialogs.answers.enqueue(Platform::AnswerOk);
+    m_dialogs.answers.enqueue(Platform::Answer::Ok);
     FrmVesk *window = makeWindow();
     QVERIFY(!window->load({"a.wav", "b c.mp3"}));
     QVERIFY(window->passThroughFailed());
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages.first().title, QStringLiteral("Exec Err:"));
-    QCOMPARE(m_dialogs.messages.first().style, int(Platform::Critical | Platform::OkOnly));
+    QCOMPARE(m_dialogs.messages.first().style, Platform::Icon::Critical | Platform::Buttons::Ok);
     QCOMPARE(m_dialogs.messages.first().text,
              QStringLiteral("Return Error Number:%1\r\nCmdLine:a.wav b c.mp3").arg(error));
 }
