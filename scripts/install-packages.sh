@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, plus any named on the command line, skipping what is there.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
-          libmp3lame-dev libmpg123-dev libsndfile1-dev "$@")
+          libmp3lame-dev libmpg123-dev libsndfile1-dev clang-format "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
