@@ -328,13 +328,16 @@ void SettingPage::changeEvent(QEvent *event)
         layOutControls();
 }
 
-// ---- rules: each reads the controls as they are when it runs, after any nested rule ----
+// ---- rules: each reads the controls as they are when it runs, after any nested rule, unless it says not ----
 
 void SettingPage::CboOptFixBit_Click()
 {
-    if (MaximumBelowFixed(m_fixBit->currentIndex(), m_maxBit->currentIndex()))
+    // The index the rule started with: the nested maximum rule may put the fixed bitrate back to 32 kbs,
+    // and Combo1 then brings it back to f, so a chosen or saved 320 kbs stays 320 kbs.
+    const int f = m_fixBit->currentIndex();
+    if (MaximumBelowFixed(f, m_maxBit->currentIndex()))
         m_maxBit->setCurrentIndex(ListIndex::Maximum320);
-    m_minBit->setCurrentIndex(m_fixBit->currentIndex());
+    m_minBit->setCurrentIndex(f);
 }
 
 void SettingPage::Combo1_Click()

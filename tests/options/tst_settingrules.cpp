@@ -84,9 +84,12 @@ void TestSettingRules::bitrateRules_data()
         QTest::addRow("from maximum 40: fixed %s", qPrintable(rate))
             << max << u"40 kbs"_s << fix << rate << rate << u"320 kbs"_s;
     }
-    // The maximum goes to "320 kbs", which is not above the fixed rate: that rule puts the fixed rate back.
+    // The maximum goes to "320 kbs", which is not above the fixed rate: that rule puts the fixed rate back to
+    // 32 kbs, and the bitrate rule's own step 2 then sets the minimum, and so the fixed rate, to the 320 chosen.
     QTest::newRow("from maximum 40: fixed 320")
-        << max << u"40 kbs"_s << fix << u"320 kbs"_s << u"32 kbs"_s << u"320 kbs"_s;
+        << max << u"40 kbs"_s << fix << u"320 kbs"_s << u"320 kbs"_s << u"320 kbs"_s;
+    QTest::newRow("from maximum 40: minimum 320")
+        << max << u"40 kbs"_s << u"Combo1"_s << u"320 kbs"_s << u"320 kbs"_s << u"320 kbs"_s;
     QTest::newRow("from fixed 8: maximum 32") << fix << u"8 kbs"_s << max << u"32 kbs"_s << u"8 kbs"_s << u"32 kbs"_s;
     QTest::newRow("from fixed 16: maximum 16")
         << fix << u"16 kbs"_s << max << u"16 kbs"_s << u"32 kbs"_s << u"320 kbs"_s;

@@ -87,7 +87,7 @@ void TestSettingsLoad::roundTrip()
 {
     SettingPage &first = f->start();
     f->check(u"ChkOptVarBit"_s)->click();
-    f->choose(u"CboOptFixBit"_s, u"256 kbs"_s);
+    f->choose(u"CboOptFixBit"_s, u"320 kbs"_s); // the highest rate, with the maximum at 320 too
     f->choose(u"CboOptVBRq"_s, u"0 (highest)"_s);
     f->check(u"ChkOptEnforce"_s)->click();
     f->check(u"ChkOptFast"_s)->click();
@@ -132,9 +132,9 @@ void TestSettingsLoad::storedStates_data()
         return Settings{
             {u"NormalCboCfg"_s, cbo}, {u"NormalChkCfg"_s, checks.isEmpty() ? chk : checks}, {u"NormalTxtCfg"_s, txt}};
     };
-    QTest::newRow("fixed 320 with maximum 320 comes back as 32")
-        << base(u"17\t5\t18\t2\t0\t"_s) << u"32 kbs"_s << u"320 kbs"_s << QList<int>{1, 0} << QList<int>{0, 0}
-        << QList<int>{1} << u" -b  32 -m j -h "_s;
+    QTest::newRow("fixed 320 with maximum 320 comes back unchanged")
+        << base(u"17\t5\t18\t2\t0\t"_s) << u"320 kbs"_s << u"320 kbs"_s << QList<int>{1, 0} << QList<int>{0, 0}
+        << QList<int>{1} << u" -b  320 -m j -h "_s;
     QTest::newRow("fixed 256 with maximum 320 comes back unchanged")
         << base(u"16\t5\t18\t2\t0\t"_s) << u"256 kbs"_s << u"320 kbs"_s << QList<int>{1, 0} << QList<int>{0, 0}
         << QList<int>{1} << u" -b  256 -m j -h "_s;
