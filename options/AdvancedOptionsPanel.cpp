@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "EncoderOptions.h"
+#include "OneLineBox.h"
 #include "OptionCheckBox.h"
 #include "Services.h"
 
@@ -17,17 +18,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A box of one line: tabs and line breaks never get in, however they arrive.
 QLineEdit *NamedBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
+    new OneLineBox(box);
     return box;
 }
 
-// A long text can be read in full by pointing at its box.
+// A long text can be read in full by pointing at its box. It reads the box, not the signal's text: a text
+// that OneLineBox cleans is announced twice, the cleaned one first.
 void ShowTextAsToolTip(QLineEdit *box)
 {
-    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString &text) { box->setToolTip(text); });
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setToolTip(box->text()); });
 }
 
 } // namespace

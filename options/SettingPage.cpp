@@ -520,17 +520,17 @@ void SettingPage::applyStored(const StoredValue &value)
     case StoredControl::ChkOptNonOrg:
         return m_nonOriginal->setValue(value.number);
     case StoredControl::TxtOptID3album:
-        return m_album->setText(value.text);
+        return m_album->setText(OneLine(value.text));
     case StoredControl::TxtOptID3artist:
-        return m_artist->setText(value.text);
+        return m_artist->setText(OneLine(value.text));
     case StoredControl::TxtOptID3comment:
-        return m_comment->setText(value.text);
+        return m_comment->setText(OneLine(value.text));
     case StoredControl::TxtOptID3Title:
-        return m_title->setText(value.text);
+        return m_title->setText(OneLine(value.text));
     case StoredControl::TxtOptID3track:
-        return m_track->setText(value.text);
+        return m_track->setText(OneLine(value.text));
     case StoredControl::TxtOptID3year:
-        return m_year->setText(value.text);
+        return m_year->setText(OneLine(value.text));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "SettingsFormat.h"
 
 #include "Conversions.h"
+#include "OptionRules.h"
 
 #include <cmath>
 #include <optional>
@@ -42,8 +43,9 @@ QList<SettingValue> FormatSettings(const EncoderOptions &o)
         {NormalChkCfg, JoinFields({n(o.ChkOptHigh), n(o.ChkOptFast), n(o.ChkOptVarBit), n(o.ChkOptEnforce),
                                    n(o.ChkOptDisfilter), n(o.ChkOptCprt), n(o.ChkOptNonOrg)})},
         {AdditionOption, addition},
-        {NormalTxtCfg, JoinFields({o.TxtOptID3album, o.TxtOptID3artist, o.TxtOptID3comment, o.TxtOptID3Title,
-                                   o.TxtOptID3track, o.TxtOptID3year})},
+        // A tab in a text would shift every later field: the texts go in as one line each.
+        {NormalTxtCfg, JoinFields({OneLine(o.TxtOptID3album), OneLine(o.TxtOptID3artist), OneLine(o.TxtOptID3comment),
+                                   OneLine(o.TxtOptID3Title), OneLine(o.TxtOptID3track), OneLine(o.TxtOptID3year)})},
         {OutDir, o.TxtOutDir},
     };
 }

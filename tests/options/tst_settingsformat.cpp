@@ -1,3 +1,4 @@
+#include "OptionRules.h"
 #include "SettingsFormat.h"
 
 #include <QTest>
@@ -13,6 +14,9 @@ private slots:
     void additionOptionWritten_data();
     void additionOptionWritten();
     void textsStoredAsTheyStand();
+    void oneLine_data();
+    void oneLine();
+    void textsWithBreaksKeepTheirFields();
     void parseWhole();
     void parseStopsAtTheFirstBrokenField_data();
     void parseStopsAtTheFirstBrokenField();
@@ -81,6 +85,51 @@ void TestSettingsFormat::textsStoredAsTheyStand()
     QCOMPARE(values[1].value, u"0\t1\t0\t0\t0\t0\t2\t"_s);
     QCOMPARE(values[3].value, u"Al\tAr \"x\"\tC\tTïtle\t7\t2004\t"_s);
     QCOMPARE(values[4].value, u"/music/out dir"_s);
+}
+
+void TestSettingsFormat::oneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedPosition");
+    QTest::newRow("nothing to do") << u"Ærø \"x\""_s << 3 << u"Ærø \"x\""_s << 3;
+    QTest::newRow("tab") << u"a\tb"_s << 3 << u"a b"_s << 3;
+    QTest::newRow("line feed and carriage return") << u"\na\r"_s << 3 << u" a "_s << 3;
+    QTest::newRow("CR LF is one blank") << u"a\r\nb"_s << 4 << u"a b"_s << 3;
+    QTest::newRow("cursor between CR and LF") << u"a\r\nb"_s << 2 << u"a b"_s << 1;
+    QTest::newRow("cursor before CR LF") << u"a\r\nb"_s << 1 << u"a b"_s << 1;
+    QTest::newRow("LF CR is two") << u"a\n\rb"_s << 4 << u"a  b"_s << 4;
+    QTest::newRow("other separators") << u"\v\f\u0085\u2028\u2029"_s << 5 << u"     "_s << 5;
+    QTest::newRow("other control characters stay") << u"a\u0001\u001fb"_s << 0 << u"a\u0001\u001fb"_s << 0;
+    QTest::newRow("only breaks") << u"\r\n\r\n"_s << 4 << u"  "_s << 2;
+}
+
+void TestSettingsFormat::oneLine()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QTEST(OneLine(text, position), "expected");
+    QTEST(position, "expectedPosition");
+    QTEST(OneLine(text), "expected");
+}
+
+void TestSettingsFormat::textsWithBreaksKeepTheirFields()
+{
+    // Whatever the texts hold, the saved block reads back into the same six fields.
+    EncoderOptions o;
+    o.TxtOptID3album = u"Al\tbum"_s;
+    o.TxtOptID3artist = u"Ar\r\ntist"_s;
+    o.TxtOptID3comment = u"\t"_s;
+    o.TxtOptID3Title = u"Ti\ntle"_s;
+    o.TxtOptID3track = u"7"_s;
+    o.TxtOptID3year = u"2004"_s;
+    const QList<SettingValue> values = FormatSettings(o);
+    QCOMPARE(values[3].value, u"Al bum\tAr tist\t \tTi tle\t7\t2004\t"_s);
+    const StoredOptions stored = ParseStoredOptions(values[0].value, values[1].value, values[3].value);
+    QVERIFY(stored.complete);
+    QCOMPARE(stored.values[16], (StoredValue{StoredControl::TxtOptID3track, 0, u"7"_s}));
+    QCOMPARE(stored.values[17], (StoredValue{StoredControl::TxtOptID3year, 0, u"2004"_s}));
 }
 
 void TestSettingsFormat::parseWhole()

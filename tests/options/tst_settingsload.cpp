@@ -1,6 +1,7 @@
 #include "PageFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 
@@ -18,6 +19,8 @@ private slots:
     void firstStart();
     void saveAfterFirstStartWritesTheDefaultsRow();
     void roundTrip();
+    void textsWithBreaksComeBackInTheirFields();
+    void storedLineBreaksLoadAsBlanks();
     void storedStates_data();
     void storedStates();
     void brokenStoreGivesTheDefaults_data();
@@ -114,6 +117,41 @@ void TestSettingsLoad::roundTrip()
     QVERIFY(second.overwriteFiles());
     QVERIFY(!f->find<QWidget>(u"CboOptMaxBit"_s)->isEnabled()); // enforce ticked
     QVERIFY(f->find<QWidget>(u"CboOptVBRq"_s)->isEnabled());
+}
+
+void TestSettingsLoad::textsWithBreaksComeBackInTheirFields()
+{
+    SettingPage &first = f->start();
+    f->box(u"TxtOptID3Title"_s)->setText(u"Two\tparts"_s);
+    QApplication::clipboard()->setText(u"Line\r\nbreak"_s);
+    f->box(u"TxtOptID3artist"_s)->paste();
+    QTest::sendKeyEvent(QTest::Click, f->box(u"TxtOptID3comment"_s), Qt::Key_unknown, u"c\td"_s, Qt::NoModifier);
+    f->box(u"TxtOptID3album"_s)->insert(u"\nAlbum"_s);
+    f->box(u"TxtOptID3year"_s)->setText(u"1999"_s);
+    f->box(u"TxtOptID3track"_s)->setText(u"\t12"_s);
+    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    QTest::mouseClick(f->button(u"CmdSetDefault"_s), Qt::LeftButton);
+    QCOMPARE(f->store().read(u"Setting"_s, u"NormalTxtCfg"_s), u" Album\tLine break\tc d\tTwo parts\t 12\t1999\t"_s);
+    const EncoderOptions saved = first.options();
+
+    SettingPage &second = f->start();
+    QCOMPARE(second.options(), saved);
+    QCOMPARE(f->box(u"TxtOptID3year"_s)->text(), u"1999"_s);
+}
+
+void TestSettingsLoad::storedLineBreaksLoadAsBlanks()
+{
+    // A block written by hand or by an older version: each field lands in its own box, on one line.
+    f->writeSetting(u"NormalCboCfg"_s, u"3\t5\t18\t2\t0\t"_s);
+    f->writeSetting(u"NormalChkCfg"_s, u"1\t0\t0\t0\t0\t0\t0\t"_s);
+    f->writeSetting(u"NormalTxtCfg"_s, u"Al\nbum\tArt\r\nist\tCom\u2028ment\tTitle\r\t7\t2004\t"_s);
+    SettingPage &page = f->start();
+    QCOMPARE(f->box(u"TxtOptID3album"_s)->text(), u"Al bum"_s);
+    QCOMPARE(f->box(u"TxtOptID3artist"_s)->text(), u"Art ist"_s);
+    QCOMPARE(f->box(u"TxtOptID3comment"_s)->text(), u"Com ment"_s);
+    QCOMPARE(f->box(u"TxtOptID3Title"_s)->text(), u"Title "_s);
+    QCOMPARE(page.getParams(u"x"_s),
+             u" -b  32 -m j -h  --tt \"Title \" --ta \"Art ist\" --tl \"Al bum\" --ty 2004 --tc \"Com ment\" --tn 7"_s);
 }
 
 void TestSettingsLoad::storedStates_data()
