@@ -164,6 +164,15 @@ bool FrmVesk::load(const QByteArrayList &arguments)
 {
     SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
     m_setting->loadSettings(store, [this](int state) { m_files->setIncludeSubDir(state); });
+    if (const QString unreadable = store.readError(); !unreadable.isEmpty()) {
+        // Said once: until the program ends, no store writes to that file, so the settings it holds survive.
+        m_services.dialogs->messageBox(nullptr,
+                                       QStringLiteral("The saved settings could not be read: %1.\r\n"
+                                                      "Corvalen starts with the default options and leaves that "
+                                                      "file as it is until it closes.")
+                                           .arg(unreadable),
+                                       Platform::Exclamation | Platform::OkOnly, {});
+    }
 
     if (!arguments.isEmpty()) {
         passCommandLineThrough(arguments);
@@ -258,8 +267,7 @@ void FrmVesk::CmdStep_Click(int index)
 void FrmVesk::openFeedback()
 {
     const SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
-    const QString address =
-        store.read(SettingsKeys::Section, SettingsKeys::FeedbackAddress, DefaultFeedbackAddress);
+    const QString address = store.read(SettingsKeys::Section, SettingsKeys::FeedbackAddress, DefaultFeedbackAddress);
     // The address is only an address: "?" or "&" in the setting cannot add a subject, a body or an attachment.
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
