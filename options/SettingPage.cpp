@@ -489,7 +489,9 @@ void SettingPage::loadSettings(SettingsStore &store, const std::function<void(in
         m_genopt[box]->setValue(CheckValue::Ticked);
 
     applyIncludeSubDir(IncludeSubDirState(store.read(Section, IncludeSubDir)));
-    m_outDir->setText(store.read(Section, OutDir));
+    // A folder longer than the box can hold is no folder; the box stays empty rather than take a cut one.
+    if (const QString outDir = store.read(Section, OutDir); outDir.size() <= m_outDir->maxLength())
+        m_outDir->setText(outDir);
 }
 
 void SettingPage::applyStored(const StoredValue &value)

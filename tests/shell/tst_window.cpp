@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 #include "FrmVesk.h"
 #include "RecordingDesktop.h"
+#include "RecordingEncoder.h"
 #include "ScriptedDialogs.h"
 #include "SettingsStore.h"
 #include "Twips.h"
@@ -20,28 +21,6 @@
 #include <memory>
 
 namespace {
-
-// A stand-in encoder that records its working directory and arguments, NUL-separated.
-void writeRecordingEncoder(const QString &directory, const QString &recordPath)
-{
-    QFile script(directory + QStringLiteral("/mp3enc"));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s\\0' \"$PWD\" \"$@\" > '" + QFile::encodeName(recordPath) + ".tmp'\nmv '" +
-                 QFile::encodeName(recordPath) + ".tmp' '" + QFile::encodeName(recordPath) + "'\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-QByteArrayList readRecord(const QString &recordPath)
-{
-    QFile file(recordPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArrayList parts = file.readAll().split('\0');
-    if (!parts.isEmpty() && parts.last().isEmpty())
-        parts.removeLast();
-    return parts;
-}
 
 QByteArrayList awkwardArguments()
 {
@@ -327,7 +306,7 @@ void TestWindow::passThroughStartsEncoderWithArgumentsUnchanged()
 {
     QTemporaryDir caller;
     const QString record = caller.filePath(QStringLiteral("record"));
-    writeRecordingEncoder(m_appDir->path(), record);
+    WriteRecordingEncoder(m_appDir->path(), record);
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(caller.path()));
 
@@ -339,7 +318,7 @@ void TestWindow::passThroughStartsEncoderWithArgumentsUnchanged()
     QVERIFY(!window->passThroughFailed());
     QTRY_VERIFY(QFile::exists(record));
 
-    const QByteArrayList recorded = readRecord(record);
+    const QByteArrayList recorded = ReadRecord(record);
     QCOMPARE(recorded.value(0), QFile::encodeName(QFileInfo(caller.path()).canonicalFilePath()));
     QCOMPARE(recorded.mid(1), awkwardArguments());
     QVERIFY(m_dialogs.messages.isEmpty());
@@ -382,7 +361,7 @@ void TestWindow::programWithArgumentsShowsNoWindowAndEnds()
     QVERIFY(QFile::copy(QStringLiteral(CORVALEN_BIN_DIR "/corvalen"), program));
     QTemporaryDir caller;
     const QString record = caller.filePath(QStringLiteral("record"));
-    writeRecordingEncoder(m_appDir->path(), record);
+    WriteRecordingEncoder(m_appDir->path(), record);
 
     SettingsStore trace(QStringLiteral("Corvalen"), m_config->path());
     QVERIFY(trace.write(QStringLiteral("DEBUG"), QStringLiteral("Info001"), QStringLiteral("CS_C:Do$L")));
@@ -398,7 +377,7 @@ void TestWindow::programWithArgumentsShowsNoWindowAndEnds()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QTRY_VERIFY(QFile::exists(record));
-    QCOMPARE(readRecord(record).mid(1), (QByteArrayList{"-b", "128", "my song.wav"}));
+    QCOMPARE(ReadRecord(record).mid(1), (QByteArrayList{"-b", "128", "my song.wav"}));
 
     // Settings were loaded first, and the unload removed the trail of earlier runs.
     const SettingsStore settings(QStringLiteral("QUENTARIS"), m_config->path());
