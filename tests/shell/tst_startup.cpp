@@ -92,6 +92,7 @@ private slots:
     void longValuesAreKeptWhole();
     void handOffWithHostileSettings_data();
     void handOffWithHostileSettings();
+    void withoutADisplay();
 
 private:
     FrmVesk &start();
@@ -297,6 +298,43 @@ void TestStartup::handOffWithHostileSettings()
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].contains(QFile::encodeName(settingsPath())), lines[0].constData());
     QCOMPARE(Identity(settingsPath()) + Identity(trace), before);
+}
+
+void TestStartup::withoutADisplay()
+{
+    // Started from a terminal with no display at all: the window cannot be shown, and says so in one line.
+    const QString program = m_appDir->filePath(u"corvalen"_s);
+    QVERIFY(QFile::copy(QStringLiteral(CORVALEN_BIN_DIR "/corvalen"), program));
+    QTemporaryDir caller;
+    const QString record = caller.filePath(u"record"_s);
+    WriteRecordingEncoder(m_appDir->path(), record);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(name);
+    environment.insert(u"XDG_CONFIG_HOME"_s, m_config->path());
+
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.start(program, {});
+    QVERIFY(window.waitForFinished(60000));
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 1);
+    QCOMPARE(window.readAllStandardError(),
+             QByteArray("corvalen: a graphical display is needed (DISPLAY and WAYLAND_DISPLAY are not set); start it "
+                        "on a desktop, or in a virtual display: xvfb-run ./run.sh\n"));
+    QCOMPARE(window.readAllStandardOutput(), QByteArray());
+    QVERIFY(QDir(m_config->path()).isEmpty()); // it did nothing else
+
+    // With arguments it needs no display: the hand-off works as ever.
+    QProcess handOff;
+    handOff.setProcessEnvironment(environment);
+    handOff.setWorkingDirectory(caller.path());
+    handOff.start(program, {u"--decode"_s, u"a b.mp3"_s});
+    QVERIFY(handOff.waitForFinished(60000));
+    QCOMPARE(handOff.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(handOff.exitCode(), 0);
+    QTRY_VERIFY(QFile::exists(record));
+    QCOMPARE(ReadRecord(record).mid(1), (QByteArrayList{"--decode", "a b.mp3"}));
 }
 
 QTEST_MAIN(TestStartup)
