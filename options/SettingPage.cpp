@@ -7,6 +7,7 @@
 #include "OptionFrame.h"
 #include "OptionRules.h"
 #include "OptionString.h"
+#include "Processors.h"
 #include "Services.h"
 #include "SettingsFormat.h"
 #include "SettingsStore.h"
@@ -172,6 +173,12 @@ void SettingPage::createButtons()
     m_advancedButton = Button(u"CmdAdvOpt"_s, u"Ad&vanced"_s, {}, this);
     m_defaultsButton = Button(u"CmdRsetOpt"_s, u"&Defaults"_s, u"Restore all options to the default setting"_s, this);
     m_saveButton = Button(u"CmdSetDefault"_s, u"&Save"_s, u"Save the options for use in later sessions"_s, this);
+    // Between the buttons, the one place on the page with room for it; "&Defaults" leaves it alone.
+    m_keepFolders = Named(new OptionCheckBox(u"Keep sub-folders"_s, this), u"ChkKeepFolders"_s);
+    setTabOrder(m_advancedButton, m_keepFolders); // in the order of the line
+    setTabOrder(m_keepFolders, m_defaultsButton);
+    m_keepFolders->setToolTip(u"With an output directory, files found by \"Add Directory...\" or in a dropped "
+                              u"folder keep their sub-folders below it"_s);
     m_advancedButton->setGeometry(TwipsRect(180, 3990, 945, 285));
     m_defaultsButton->setGeometry(TwipsRect(3540, 3990, 945, 285));
     m_saveButton->setGeometry(TwipsRect(4620, 3990, 945, 285));
@@ -317,6 +324,11 @@ void SettingPage::layOutControls()
               {m_trackLabel, m_track, trackWidth}});
     PlaceRow(m_frame9, tags[1], row,
              {{m_albumLabel, m_album, 0}, {m_commentLabel, m_comment, 0}, {m_genreLabel, m_genre, 0}});
+    // "Keep sub-folders": after "Ad&vanced", on the buttons' line.
+    const QRect advanced = m_advancedButton->geometry();
+    m_keepFolders->setGeometry(advanced.right() + 1 + 2 * ItemGap, advanced.y() + (advanced.height() - check) / 2,
+                               CheckBoxWidth(m_keepFolders), check);
+
     // The open list is as wide as its longest genre, whatever room the closed list has.
     m_genre->view()->setMinimumWidth(m_genre->minimumSizeHint().width());
 }
@@ -462,6 +474,17 @@ bool SettingPage::overwriteFiles() const
     return m_genopt[0]->value() == CheckValue::Ticked;
 }
 
+int SettingPage::simultaneousConversions() const
+{
+    return ResolveJobs(ItemValue(JobsList(), m_advanced->jobsList()->currentIndex(), ListIndex::OneJob),
+                       UsableProcessorCount());
+}
+
+bool SettingPage::keepFolders() const
+{
+    return m_keepFolders->value() == CheckValue::Ticked;
+}
+
 // ---- settings ----
 
 void SettingPage::loadSettings(SettingsStore &store, const std::function<void(int)> &applyIncludeSubDir)
@@ -492,6 +515,9 @@ void SettingPage::loadSettings(SettingsStore &store, const std::function<void(in
     // A folder longer than the box can hold is no folder; the box stays empty rather than take a cut one.
     if (const QString outDir = store.read(Section, OutDir); outDir.size() <= m_outDir->maxLength())
         m_outDir->setText(outDir);
+
+    m_advanced->jobsList()->setCurrentIndex(JobsIndex(store.read(Section, Jobs)));
+    m_keepFolders->setValue(KeepFoldersState(store.read(Section, KeepFolders)));
 }
 
 void SettingPage::applyStored(const StoredValue &value)
@@ -540,7 +566,9 @@ void SettingPage::CmdSetDefault_Click()
 {
     SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
     bool saved = true;
-    for (const SettingValue &setting : FormatSettings(options())) {
+    const QList<SettingValue> settings =
+        FormatSettings(options()) + FormatRunSettings(m_advanced->jobsList()->currentIndex(), m_keepFolders->value());
+    for (const SettingValue &setting : settings) {
         saved = store.write(SettingsKeys::Section, setting.key, setting.value);
         if (!saved)
             break;

@@ -3,10 +3,12 @@
 #include "Conversions.h"
 #include "OptionRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 using namespace SettingsKeys;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -130,4 +132,31 @@ int IncludeSubDirState(const QString &value)
     if (!state || *state < CheckValue::Clear || *state > CheckValue::Grayed)
         return CheckValue::Ticked;
     return *state;
+}
+
+QList<SettingValue> FormatRunSettings(int jobsIndex, int keepFolders)
+{
+    return {
+        {Jobs, QString::number(ItemValue(JobsList(), jobsIndex, ListIndex::OneJob))},
+        {KeepFolders, keepFolders == CheckValue::Ticked ? u"1"_s : u"0"_s},
+    };
+}
+
+int JobsIndex(const QString &value)
+{
+    for (int i = 0; i < JobsList().size(); ++i) {
+        if (QString::number(JobsList().at(i).value) == value)
+            return i;
+    }
+    return ListIndex::OneJob;
+}
+
+int KeepFoldersState(const QString &value)
+{
+    return value == u"1"_s ? CheckValue::Ticked : CheckValue::Clear;
+}
+
+int ResolveJobs(int jobsValue, int usableProcessors)
+{
+    return jobsValue > 0 ? jobsValue : std::max(usableProcessors, 1);
 }

@@ -17,6 +17,11 @@ private slots:
     void oneLine_data();
     void oneLine();
     void textsWithBreaksKeepTheirFields();
+    void jobsSetting_data();
+    void jobsSetting();
+    void keepFoldersSetting_data();
+    void keepFoldersSetting();
+    void resolveJobs();
     void parseWhole();
     void parseStopsAtTheFirstBrokenField_data();
     void parseStopsAtTheFirstBrokenField();
@@ -130,6 +135,65 @@ void TestSettingsFormat::textsWithBreaksKeepTheirFields()
     QVERIFY(stored.complete);
     QCOMPARE(stored.values[16], (StoredValue{StoredControl::TxtOptID3track, 0, u"7"_s}));
     QCOMPARE(stored.values[17], (StoredValue{StoredControl::TxtOptID3year, 0, u"2004"_s}));
+}
+
+void TestSettingsFormat::jobsSetting_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("entry");  // the list entry it selects
+    QTest::addColumn<bool>("canonical"); // written back as it was read
+    QTest::newRow("absent") << QString() << u"1"_s << false;
+    QTest::newRow("1") << u"1"_s << u"1"_s << true;
+    QTest::newRow("2") << u"2"_s << u"2"_s << true;
+    QTest::newRow("16") << u"16"_s << u"16"_s << true;
+    QTest::newRow("0 is all cores") << u"0"_s << u"All cores"_s << true;
+    for (const char *invalid : {"17", "-1", " 2", "2 ", "02", "2.0", "+2", "two", "All cores"})
+        QTest::addRow("invalid '%s'", invalid) << QString::fromLatin1(invalid) << u"1"_s << false;
+}
+
+void TestSettingsFormat::jobsSetting()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, canonical);
+    const int index = JobsIndex(stored);
+    QTEST(JobsList().at(index).text, "entry");
+    const QList<SettingValue> written = FormatRunSettings(index, 0);
+    QCOMPARE(written[0].key, u"Jobs"_s);
+    if (canonical)
+        QCOMPARE(written[0].value, stored);
+    else
+        QCOMPARE(written[0].value, u"1"_s);
+}
+
+void TestSettingsFormat::keepFoldersSetting_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("state");
+    QTest::newRow("absent") << QString() << 0;
+    QTest::newRow("1") << u"1"_s << 1;
+    QTest::newRow("0") << u"0"_s << 0;
+    QTest::newRow("2") << u"2"_s << 0;
+    QTest::newRow("blank 1") << u" 1"_s << 0;
+    QTest::newRow("word") << u"yes"_s << 0;
+}
+
+void TestSettingsFormat::keepFoldersSetting()
+{
+    QFETCH(QString, stored);
+    QTEST(KeepFoldersState(stored), "state");
+    QCOMPARE(FormatRunSettings(0, 1)[1], (SettingValue{u"KeepFolders"_s, u"1"_s}));
+    QCOMPARE(FormatRunSettings(0, 0)[1].value, u"0"_s);
+    QCOMPARE(FormatRunSettings(0, 2)[1].value, u"0"_s); // only ticked counts
+}
+
+void TestSettingsFormat::resolveJobs()
+{
+    QCOMPARE(ResolveJobs(1, 8), 1);
+    QCOMPARE(ResolveJobs(16, 2), 16); // asked for: more encoders than cores is the person's choice
+    QCOMPARE(ResolveJobs(0, 8), 8);
+    QCOMPARE(ResolveJobs(0, 0), 1);
+    QCOMPARE(JobsList().size(), 17);
+    QCOMPARE(JobsList().at(ListIndex::AllCores).value, 0);
 }
 
 void TestSettingsFormat::parseWhole()

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sched.h>
+
 using namespace Qt::StringLiterals;
 
 using Settings = QList<std::pair<QString, QString>>;
@@ -21,6 +23,12 @@ private slots:
     void roundTrip();
     void textsWithBreaksComeBackInTheirFields();
     void storedLineBreaksLoadAsBlanks();
+    void runSettingsRoundTrip_data();
+    void runSettingsRoundTrip();
+    void storedRunSettings_data();
+    void storedRunSettings();
+    void defaultsLeaveTheRunSettingsAlone();
+    void allCoresFollowsTheAffinity();
     void storedStates_data();
     void storedStates();
     void brokenStoreGivesTheDefaults_data();
@@ -152,6 +160,99 @@ void TestSettingsLoad::storedLineBreaksLoadAsBlanks()
     QCOMPARE(f->box(u"TxtOptID3Title"_s)->text(), u"Title "_s);
     QCOMPARE(page.getParams(u"x"_s),
              u" -b  32 -m j -h  --tt \"Title \" --ta \"Art ist\" --tl \"Al bum\" --ty 2004 --tc \"Com ment\" --tn 7"_s);
+}
+
+void TestSettingsLoad::runSettingsRoundTrip_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("jobs"); // as stored
+    QTest::newRow("7, keep") << u"7"_s << true << u"7"_s;
+    QTest::newRow("16") << u"16"_s << false << u"16"_s;
+    QTest::newRow("all cores") << u"All cores"_s << false << u"0"_s;
+    QTest::newRow("1, keep") << u"1"_s << true << u"1"_s;
+}
+
+void TestSettingsLoad::runSettingsRoundTrip()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, keep);
+    SettingPage &first = f->start();
+    f->choose(u"CboJobs"_s, entry);
+    if (keep)
+        QTest::mouseClick(f->check(u"ChkKeepFolders"_s), Qt::LeftButton);
+    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    QTest::mouseClick(f->button(u"CmdSetDefault"_s), Qt::LeftButton);
+    QCOMPARE(f->dialogs.messages.value(0).text, u"Settings saved successfully."_s);
+    QTEST(f->store().read(u"Setting"_s, u"Jobs"_s), "jobs");
+    QCOMPARE(f->store().read(u"Setting"_s, u"KeepFolders"_s), keep ? u"1"_s : u"0"_s);
+    const int conversions = first.simultaneousConversions();
+
+    SettingPage &second = f->start();
+    QCOMPARE(f->text(u"CboJobs"_s), entry);
+    QCOMPARE(second.keepFolders(), keep);
+    QCOMPARE(second.simultaneousConversions(), conversions);
+    if (entry != u"All cores"_s)
+        QCOMPARE(second.simultaneousConversions(), entry.toInt());
+}
+
+void TestSettingsLoad::storedRunSettings_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("keep");
+    QTest::newRow("absent: one at a time, folders not kept") << Settings{} << u"1"_s << 0;
+    QTest::newRow("4 and kept") << Settings{{u"Jobs"_s, u"4"_s}, {u"KeepFolders"_s, u"1"_s}} << u"4"_s << 1;
+    QTest::newRow("0 is all cores") << Settings{{u"Jobs"_s, u"0"_s}} << u"All cores"_s << 0;
+    QTest::newRow("out of range") << Settings{{u"Jobs"_s, u"32"_s}, {u"KeepFolders"_s, u"2"_s}} << u"1"_s << 0;
+    QTest::newRow("not a number") << Settings{{u"Jobs"_s, u"many"_s}, {u"KeepFolders"_s, u"yes"_s}} << u"1"_s << 0;
+    // Loaded whatever happens to the option keys.
+    QTest::newRow("with broken options") << Settings{{u"NormalCboCfg"_s, u"x\t"_s},
+                                                     {u"Jobs"_s, u"3"_s},
+                                                     {u"KeepFolders"_s, u"1"_s}}
+                                         << u"3"_s << 1;
+}
+
+void TestSettingsLoad::storedRunSettings()
+{
+    QFETCH(Settings, settings);
+    for (const auto &[key, value] : settings)
+        f->writeSetting(key, value);
+    f->start();
+    QTEST(f->text(u"CboJobs"_s), "entry");
+    QTEST(f->check(u"ChkKeepFolders"_s)->value(), "keep");
+}
+
+void TestSettingsLoad::defaultsLeaveTheRunSettingsAlone()
+{
+    SettingPage &page = f->start();
+    f->choose(u"CboJobs"_s, u"4"_s);
+    QTest::mouseClick(f->check(u"ChkKeepFolders"_s), Qt::LeftButton);
+    QTest::mouseClick(f->button(u"CmdRsetOpt"_s), Qt::LeftButton);
+    QCOMPARE(f->text(u"CboJobs"_s), u"4"_s);
+    QVERIFY(page.keepFolders());
+    QCOMPARE(page.simultaneousConversions(), 4);
+    QCOMPARE(page.options(), EncoderOptions{});
+}
+
+void TestSettingsLoad::allCoresFollowsTheAffinity()
+{
+    // "All cores" counts the processors this process may use, not those of the machine.
+    SettingPage &page = f->start();
+    f->choose(u"CboJobs"_s, u"All cores"_s);
+    cpu_set_t original;
+    QCOMPARE(::sched_getaffinity(0, sizeof original, &original), 0);
+    QCOMPARE(page.simultaneousConversions(), CPU_COUNT(&original));
+    int first = 0;
+    while (!CPU_ISSET(first, &original))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    QCOMPARE(::sched_setaffinity(0, sizeof one, &one), 0);
+    const int limited = page.simultaneousConversions();
+    QCOMPARE(::sched_setaffinity(0, sizeof original, &original), 0);
+    QCOMPARE(limited, 1);
 }
 
 void TestSettingsLoad::storedStates_data()
