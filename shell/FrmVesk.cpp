@@ -324,3 +324,13 @@ void FrmVesk::browseFiles()
 {
     m_files->CmdBrowse_Click();
 }
+
+int FrmVesk::simultaneousConversions() const
+{
+    return m_setting->simultaneousConversions();
+}
+
+bool FrmVesk::keepFolders() const
+{
+    return m_setting->keepFolders();
+}

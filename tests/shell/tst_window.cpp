@@ -53,6 +53,7 @@ private slots:
     void feedbackFailureIsShownAndTheWindowStays();
     void helpOpensTheManualOrNothing();
     void outputDirectoryBoxesMirror();
+    void batchHostReadsTheRunSettings();
     void passThroughStartsEncoderWithArgumentsUnchanged();
     void passThroughLaunchFailureShowsExecErr_data();
     void passThroughLaunchFailureShowsExecErr();
@@ -300,6 +301,20 @@ void TestWindow::outputDirectoryBoxesMirror()
     QCOMPARE(filesBox->text(), QStringLiteral("/music/out"));
     filesBox->setText(QStringLiteral("/tmp/ü"));
     QCOMPARE(settingBox->text(), QStringLiteral("/tmp/ü"));
+}
+
+void TestWindow::batchHostReadsTheRunSettings()
+{
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    const BatchHost &host = *window;
+    QCOMPARE(host.simultaneousConversions(), 1);
+    QVERIFY(!host.keepFolders());
+    auto *jobs = window->findChild<QComboBox *>(QStringLiteral("CboJobs"));
+    jobs->setCurrentIndex(jobs->findText(QStringLiteral("3")));
+    window->findChild<QCheckBox *>(QStringLiteral("ChkKeepFolders"))->click();
+    QCOMPARE(host.simultaneousConversions(), 3);
+    QVERIFY(host.keepFolders());
 }
 
 void TestWindow::passThroughStartsEncoderWithArgumentsUnchanged()
