@@ -20,6 +20,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArrayList awkwardArguments()
@@ -54,6 +56,8 @@ private slots:
     void helpOpensTheManualOrNothing();
     void outputDirectoryBoxesMirror();
     void batchHostReadsTheRunSettings();
+    void sharedAccessKeysMoveTheFocus_data();
+    void sharedAccessKeysMoveTheFocus();
     void passThroughStartsEncoderWithArgumentsUnchanged();
     void passThroughLaunchFailureShowsExecErr_data();
     void passThroughLaunchFailureShowsExecErr();
@@ -315,6 +319,45 @@ void TestWindow::batchHostReadsTheRunSettings()
     window->findChild<QCheckBox *>(QStringLiteral("ChkKeepFolders"))->click();
     QCOMPARE(host.simultaneousConversions(), 3);
     QVERIFY(host.keepFolders());
+}
+
+void TestWindow::sharedAccessKeysMoveTheFocus_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<QStringList>("controls"); // the two visible controls with that letter
+    QTest::newRow("Alt+C on the Files page") << 0 << 'C' << QStringList{u"CmdStep2"_s, u"CmdClear"_s};
+    QTest::newRow("Alt+I on the Files page") << 0 << 'I' << QStringList{u"CmdBrowse"_s, u"ChkIncludeSubDir"_s};
+    QTest::newRow("Alt+S on the Setting page") << 1 << 'S' << QStringList{u"CmdStep1"_s, u"CmdSetDefault"_s};
+    QTest::newRow("Alt+C on the Convert page") << 2 << 'C' << QStringList{u"CmdStep2"_s, u"CmdCancel"_s};
+}
+
+// What the manual tells: the first press moves the focus to one of the two, the next to the other, and
+// Space presses the one that has the focus.
+void TestWindow::sharedAccessKeysMoveTheFocus()
+{
+    QFETCH(int, page);
+    QFETCH(char, letter);
+    QFETCH(QStringList, controls);
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->CmdStep_Click(page);
+    const auto key = Qt::Key(Qt::Key_A + (letter - 'A'));
+    QStringList focused;
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(window, key, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::focusWidget() && controls.contains(QApplication::focusWidget()->objectName()));
+        focused << QApplication::focusWidget()->objectName();
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(window->page(k)->isVisible(), k == page); // nothing was pressed
+    }
+    focused.sort();
+    QStringList expected = controls;
+    expected.sort();
+    QCOMPARE(focused, expected);
 }
 
 void TestWindow::passThroughStartsEncoderWithArgumentsUnchanged()
