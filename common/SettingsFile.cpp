@@ -38,27 +38,53 @@ QByteArray FolderOf(const QByteArray &path)
     return slash == 0 ? QByteArrayLiteral("/") : path.first(slash);
 }
 
+// The end of a chain of symbolic links: the file's path, and what lstat told of it.
+struct Target
+{
+    QByteArray path;
+    bool exists = false;
+    int error = 0; // why lstat failed, when it did
+    struct stat status
+    {};
+};
+
 // The file that path names: the end of its chain of symbolic links, or path itself when it is no link or
 // does not exist. Nothing when the chain is too long or cannot be read.
-std::optional<QByteArray> Resolve(const QByteArray &path, QString &reason)
+std::optional<Target> Resolve(const QByteArray &path, QString &reason)
 {
-    QByteArray current = path;
+    Target target{path};
     for (int links = 0; links < 40; ++links) {
-        struct stat st
-        {};
-        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;
-        QByteArray target(4096, '\0');
-        const ssize_t n = ::readlink(current.constData(), target.data(), size_t(target.size()));
-        if (n < 0 || n >= target.size()) {
-            reason = Described(current, u"is a symbolic link that cannot be followed"_s);
+        if (::lstat(target.path.constData(), &target.status) != 0) {
+            target.error = errno;
+            return target;
+        }
+        if (!S_ISLNK(target.status.st_mode)) {
+            target.exists = true;
+            return target;
+        }
+        QByteArray next(4096, '\0');
+        const ssize_t n = ::readlink(target.path.constData(), next.data(), size_t(next.size()));
+        if (n < 0 || n >= next.size()) {
+            reason = Described(target.path, u"is a symbolic link that cannot be followed"_s);
             return std::nullopt;
         }
-        target.truncate(n);
-        current = target.startsWith('/') ? target : FolderOf(current) + '/' + target;
+        next.truncate(n);
+        target.path = next.startsWith('/') ? next : FolderOf(target.path) + '/' + next;
     }
     reason = Described(path, u"is a chain of too many symbolic links"_s);
     return std::nullopt;
+}
+
+// Whether this process may replace the file: a file without any write permission is meant to stay, even
+// where the owner may write anyway (root). Asked of the system only for another owner's file.
+bool MayReplace(const QByteArray &target, const struct stat &st)
+{
+    static const uid_t us = ::geteuid();
+    if ((st.st_mode & 0222) == 0)
+        return false;
+    if (st.st_uid == us)
+        return (st.st_mode & S_IWUSR) != 0;
+    return ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0;
 }
 
 ReadResult Unreadable(const QByteArray &path, const QString &what)
@@ -189,20 +215,17 @@ ReadResult Read(const QByteArray &path)
 QString Replace(const QByteArray &path, const QByteArray &data, Durability durability)
 {
     QString reason;
-    const std::optional<QByteArray> resolved = Resolve(path, reason);
+    const std::optional<Target> resolved = Resolve(path, reason);
     if (!resolved)
         return reason;
-    const QByteArray &target = *resolved;
-
-    struct stat old
-    {};
-    const bool exists = ::lstat(target.constData(), &old) == 0;
-    if (!exists && errno != ENOENT)
-        return Described(target, u"cannot be looked at: "_s + ErrorText(errno));
+    const QByteArray &target = resolved->path;
+    const struct stat &old = resolved->status;
+    const bool exists = resolved->exists;
+    if (!exists && resolved->error != ENOENT)
+        return Described(target, u"cannot be looked at: "_s + ErrorText(resolved->error));
     if (exists && !S_ISREG(old.st_mode))
         return Described(target, u"is not a regular file; it was left as it is"_s);
-    // Even where the owner may write anyway (root), a file without any write permission is meant to stay.
-    if (exists && ((old.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0))
+    if (exists && !MayReplace(target, old))
         return Described(target, u"is read-only; it was left as it is"_s);
 
     QByteArray temp;
@@ -218,7 +241,9 @@ QString Replace(const QByteArray &path, const QByteArray &data, Durability durab
     int error = 0;
     if (exists) {
         // The new file is the old one with new contents: same owner where we may set it, same permissions.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+        static const uid_t user = ::geteuid();
+        static const gid_t group = ::getegid();
+        if (old.st_uid != user || old.st_gid != group)
             (void)::fchown(fd.get(), old.st_uid, old.st_gid);
         if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
             error = errno;
@@ -243,9 +268,10 @@ QString Replace(const QByteArray &path, const QByteArray &data, Durability durab
 QString Sync(const QByteArray &path)
 {
     QString reason;
-    const std::optional<QByteArray> target = Resolve(path, reason);
-    if (!target)
+    const std::optional<Target> resolved = Resolve(path, reason);
+    if (!resolved)
         return reason;
+    const QByteArray *target = &resolved->path;
     const UniqueFd fd(::open(target->constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat st
     {};

@@ -199,16 +199,32 @@ bool SettingsStore::contains(const QString &section, const QString &key) const
 
 bool SettingsStore::write(const QString &section, const QString &key, const QString &value)
 {
+    return write(section, {{key, value}});
+}
+
+bool SettingsStore::write(const QString &section, const QList<std::pair<QString, QString>> &values)
+{
     refresh();
     if (!m_readError.isEmpty()) {
         m_lastError = m_readError + QStringLiteral("; nothing was written to it");
         return false;
     }
+    bool changed = false;
+    for (const auto &[key, value] : values)
+        changed = change(section, key, value) || changed;
+    // Nothing changes: the file stays as it is, byte for byte.
+    return !changed || save();
+}
+
+// The line of the key gets the value, or a new line at the end of the section holds it. False when the key
+// already held that value.
+bool SettingsStore::change(const QString &section, const QString &key, const QString &value)
+{
     if (Line *line = findLine(section, key)) {
         if (line->value == value)
-            return true; // nothing changes, so the file stays as it is, byte for byte
+            return false;
         *line = {entryLine(key, value), key, value};
-        return save();
+        return true;
     }
     auto block = std::find_if(m_blocks.rbegin(), m_blocks.rend(),
                               [&](const Block &b) { return b.hasName && b.name == section; });
@@ -217,7 +233,7 @@ bool SettingsStore::write(const QString &section, const QString &key, const QStr
         block = m_blocks.rbegin();
     }
     block->lines.append({entryLine(key, value), key, value});
-    return save();
+    return true;
 }
 
 bool SettingsStore::deleteSection(const QString &section)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 // Per-user settings: one INI file per application in the user's configuration folder
 // ($XDG_CONFIG_HOME, else ~/.config), the section as the INI group, the key as the key.
 // Values are kept exactly (no trimming, tabs literal; backslashes and control characters escaped so no
@@ -29,6 +31,8 @@ public:
     bool contains(const QString &section, const QString &key) const;
     // False when the file could not be written; the previous file then stays as it was.
     bool write(const QString &section, const QString &key, const QString &value);
+    // Several keys of one section in one change of the file: all of them are written, or none.
+    bool write(const QString &section, const QList<std::pair<QString, QString>> &values);
     // Removes a section with all its keys; false when it did not exist or the file could not be written.
     bool deleteSection(const QString &section);
     // Forces the file to the disk.
@@ -58,6 +62,7 @@ private:
     void parse(const QByteArray &data) const;
     bool save();
     Line *findLine(const QString &section, const QString &key) const;
+    bool change(const QString &section, const QString &key, const QString &value);
     static QByteArray entryLine(const QString &key, const QString &value);
 
     QString m_path;

@@ -565,16 +565,12 @@ void SettingPage::applyStored(const StoredValue &value)
 void SettingPage::CmdSetDefault_Click()
 {
     SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
-    bool saved = true;
-    const QList<SettingValue> settings =
-        FormatSettings(options()) + FormatRunSettings(m_advanced->jobsList()->currentIndex(), m_keepFolders->value());
-    for (const SettingValue &setting : settings) {
-        saved = store.write(SettingsKeys::Section, setting.key, setting.value);
-        if (!saved)
-            break;
-    }
-    if (saved)
-        saved = store.flush();
+    // One change of the file, which reaches the disk before the message says so.
+    QList<std::pair<QString, QString>> values;
+    for (const SettingValue &setting :
+         FormatSettings(options()) + FormatRunSettings(m_advanced->jobsList()->currentIndex(), m_keepFolders->value()))
+        values.append({setting.key, setting.value});
+    const bool saved = store.write(SettingsKeys::Section, values);
     if (saved) {
         m_services.dialogs->messageBox(window(), u"Settings saved successfully."_s,
                                        Platform::Information | Platform::OkOnly, u"O.K."_s);

@@ -344,6 +344,13 @@ void TestSettingsStore::unchangedValueWritesNothing()
     QCOMPARE(Identity(store.filePath()), before);
     QVERIFY(again.write(u"Setting"_s, u"includeSubDir"_s, u"0"_s));
     QVERIFY(Identity(store.filePath()) != before);
+
+    // Several keys at once: nothing written when none changes; else all in one new file, in their order.
+    const QString unchanged = Identity(store.filePath());
+    QVERIFY(again.write(u"Setting"_s, {{u"includeSubDir"_s, u"0"_s}}));
+    QCOMPARE(Identity(store.filePath()), unchanged);
+    QVERIFY(again.write(u"Setting"_s, {{u"includeSubDir"_s, u"0"_s}, {u"B"_s, u"2"_s}, {u"A"_s, u"1"_s}}));
+    QCOMPARE(ReadBytes(store.filePath()), QByteArray("[Setting]\nincludeSubDir=0\nB=2\nA=1\n"));
 }
 
 void TestSettingsStore::writesThroughSymbolicLinks_data()
