@@ -24,5 +24,6 @@ inline const QString KeepFolders = QStringLiteral("KeepFolders");
 // The run trace: Corvalen.ini, section [DEBUG], keys Info001, Info002, ...
 inline const QString TraceApplication = QStringLiteral("Corvalen");
 inline const QString TraceSection = QStringLiteral("DEBUG");
+inline const QString TraceKeyPrefix = QStringLiteral("Info"); // followed by the counter, three digits or more
 
 } // namespace SettingsKeys

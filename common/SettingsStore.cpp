@@ -1,15 +1,12 @@
 #include "SettingsStore.h"
 
+#include "SettingsSchema.h"
+
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -83,43 +80,22 @@ QString unescape(QByteArrayView raw)
     return QString::fromUtf8(out);
 }
 
-bool writeAll(int fd, const QByteArray &data)
+// Files that exist but could not be read, with the reason: no store of this program writes to them until
+// it ends, whoever asks, so that the settings a person cannot see now are not destroyed.
+QHash<QString, QString> &RefusedFiles()
 {
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
-// Puts the temporary file in place of the old one. Exchanging the two and then removing the old one keeps
-// a whole file at the path at every moment, as a rename does, without the flush to the disk that some file
-// systems (ext4) make when a rename replaces a file: a checkpoint costs a tenth of a millisecond, not two.
-bool replaceFile(const QByteArray &temp, const QByteArray &path)
-{
-    struct stat st
-    {};
-    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) == 0) {
-        ::unlink(temp.constData()); // now the old file
-        return true;
-    }
-    // No file yet, something else than a file (which a rename refuses or replaces as before), or a file
-    // system without the exchange.
-    return ::rename(temp.constData(), path.constData()) == 0;
+    static QHash<QString, QString> refused;
+    return refused;
 }
 
 } // namespace
 
 SettingsStore::SettingsStore(const QString &application, const QString &configDirectory)
     : m_path(QDir(configDirectory.isEmpty() ? defaultConfigDirectory() : configDirectory)
-                 .filePath(application + QStringLiteral(".ini")))
+                 .filePath(application + QStringLiteral(".ini"))),
+      m_encodedPath(QFile::encodeName(m_path)),
+      m_durability(application == SettingsKeys::TraceApplication ? SettingsFile::Durability::Fast
+                                                                 : SettingsFile::Durability::Durable)
 {}
 
 QString SettingsStore::defaultConfigDirectory()
@@ -135,56 +111,53 @@ QString SettingsStore::filePath() const
     return m_path;
 }
 
-SettingsStore::FileStamp SettingsStore::stamp() const
-{
-    struct stat st
-    {};
-    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
-        return {};
-    return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
-}
-
 void SettingsStore::refresh() const
 {
-    const FileStamp current = stamp();
-    if (current == m_loaded)
+    if (const auto refused = RefusedFiles().constFind(m_path); refused != RefusedFiles().cend()) {
+        m_readError = *refused;
+        m_blocks.clear();
         return;
-    m_sections.clear();
+    }
+    const SettingsFile::Stamp current = SettingsFile::StampOf(m_encodedPath);
+    if (m_everLoaded && current == m_loaded)
+        return;
+    m_everLoaded = true;
     m_loaded = current;
-    QFile file(m_path);
-    if (!current.exists || !file.open(QIODevice::ReadOnly))
+    m_blocks.clear();
+    const SettingsFile::ReadResult result = SettingsFile::Read(m_encodedPath);
+    if (result.state == SettingsFile::ReadResult::State::Unreadable) {
+        m_readError = result.reason;
+        RefusedFiles().insert(m_path, result.reason);
         return;
-    const QByteArray data = file.readAll();
-    Section *section = nullptr;
+    }
+    parse(result.data);
+}
+
+void SettingsStore::parse(const QByteArray &data) const
+{
+    m_blocks.append(Block{}); // what stands before the first section: kept, never trusted
     qsizetype start = 0;
     while (start < data.size()) {
         qsizetype end = data.indexOf('\n', start);
-        if (end < 0)
-            end = data.size();
-        QByteArrayView line(data.constData() + start, end - start);
-        start = end + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.startsWith('[') && line.endsWith(']')) {
-            const QString name = unescape(line.sliced(1, line.size() - 2));
-            section = findSection(name);
-            if (!section) {
-                m_sections.append({name, {}});
-                section = &m_sections.last();
-            }
+        end = end < 0 ? data.size() : end + 1;
+        Line line{data.sliced(start, end - start), {}, {}};
+        start = end;
+        QByteArrayView text = line.bytes;
+        if (text.endsWith('\n'))
+            text.chop(1);
+        if (text.endsWith('\r'))
+            text.chop(1);
+        if (text.startsWith('[') && text.endsWith(']')) {
+            const QString name = unescape(text.sliced(1, text.size() - 2));
+            m_blocks.append(Block{true, name, {line}});
             continue;
         }
-        const qsizetype eq = line.indexOf('=');
-        if (!section || eq <= 0)
-            continue; // not ours: ignored rather than trusted
-        const QString key = unescape(line.first(eq));
-        const QString value = unescape(line.sliced(eq + 1));
-        auto it = std::find_if(section->entries.begin(), section->entries.end(),
-                               [&](const Entry &e) { return e.key == key; });
-        if (it != section->entries.end())
-            *it = {key, value, entryLine(key, value)};
-        else
-            section->entries.append({key, value, entryLine(key, value)});
+        const qsizetype eq = text.indexOf('=');
+        if (m_blocks.last().hasName && eq > 0) {
+            line.key = unescape(text.first(eq));
+            line.value = unescape(text.sliced(eq + 1));
+        }
+        m_blocks.last().lines.append(line);
     }
 }
 
@@ -197,11 +170,16 @@ QByteArray SettingsStore::entryLine(const QString &key, const QString &value)
     return line + '=' + escape(value) + '\n';
 }
 
-SettingsStore::Section *SettingsStore::findSection(const QString &name) const
+SettingsStore::Line *SettingsStore::findLine(const QString &section, const QString &key) const
 {
-    for (Section &section : m_sections) {
-        if (section.name == name)
-            return &section;
+    // A key written twice counts with its last line, as it did when the file was read.
+    for (auto block = m_blocks.rbegin(); block != m_blocks.rend(); ++block) {
+        if (!block->hasName || block->name != section)
+            continue;
+        for (auto line = block->lines.rbegin(); line != block->lines.rend(); ++line) {
+            if (!line->key.isEmpty() && line->key == key)
+                return &*line;
+        }
     }
     return nullptr;
 }
@@ -209,46 +187,64 @@ SettingsStore::Section *SettingsStore::findSection(const QString &name) const
 QString SettingsStore::read(const QString &section, const QString &key, const QString &fallback) const
 {
     refresh();
-    if (const Section *s = findSection(section)) {
-        for (const Entry &e : s->entries) {
-            if (e.key == key)
-                return e.value;
-        }
-    }
-    return fallback;
+    const Line *line = findLine(section, key);
+    return line ? line->value : fallback;
 }
 
 bool SettingsStore::contains(const QString &section, const QString &key) const
 {
     refresh();
-    if (const Section *s = findSection(section)) {
-        return std::any_of(s->entries.begin(), s->entries.end(), [&](const Entry &e) { return e.key == key; });
-    }
-    return false;
+    return findLine(section, key) != nullptr;
 }
 
 bool SettingsStore::write(const QString &section, const QString &key, const QString &value)
 {
+    return write(section, {{key, value}});
+}
+
+bool SettingsStore::write(const QString &section, const QList<std::pair<QString, QString>> &values)
+{
     refresh();
-    Section *s = findSection(section);
-    if (!s) {
-        m_sections.append({section, {}});
-        s = &m_sections.last();
+    if (!m_readError.isEmpty()) {
+        m_lastError = m_readError + QStringLiteral("; nothing was written to it");
+        return false;
     }
-    auto it = std::find_if(s->entries.begin(), s->entries.end(), [&](const Entry &e) { return e.key == key; });
-    if (it != s->entries.end())
-        *it = {key, value, entryLine(key, value)};
-    else
-        s->entries.append({key, value, entryLine(key, value)});
-    return save();
+    bool changed = false;
+    for (const auto &[key, value] : values)
+        changed = change(section, key, value) || changed;
+    // Nothing changes: the file stays as it is, byte for byte.
+    return !changed || save();
+}
+
+// The line of the key gets the value, or a new line at the end of the section holds it. False when the key
+// already held that value.
+bool SettingsStore::change(const QString &section, const QString &key, const QString &value)
+{
+    if (Line *line = findLine(section, key)) {
+        if (line->value == value)
+            return false;
+        *line = {entryLine(key, value), key, value};
+        return true;
+    }
+    auto block = std::find_if(m_blocks.rbegin(), m_blocks.rend(),
+                              [&](const Block &b) { return b.hasName && b.name == section; });
+    if (block == m_blocks.rend()) {
+        m_blocks.append(Block{true, section, {Line{'[' + escape(section) + "]\n", {}, {}}}});
+        block = m_blocks.rbegin();
+    }
+    block->lines.append({entryLine(key, value), key, value});
+    return true;
 }
 
 bool SettingsStore::deleteSection(const QString &section)
 {
     refresh();
-    const auto before = m_sections.size();
-    m_sections.removeIf([&](const Section &s) { return s.name == section; });
-    if (m_sections.size() == before)
+    if (!m_readError.isEmpty()) {
+        m_lastError = m_readError + QStringLiteral("; nothing was written to it");
+        return false;
+    }
+    const auto removed = m_blocks.removeIf([&](const Block &b) { return b.hasName && b.name == section; });
+    if (removed == 0)
         return false;
     return save();
 }
@@ -257,43 +253,21 @@ bool SettingsStore::save()
 {
     QByteArray data;
     data.reserve(m_loaded.size > 0 ? m_loaded.size + 4096 : 4096);
-    for (const Section &section : std::as_const(m_sections)) {
-        data += '[' + escape(section.name) + "]\n";
-        for (const Entry &e : section.entries)
-            data += e.line;
+    for (const Block &block : std::as_const(m_blocks)) {
+        for (const Line &line : block.lines) {
+            if (!data.isEmpty() && !data.endsWith('\n'))
+                data += '\n'; // a last line without its line end gets one when something follows it
+            data += line.bytes;
+        }
     }
-
-    QByteArray temp = QFile::encodeName(m_path) + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        // First write on this machine: the configuration folder may not exist yet.
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
-        temp = QFile::encodeName(m_path) + ".XXXXXX";
-        fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    }
-    if (fd < 0) {
-        fail(QStringLiteral("Cannot create a file in %1").arg(QFileInfo(m_path).absolutePath()), errno);
-        m_loaded = FileStamp{true, -2, -2, 0}; // forget the unsaved change on the next read
+    const QString error = SettingsFile::Replace(m_encodedPath, data, m_durability);
+    if (!error.isEmpty()) {
+        m_lastError = error;
+        m_everLoaded = false; // forget the change that was not written: the next read reads the file
         return false;
     }
-    const bool written = writeAll(fd, data);
-    int error = written ? 0 : errno;
-    const bool closed = ::close(fd) == 0;
-    if (closed && error == 0 && replaceFile(temp, QFile::encodeName(m_path))) {
-        m_loaded = stamp();
-        return true;
-    }
-    if (error == 0)
-        error = errno;
-    fail(QStringLiteral("Cannot write %1").arg(m_path), error);
-    ::unlink(temp.constData());
-    m_loaded = FileStamp{true, -2, -2, 0};
-    return false;
-}
-
-void SettingsStore::fail(const QString &what, int error)
-{
-    m_lastError = what + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(error));
+    m_loaded = SettingsFile::StampOf(m_encodedPath);
+    return true;
 }
 
 QString SettingsStore::lastError() const
@@ -301,21 +275,18 @@ QString SettingsStore::lastError() const
     return m_lastError;
 }
 
+QString SettingsStore::readError() const
+{
+    refresh();
+    return m_readError;
+}
+
 bool SettingsStore::flush()
 {
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        fail(QStringLiteral("Cannot open %1").arg(m_path), errno);
-        return false;
-    }
-    const bool synced = ::fsync(fd) == 0;
-    if (!synced)
-        fail(QStringLiteral("Cannot write %1 to the disk").arg(m_path), errno);
-    ::close(fd);
-    const int dir = ::open(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return synced;
+    refresh();
+    QString error = m_readError.isEmpty() ? SettingsFile::Sync(m_encodedPath) : m_readError;
+    if (error.isEmpty())
+        return true;
+    m_lastError = error;
+    return false;
 }

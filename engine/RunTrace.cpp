@@ -14,7 +14,7 @@ qint32 RunTrace::NextCounter(qint32 counter)
 
 QString RunTrace::KeyOf(qint32 counter)
 {
-    return QStringLiteral("Info%1").arg(counter, 3, 10, QLatin1Char('0'));
+    return SettingsKeys::TraceKeyPrefix + QStringLiteral("%1").arg(counter, 3, 10, QLatin1Char('0'));
 }
 
 void RunTrace::checkpoint(const QString &text)

@@ -2,10 +2,12 @@
 
 #include "Dialogs.h"
 #include "EncoderOptions.h"
+#include "OneLineBox.h"
 #include "OptionCheckBox.h"
 #include "Services.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,17 +19,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A box of one line: tabs and line breaks never get in, however they arrive.
 QLineEdit *NamedBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
+    new OneLineBox(box);
     return box;
 }
 
-// A long text can be read in full by pointing at its box.
+// A long text can be read in full by pointing at its box. It reads the box, not the signal's text: a text
+// that OneLineBox cleans is announced twice, the cleaned one first.
 void ShowTextAsToolTip(QLineEdit *box)
 {
-    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString &text) { box->setToolTip(text); });
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setToolTip(box->text()); });
 }
 
 } // namespace
@@ -117,7 +122,21 @@ void AdvancedOptionsPanel::createControls()
     column->addWidget(extractFrame);
     column->addWidget(tagFrame);
     column->addStretch(1);
+    // Beside "Return": how many files convert at once. Saved by "&Save" with the options, left alone by
+    // "&Defaults" like the rest of this panel.
+    m_jobsLabel = new QLabel(u"Simultaneous conversions"_s, this);
+    m_jobsLabel->setObjectName(u"LblJobs"_s);
+    m_jobs = new QComboBox(this);
+    m_jobs->setObjectName(u"CboJobs"_s);
+    m_jobs->setToolTip(u"How many files are converted at the same time; \"All cores\" uses every processor core"_s);
+    for (const ListEntry &entry : JobsList())
+        m_jobs->addItem(entry.text, entry.value);
+    m_jobs->setCurrentIndex(ListIndex::OneJob);
+    m_jobsLabel->setBuddy(m_jobs);
+
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_jobsLabel);
+    buttons->addWidget(m_jobs);
     buttons->addStretch(1);
     buttons->addWidget(m_return);
     column->addLayout(buttons);
@@ -144,6 +163,11 @@ void AdvancedOptionsPanel::CmdExtTest_Click()
 bool AdvancedOptionsPanel::extractionSwitchedOn() const
 {
     return m_extFn2IdTag->value() == CheckValue::Ticked;
+}
+
+QComboBox *AdvancedOptionsPanel::jobsList() const
+{
+    return m_jobs;
 }
 
 QString AdvancedOptionsPanel::paramBlock() const

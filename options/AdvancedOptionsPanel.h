@@ -4,6 +4,8 @@
 #include "TagExtraction.h"
 
 class OptionCheckBox;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace Platform {
@@ -11,7 +13,8 @@ struct Services;
 }
 
 // FraAdvOpt, the "Advanced Options" panel over the Setting page: tries out and switches on the cutting of
-// tag texts out of file names. Nothing here is saved; every start begins with the sample and block "YAT".
+// tag texts out of file names; every start begins with the sample and block "YAT", none of which is saved.
+// It also holds "Simultaneous conversions", which the Setting page saves and loads.
 class AdvancedOptionsPanel : public OptionFrame
 {
     Q_OBJECT
@@ -24,6 +27,7 @@ public:
 
     bool extractionSwitchedOn() const; // ChkExtFn2IDTag ticked
     QString paramBlock() const;        // TxtEPB
+    QComboBox *jobsList() const;       // "Simultaneous conversions"
     void setSample(const QString &sample);
     TagTexts results() const;
 
@@ -43,4 +47,6 @@ private:
     QLineEdit *m_year = nullptr;
     QLineEdit *m_comment = nullptr;
     QPushButton *m_return = nullptr;
+    QLabel *m_jobsLabel = nullptr;
+    QComboBox *m_jobs = nullptr;
 };

@@ -1,22 +1,11 @@
 #include "Id3BoxGuard.h"
 
+#include "OneLineBox.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QValidator>
 
 namespace {
-
-// Refuses an edit that would make the text longer than the limit. QLineEdit does not validate setText,
-// so the settings' texts stay whole; a paste that does not fit is refused as a whole.
-class LengthValidator final : public QValidator
-{
-public:
-    LengthValidator(int limit, QObject *parent) : QValidator(parent), m_limit(limit) {}
-    State validate(QString &input, int &) const override { return input.size() <= m_limit ? Acceptable : Invalid; }
-
-private:
-    int m_limit;
-};
 
 bool IsTypedText(const QString &text)
 {
@@ -30,7 +19,7 @@ bool IsTypedText(const QString &text)
 Id3BoxGuard::Id3BoxGuard(QLineEdit *box, Id3Box kind, int limit, bool isTrack)
     : QObject(box), m_box(box), m_kind(kind), m_limit(limit), m_isTrack(isTrack)
 {
-    box->setValidator(new LengthValidator(limit, box));
+    new OneLineBox(box, limit);
     box->installEventFilter(this);
 }
 

@@ -8,7 +8,8 @@ class QLineEdit;
 
 // What a person may put into an ID3 box: the typed characters the box accepts, at most limit characters
 // typed or pasted, and for the track box the highest track number when the focus leaves it. A text set by
-// code (the settings) is kept whole, so the limit is no maximum length of the box.
+// code (the settings) is kept whole, so the limit is no maximum length of the box. Tabs and line breaks
+// never get in (OneLineBox).
 class Id3BoxGuard : public QObject
 {
     Q_OBJECT

@@ -39,6 +39,18 @@ const QList<ListEntry> &ModeList()
     return list;
 }
 
+const QList<ListEntry> &JobsList()
+{
+    static const QList<ListEntry> list = [] {
+        QList<ListEntry> entries;
+        for (int jobs = 1; jobs <= 16; ++jobs)
+            entries.append({QString::number(jobs), jobs});
+        entries.append({u"All cores"_s, 0});
+        return entries;
+    }();
+    return list;
+}
+
 const QList<ListEntry> &GenreList()
 {
     // Alphabetical by letters, ignoring case, blanks and punctuation; the item value is the ID3v1 number.

@@ -16,6 +16,8 @@ const QList<ListEntry> &MaximumBitrateList(); // CboOptMaxBit: "none" 0, then th
 const QList<ListEntry> &VbrQualityList();     // CboOptVBRq: "0 (highest)" 0 .. "9 (lowest)" 9
 const QList<ListEntry> &ModeList();           // CboOptMode: the item value is the mode letter's code
 const QList<ListEntry> &GenreList();          // CboOptGenre: "none" -1, then 148 genres by name
+// "Simultaneous conversions": "1" 1 .. "16" 16, then "All cores" 0; the item value is what the key "Jobs" holds.
+const QList<ListEntry> &JobsList();
 
 // Item value at a list position; the fallback position stands in for one outside the list.
 qint32 ItemValue(const QList<ListEntry> &list, int index, int fallbackIndex);
@@ -29,4 +31,6 @@ inline constexpr int Maximum320 = 18; // "320 kbs", the last entry of the maximu
 inline constexpr int VbrMedium = 5;   // "5 (medium)"
 inline constexpr int JointStereo = 2; // "joint stereo"
 inline constexpr int GenreNone = 0;   // "none"
+inline constexpr int OneJob = 0;      // "1", one conversion at a time
+inline constexpr int AllCores = 16;   // "All cores"
 } // namespace ListIndex

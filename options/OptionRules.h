@@ -40,3 +40,10 @@ bool AcceptsTypedCharacter(Id3Box box, QChar c);
 
 // The track box's text when it loses the focus: a value above 255 becomes "255"; anything else stays.
 QString LimitTrack(const QString &text);
+
+// The ID3 and extraction boxes hold one line: the saved block separates its texts with tabs, and a tag is a
+// line. Every tab, line break (CR LF counting as one), vertical tab, form feed and Unicode line or paragraph
+// separator becomes one blank; everything else stays as it is.
+QString OneLine(const QString &text);
+// The same, and moves position (a place in text) to the same place in the result.
+QString OneLine(const QString &text, int &position);

@@ -7,6 +7,7 @@
 #include "OptionFrame.h"
 #include "OptionRules.h"
 #include "OptionString.h"
+#include "Processors.h"
 #include "Services.h"
 #include "SettingsFormat.h"
 #include "SettingsStore.h"
@@ -172,6 +173,12 @@ void SettingPage::createButtons()
     m_advancedButton = Button(u"CmdAdvOpt"_s, u"Ad&vanced"_s, {}, this);
     m_defaultsButton = Button(u"CmdRsetOpt"_s, u"&Defaults"_s, u"Restore all options to the default setting"_s, this);
     m_saveButton = Button(u"CmdSetDefault"_s, u"&Save"_s, u"Save the options for use in later sessions"_s, this);
+    // Between the buttons, the one place on the page with room for it; "&Defaults" leaves it alone.
+    m_keepFolders = Named(new OptionCheckBox(u"Keep sub-folders"_s, this), u"ChkKeepFolders"_s);
+    setTabOrder(m_advancedButton, m_keepFolders); // in the order of the line
+    setTabOrder(m_keepFolders, m_defaultsButton);
+    m_keepFolders->setToolTip(u"With an output directory, files found by \"Add Directory...\" or in a dropped "
+                              u"folder keep their sub-folders below it"_s);
     m_advancedButton->setGeometry(TwipsRect(180, 3990, 945, 285));
     m_defaultsButton->setGeometry(TwipsRect(3540, 3990, 945, 285));
     m_saveButton->setGeometry(TwipsRect(4620, 3990, 945, 285));
@@ -317,6 +324,11 @@ void SettingPage::layOutControls()
               {m_trackLabel, m_track, trackWidth}});
     PlaceRow(m_frame9, tags[1], row,
              {{m_albumLabel, m_album, 0}, {m_commentLabel, m_comment, 0}, {m_genreLabel, m_genre, 0}});
+    // "Keep sub-folders": after "Ad&vanced", on the buttons' line.
+    const QRect advanced = m_advancedButton->geometry();
+    m_keepFolders->setGeometry(advanced.right() + 1 + 2 * ItemGap, advanced.y() + (advanced.height() - check) / 2,
+                               CheckBoxWidth(m_keepFolders), check);
+
     // The open list is as wide as its longest genre, whatever room the closed list has.
     m_genre->view()->setMinimumWidth(m_genre->minimumSizeHint().width());
 }
@@ -328,13 +340,16 @@ void SettingPage::changeEvent(QEvent *event)
         layOutControls();
 }
 
-// ---- rules: each reads the controls as they are when it runs, after any nested rule ----
+// ---- rules: each reads the controls as they are when it runs, after any nested rule, unless it says not ----
 
 void SettingPage::CboOptFixBit_Click()
 {
-    if (MaximumBelowFixed(m_fixBit->currentIndex(), m_maxBit->currentIndex()))
+    // The index the rule started with: the nested maximum rule may put the fixed bitrate back to 32 kbs,
+    // and Combo1 then brings it back to f, so a chosen or saved 320 kbs stays 320 kbs.
+    const int f = m_fixBit->currentIndex();
+    if (MaximumBelowFixed(f, m_maxBit->currentIndex()))
         m_maxBit->setCurrentIndex(ListIndex::Maximum320);
-    m_minBit->setCurrentIndex(m_fixBit->currentIndex());
+    m_minBit->setCurrentIndex(f);
 }
 
 void SettingPage::Combo1_Click()
@@ -459,6 +474,17 @@ bool SettingPage::overwriteFiles() const
     return m_genopt[0]->value() == CheckValue::Ticked;
 }
 
+int SettingPage::simultaneousConversions() const
+{
+    return ResolveJobs(ItemValue(JobsList(), m_advanced->jobsList()->currentIndex(), ListIndex::OneJob),
+                       UsableProcessorCount());
+}
+
+bool SettingPage::keepFolders() const
+{
+    return m_keepFolders->value() == CheckValue::Ticked;
+}
+
 // ---- settings ----
 
 void SettingPage::loadSettings(SettingsStore &store, const std::function<void(int)> &applyIncludeSubDir)
@@ -486,7 +512,12 @@ void SettingPage::loadSettings(SettingsStore &store, const std::function<void(in
         m_genopt[box]->setValue(CheckValue::Ticked);
 
     applyIncludeSubDir(IncludeSubDirState(store.read(Section, IncludeSubDir)));
-    m_outDir->setText(store.read(Section, OutDir));
+    // A folder longer than the box can hold is no folder; the box stays empty rather than take a cut one.
+    if (const QString outDir = store.read(Section, OutDir); outDir.size() <= m_outDir->maxLength())
+        m_outDir->setText(outDir);
+
+    m_advanced->jobsList()->setCurrentIndex(JobsIndex(store.read(Section, Jobs)));
+    m_keepFolders->setValue(KeepFoldersState(store.read(Section, KeepFolders)));
 }
 
 void SettingPage::applyStored(const StoredValue &value)
@@ -517,31 +548,29 @@ void SettingPage::applyStored(const StoredValue &value)
     case StoredControl::ChkOptNonOrg:
         return m_nonOriginal->setValue(value.number);
     case StoredControl::TxtOptID3album:
-        return m_album->setText(value.text);
+        return m_album->setText(OneLine(value.text));
     case StoredControl::TxtOptID3artist:
-        return m_artist->setText(value.text);
+        return m_artist->setText(OneLine(value.text));
     case StoredControl::TxtOptID3comment:
-        return m_comment->setText(value.text);
+        return m_comment->setText(OneLine(value.text));
     case StoredControl::TxtOptID3Title:
-        return m_title->setText(value.text);
+        return m_title->setText(OneLine(value.text));
     case StoredControl::TxtOptID3track:
-        return m_track->setText(value.text);
+        return m_track->setText(OneLine(value.text));
     case StoredControl::TxtOptID3year:
-        return m_year->setText(value.text);
+        return m_year->setText(OneLine(value.text));
     }
 }
 
 void SettingPage::CmdSetDefault_Click()
 {
     SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
-    bool saved = true;
-    for (const SettingValue &setting : FormatSettings(options())) {
-        saved = store.write(SettingsKeys::Section, setting.key, setting.value);
-        if (!saved)
-            break;
-    }
-    if (saved)
-        saved = store.flush();
+    // One change of the file, which reaches the disk before the message says so.
+    QList<std::pair<QString, QString>> values;
+    for (const SettingValue &setting :
+         FormatSettings(options()) + FormatRunSettings(m_advanced->jobsList()->currentIndex(), m_keepFolders->value()))
+        values.append({setting.key, setting.value});
+    const bool saved = store.write(SettingsKeys::Section, values);
     if (saved) {
         m_services.dialogs->messageBox(window(), u"Settings saved successfully."_s,
                                        Platform::Icon::Information | Platform::Buttons::Ok, u"O.K."_s);

@@ -34,7 +34,11 @@ public:
     QString getParams(const QString &baseName);
     QLineEdit *outputDirectoryBox() const; // TxtOutDir
     bool overwriteFiles() const;           // ChkGenopt(0) ticked
-    void hideAdvancedOptions();            // FraAdvOpt
+    // "Simultaneous conversions" as a number of encoders: 1 to 16, "All cores" as the processors this
+    // process may use.
+    int simultaneousConversions() const;
+    bool keepFolders() const;   // "Keep sub-folders" ticked
+    void hideAdvancedOptions(); // FraAdvOpt
 
     // Start-up: every saved setting into the controls; applyIncludeSubDir gets the Files page's
     // "Include SubDirectory" state at its place in the order.
@@ -87,6 +91,7 @@ private:
     QLineEdit *m_outDir = nullptr; // TxtOutDir
     QPushButton *m_browseOutDir = nullptr;
     std::array<OptionCheckBox *, 2> m_genopt{};
+    OptionCheckBox *m_keepFolders = nullptr; // "Keep sub-folders"
     OptionCheckBox *m_varBit = nullptr;
     OptionCheckBox *m_enforce = nullptr;
     QLabel *m_vbrQualityLabel = nullptr;

@@ -1,11 +1,14 @@
 #include "SettingsFormat.h"
 
 #include "Conversions.h"
+#include "OptionRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 using namespace SettingsKeys;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -42,8 +45,9 @@ QList<SettingValue> FormatSettings(const EncoderOptions &o)
         {NormalChkCfg, JoinFields({n(o.ChkOptHigh), n(o.ChkOptFast), n(o.ChkOptVarBit), n(o.ChkOptEnforce),
                                    n(o.ChkOptDisfilter), n(o.ChkOptCprt), n(o.ChkOptNonOrg)})},
         {AdditionOption, addition},
-        {NormalTxtCfg, JoinFields({o.TxtOptID3album, o.TxtOptID3artist, o.TxtOptID3comment, o.TxtOptID3Title,
-                                   o.TxtOptID3track, o.TxtOptID3year})},
+        // A tab in a text would shift every later field: the texts go in as one line each.
+        {NormalTxtCfg, JoinFields({OneLine(o.TxtOptID3album), OneLine(o.TxtOptID3artist), OneLine(o.TxtOptID3comment),
+                                   OneLine(o.TxtOptID3Title), OneLine(o.TxtOptID3track), OneLine(o.TxtOptID3year)})},
         {OutDir, o.TxtOutDir},
     };
 }
@@ -128,4 +132,31 @@ int IncludeSubDirState(const QString &value)
     if (!state || *state < CheckValue::Clear || *state > CheckValue::Grayed)
         return CheckValue::Ticked;
     return *state;
+}
+
+QList<SettingValue> FormatRunSettings(int jobsIndex, int keepFolders)
+{
+    return {
+        {Jobs, QString::number(ItemValue(JobsList(), jobsIndex, ListIndex::OneJob))},
+        {KeepFolders, keepFolders == CheckValue::Ticked ? u"1"_s : u"0"_s},
+    };
+}
+
+int JobsIndex(const QString &value)
+{
+    for (int i = 0; i < JobsList().size(); ++i) {
+        if (QString::number(JobsList().at(i).value) == value)
+            return i;
+    }
+    return ListIndex::OneJob;
+}
+
+int KeepFoldersState(const QString &value)
+{
+    return value == u"1"_s ? CheckValue::Ticked : CheckValue::Clear;
+}
+
+int ResolveJobs(int jobsValue, int usableProcessors)
+{
+    return jobsValue > 0 ? jobsValue : std::max(usableProcessors, 1);
 }

@@ -10,6 +10,8 @@ struct SettingValue
 {
     QString key;
     QString value;
+
+    bool operator==(const SettingValue &) const = default;
 };
 
 // The five values that "&Save" writes, in the order it writes them.
@@ -66,3 +68,17 @@ QList<int> AdditionOptionBoxes(const QString &value);
 
 // "includeSubDir": the state of the Files page's box; empty, or a value that is no check value, ticks it.
 int IncludeSubDirState(const QString &value);
+
+// "Jobs" and "KeepFolders", which "&Save" writes after the five keys above.
+QList<SettingValue> FormatRunSettings(int jobsIndex, int keepFolders);
+
+// "Jobs": the position in JobsList() of "1".."16", or of "All cores" for "0". Anything else, absent or
+// written otherwise (" 2", "02", "17"), is "1": the run as it always was.
+int JobsIndex(const QString &value);
+
+// "KeepFolders": ticked for "1"; anything else, absent included, is clear.
+int KeepFoldersState(const QString &value);
+
+// The number of encoders for a "Jobs" item value: the value itself, or for 0 ("All cores") the processors
+// this process may use, at least one.
+int ResolveJobs(int jobsValue, int usableProcessors);

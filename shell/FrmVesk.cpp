@@ -164,6 +164,15 @@ bool FrmVesk::load(const QByteArrayList &arguments)
 {
     SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
     m_setting->loadSettings(store, [this](int state) { m_files->setIncludeSubDir(state); });
+    if (const QString unreadable = store.readError(); !unreadable.isEmpty()) {
+        // Said once: until the program ends, no store writes to that file, so the settings it holds survive.
+        m_services.dialogs->messageBox(nullptr,
+                                       QStringLiteral("The saved settings could not be read: %1.\r\n"
+                                                      "Corvalen starts with the default options and leaves that "
+                                                      "file as it is until it closes.")
+                                           .arg(unreadable),
+                                       Platform::Exclamation | Platform::OkOnly, {});
+    }
 
     if (!arguments.isEmpty()) {
         passCommandLineThrough(arguments);
@@ -314,4 +323,14 @@ void FrmVesk::setPageButtonsEnabled(bool enabled)
 void FrmVesk::browseFiles()
 {
     m_files->CmdBrowse_Click();
+}
+
+int FrmVesk::simultaneousConversions() const
+{
+    return m_setting->simultaneousConversions();
+}
+
+bool FrmVesk::keepFolders() const
+{
+    return m_setting->keepFolders();
 }

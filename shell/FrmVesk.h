@@ -53,6 +53,8 @@ public:
     QString optionString(const QString &baseName) override;
     void setPageButtonsEnabled(bool enabled) override;
     void browseFiles() override;
+    int simultaneousConversions() const override;
+    bool keepFolders() const override;
 
     static const QString DefaultFeedbackAddress;
 

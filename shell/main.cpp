@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QByteArrayList>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     // Every argument belongs to the encoder hand-off, byte for byte; Qt gets none of them.
@@ -14,10 +16,17 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
 
-    // A hand-off from a terminal without a display still works: it needs no window.
+    // A hand-off from a terminal without a display still works: it needs no window. The window does, and Qt's
+    // own complaint would only suggest reinstalling.
     const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
                           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (!arguments.isEmpty() && headless)
+    if (arguments.isEmpty() && headless) {
+        std::fputs("corvalen: a graphical display is needed (DISPLAY and WAYLAND_DISPLAY are not set); start it on a "
+                   "desktop, or in a virtual display: xvfb-run ./run.sh\n",
+                   stderr);
+        return 1;
+    }
+    if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     int qtArgc = 1;

@@ -153,7 +153,16 @@ void TestSettingLayout::controlsFitTheirFrames()
             VerifyFrameContent(frame);
         placed.append(child);
     }
-    QCOMPARE(placed.size(), 9); // six frames, three buttons
+    QCOMPARE(placed.size(), 10); // six frames, three buttons, "Keep sub-folders"
+    // "Keep sub-folders" stands on the buttons' line, between "Ad&vanced" and "&Defaults", clear of everything.
+    QWidget *keep = f->find<QWidget>(u"ChkKeepFolders"_s);
+    for (QWidget *other : std::as_const(placed)) {
+        if (other != keep)
+            QVERIFY2(!other->geometry().intersects(keep->geometry()), qPrintable(other->objectName()));
+    }
+    QVERIFY(qAbs(keep->geometry().center().y() - f->button(u"CmdAdvOpt"_s)->geometry().center().y()) <= 1);
+    QVERIFY(keep->x() > f->button(u"CmdAdvOpt"_s)->geometry().right());
+    QVERIFY(keep->geometry().right() < f->button(u"CmdRsetOpt"_s)->x());
 
     // "Fixed Bitrate" overlaps the quality frame by design and lies on top; what the quality frame holds
     // shows below it.
@@ -183,6 +192,10 @@ void TestSettingLayout::advancedPanelFits()
     VerifyFrameContent(panel);
     for (auto *frame : panel->findChildren<QGroupBox *>())
         VerifyFrameContent(frame);
+    // "Simultaneous conversions" shares the line of "Return", to its left.
+    QWidget *jobs = f->find<QWidget>(u"CboJobs"_s);
+    QVERIFY(jobs->isVisible());
+    QVERIFY(jobs->geometry().right() < f->button(u"CmdAdvReturn"_s)->x());
     // Each control keeps the height it needs.
     for (auto *edit : panel->findChildren<QLineEdit *>())
         QVERIFY2(edit->height() >= edit->minimumSizeHint().height(), qPrintable(edit->objectName()));

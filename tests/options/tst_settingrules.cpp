@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +36,9 @@ private slots:
     void trackLimitOnLeavingTheBox_data();
     void trackLimitOnLeavingTheBox();
     void pastedTexts();
+    void tabsAndLineBreaksNeverGetIn_data();
+    void tabsAndLineBreaksNeverGetIn();
+    void extractionOfANameWithTabs();
     void optionStringFromTheControls();
     void extractionDuringARun();
     void extractTestAndItsRefusal();
@@ -84,9 +89,12 @@ void TestSettingRules::bitrateRules_data()
         QTest::addRow("from maximum 40: fixed %s", qPrintable(rate))
             << max << u"40 kbs"_s << fix << rate << rate << u"320 kbs"_s;
     }
-    // The maximum goes to "320 kbs", which is not above the fixed rate: that rule puts the fixed rate back.
+    // The maximum goes to "320 kbs", which is not above the fixed rate: that rule puts the fixed rate back to
+    // 32 kbs, and the bitrate rule's own step 2 then sets the minimum, and so the fixed rate, to the 320 chosen.
     QTest::newRow("from maximum 40: fixed 320")
-        << max << u"40 kbs"_s << fix << u"320 kbs"_s << u"32 kbs"_s << u"320 kbs"_s;
+        << max << u"40 kbs"_s << fix << u"320 kbs"_s << u"320 kbs"_s << u"320 kbs"_s;
+    QTest::newRow("from maximum 40: minimum 320")
+        << max << u"40 kbs"_s << u"Combo1"_s << u"320 kbs"_s << u"320 kbs"_s << u"320 kbs"_s;
     QTest::newRow("from fixed 8: maximum 32") << fix << u"8 kbs"_s << max << u"32 kbs"_s << u"8 kbs"_s << u"32 kbs"_s;
     QTest::newRow("from fixed 16: maximum 16")
         << fix << u"16 kbs"_s << max << u"16 kbs"_s << u"32 kbs"_s << u"320 kbs"_s;
@@ -276,12 +284,12 @@ void TestSettingRules::pastedTexts()
     QLineEdit *title = f->box(u"TxtOptID3Title"_s);
     QApplication::clipboard()->setText(u"\"Quoted\"\tTitle"_s);
     title->paste();
-    QCOMPARE(f->page->getParams(u"x"_s), u" -b  32 -m j -h  --tt \"Quoted\tTitle\""_s);
+    QCOMPARE(f->page->getParams(u"x"_s), u" -b  32 -m j -h  --tt \"Quoted Title\""_s); // the tab became a blank
 
     // A paste that would go past the limit is refused as a whole.
     QApplication::clipboard()->setText(QString(30, u'p'));
     title->paste();
-    QCOMPARE(title->text(), u"\"Quoted\"\tTitle"_s);
+    QCOMPARE(title->text(), u"\"Quoted\" Title"_s);
 
     // A text set by the program (the settings) is kept whole; typing cannot make it longer.
     const QString loaded(45, u'L');
@@ -289,6 +297,74 @@ void TestSettingRules::pastedTexts()
     QCOMPARE(title->text(), loaded);
     Type(title, u"x"_s);
     QCOMPARE(title->text(), loaded);
+}
+
+void TestSettingRules::tabsAndLineBreaksNeverGetIn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QStringList texts{u"TxtOptID3Title"_s,   u"TxtOptID3artist"_s, u"TxtOptID3album"_s,
+                            u"TxtOptID3comment"_s, u"TxtformFilename"_s, u"TxtEPB"_s};
+    const QStringList digits{u"TxtOptID3year"_s, u"TxtOptID3track"_s};
+    for (const QString &route : {u"typed"_s, u"pasted"_s, u"dropped"_s, u"input method"_s, u"set by code"_s}) {
+        for (const QString &name : texts) {
+            QTest::addRow("%s %s", qPrintable(name), qPrintable(route))
+                << name << route << u"a\tb\r\nc\nd\u2028e"_s << u"a b c d e"_s;
+        }
+        for (const QString &name : digits)
+            QTest::addRow("%s %s", qPrintable(name), qPrintable(route)) << name << route << u"1\r\n2"_s << u"1 2"_s;
+    }
+}
+
+void TestSettingRules::tabsAndLineBreaksNeverGetIn()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, route);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QLineEdit *box = f->box(name);
+    box->clear();
+    bool arrived = true;
+    if (route == u"typed"_s) {
+        // One key event can carry several characters (input tools, xdotool type).
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text, Qt::NoModifier);
+    } else if (route == u"pasted"_s) {
+        QApplication::clipboard()->setText(text);
+        box->paste();
+    } else if (route == u"dropped"_s) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at = box->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        arrived = drop.isAccepted(); // a box may refuse drops altogether
+    } else if (route == u"input method"_s) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+    } else {
+        box->setText(text);
+    }
+    QCOMPARE(box->text(), arrived ? expected : QString());
+    QCOMPARE(box->cursorPosition(), box->text().size());
+}
+
+void TestSettingRules::extractionOfANameWithTabs()
+{
+    // A file name may hold a tab or a line break: the sample and the results still hold one line each.
+    f->box(u"TxtEPB"_s)->setText(u"TA"_s);
+    f->check(u"ChkExtFn2IDTag"_s)->click();
+    QCOMPARE(f->page->getParams(u"My\tSong--The\nBand"_s), u" -b  32 -m j -h  --tt \"My Song\" --ta \"The Band\""_s);
+    QCOMPARE(f->box(u"TxtformFilename"_s)->text(), u"My Song--The Band"_s);
+    QCOMPARE(f->box(u"TxtTagTitle"_s)->text(), u"My Song"_s);
+    QCOMPARE(f->box(u"TxtTagTitle"_s)->toolTip(), u"My Song"_s);
+    QCOMPARE(f->box(u"TxtTagArtist"_s)->text(), u"The Band"_s);
 }
 
 void TestSettingRules::optionStringFromTheControls()

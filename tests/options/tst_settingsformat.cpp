@@ -1,3 +1,4 @@
+#include "OptionRules.h"
 #include "SettingsFormat.h"
 
 #include <QTest>
@@ -13,6 +14,14 @@ private slots:
     void additionOptionWritten_data();
     void additionOptionWritten();
     void textsStoredAsTheyStand();
+    void oneLine_data();
+    void oneLine();
+    void textsWithBreaksKeepTheirFields();
+    void jobsSetting_data();
+    void jobsSetting();
+    void keepFoldersSetting_data();
+    void keepFoldersSetting();
+    void resolveJobs();
     void parseWhole();
     void parseStopsAtTheFirstBrokenField_data();
     void parseStopsAtTheFirstBrokenField();
@@ -81,6 +90,110 @@ void TestSettingsFormat::textsStoredAsTheyStand()
     QCOMPARE(values[1].value, u"0\t1\t0\t0\t0\t0\t2\t"_s);
     QCOMPARE(values[3].value, u"Al\tAr \"x\"\tC\tTïtle\t7\t2004\t"_s);
     QCOMPARE(values[4].value, u"/music/out dir"_s);
+}
+
+void TestSettingsFormat::oneLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedPosition");
+    QTest::newRow("nothing to do") << u"Ærø \"x\""_s << 3 << u"Ærø \"x\""_s << 3;
+    QTest::newRow("tab") << u"a\tb"_s << 3 << u"a b"_s << 3;
+    QTest::newRow("line feed and carriage return") << u"\na\r"_s << 3 << u" a "_s << 3;
+    QTest::newRow("CR LF is one blank") << u"a\r\nb"_s << 4 << u"a b"_s << 3;
+    QTest::newRow("cursor between CR and LF") << u"a\r\nb"_s << 2 << u"a b"_s << 1;
+    QTest::newRow("cursor before CR LF") << u"a\r\nb"_s << 1 << u"a b"_s << 1;
+    QTest::newRow("LF CR is two") << u"a\n\rb"_s << 4 << u"a  b"_s << 4;
+    QTest::newRow("other separators") << u"\v\f\u0085\u2028\u2029"_s << 5 << u"     "_s << 5;
+    QTest::newRow("other control characters stay") << u"a\u0001\u001fb"_s << 0 << u"a\u0001\u001fb"_s << 0;
+    QTest::newRow("only breaks") << u"\r\n\r\n"_s << 4 << u"  "_s << 2;
+}
+
+void TestSettingsFormat::oneLine()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QTEST(OneLine(text, position), "expected");
+    QTEST(position, "expectedPosition");
+    QTEST(OneLine(text), "expected");
+}
+
+void TestSettingsFormat::textsWithBreaksKeepTheirFields()
+{
+    // Whatever the texts hold, the saved block reads back into the same six fields.
+    EncoderOptions o;
+    o.TxtOptID3album = u"Al\tbum"_s;
+    o.TxtOptID3artist = u"Ar\r\ntist"_s;
+    o.TxtOptID3comment = u"\t"_s;
+    o.TxtOptID3Title = u"Ti\ntle"_s;
+    o.TxtOptID3track = u"7"_s;
+    o.TxtOptID3year = u"2004"_s;
+    const QList<SettingValue> values = FormatSettings(o);
+    QCOMPARE(values[3].value, u"Al bum\tAr tist\t \tTi tle\t7\t2004\t"_s);
+    const StoredOptions stored = ParseStoredOptions(values[0].value, values[1].value, values[3].value);
+    QVERIFY(stored.complete);
+    QCOMPARE(stored.values[16], (StoredValue{StoredControl::TxtOptID3track, 0, u"7"_s}));
+    QCOMPARE(stored.values[17], (StoredValue{StoredControl::TxtOptID3year, 0, u"2004"_s}));
+}
+
+void TestSettingsFormat::jobsSetting_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("entry");  // the list entry it selects
+    QTest::addColumn<bool>("canonical"); // written back as it was read
+    QTest::newRow("absent") << QString() << u"1"_s << false;
+    QTest::newRow("1") << u"1"_s << u"1"_s << true;
+    QTest::newRow("2") << u"2"_s << u"2"_s << true;
+    QTest::newRow("16") << u"16"_s << u"16"_s << true;
+    QTest::newRow("0 is all cores") << u"0"_s << u"All cores"_s << true;
+    for (const char *invalid : {"17", "-1", " 2", "2 ", "02", "2.0", "+2", "two", "All cores"})
+        QTest::addRow("invalid '%s'", invalid) << QString::fromLatin1(invalid) << u"1"_s << false;
+}
+
+void TestSettingsFormat::jobsSetting()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, canonical);
+    const int index = JobsIndex(stored);
+    QTEST(JobsList().at(index).text, "entry");
+    const QList<SettingValue> written = FormatRunSettings(index, 0);
+    QCOMPARE(written[0].key, u"Jobs"_s);
+    if (canonical)
+        QCOMPARE(written[0].value, stored);
+    else
+        QCOMPARE(written[0].value, u"1"_s);
+}
+
+void TestSettingsFormat::keepFoldersSetting_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("state");
+    QTest::newRow("absent") << QString() << 0;
+    QTest::newRow("1") << u"1"_s << 1;
+    QTest::newRow("0") << u"0"_s << 0;
+    QTest::newRow("2") << u"2"_s << 0;
+    QTest::newRow("blank 1") << u" 1"_s << 0;
+    QTest::newRow("word") << u"yes"_s << 0;
+}
+
+void TestSettingsFormat::keepFoldersSetting()
+{
+    QFETCH(QString, stored);
+    QTEST(KeepFoldersState(stored), "state");
+    QCOMPARE(FormatRunSettings(0, 1)[1], (SettingValue{u"KeepFolders"_s, u"1"_s}));
+    QCOMPARE(FormatRunSettings(0, 0)[1].value, u"0"_s);
+    QCOMPARE(FormatRunSettings(0, 2)[1].value, u"0"_s); // only ticked counts
+}
+
+void TestSettingsFormat::resolveJobs()
+{
+    QCOMPARE(ResolveJobs(1, 8), 1);
+    QCOMPARE(ResolveJobs(16, 2), 16); // asked for: more encoders than cores is the person's choice
+    QCOMPARE(ResolveJobs(0, 8), 8);
+    QCOMPARE(ResolveJobs(0, 0), 1);
+    QCOMPARE(JobsList().size(), 17);
+    QCOMPARE(JobsList().at(ListIndex::AllCores).value, 0);
 }
 
 void TestSettingsFormat::parseWhole()

@@ -1,8 +1,11 @@
 #include "PageFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+
+#include <sched.h>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +21,14 @@ private slots:
     void firstStart();
     void saveAfterFirstStartWritesTheDefaultsRow();
     void roundTrip();
+    void textsWithBreaksComeBackInTheirFields();
+    void storedLineBreaksLoadAsBlanks();
+    void runSettingsRoundTrip_data();
+    void runSettingsRoundTrip();
+    void storedRunSettings_data();
+    void storedRunSettings();
+    void defaultsLeaveTheRunSettingsAlone();
+    void allCoresFollowsTheAffinity();
     void storedStates_data();
     void storedStates();
     void brokenStoreGivesTheDefaults_data();
@@ -87,7 +98,7 @@ void TestSettingsLoad::roundTrip()
 {
     SettingPage &first = f->start();
     f->check(u"ChkOptVarBit"_s)->click();
-    f->choose(u"CboOptFixBit"_s, u"256 kbs"_s);
+    f->choose(u"CboOptFixBit"_s, u"320 kbs"_s); // the highest rate, with the maximum at 320 too
     f->choose(u"CboOptVBRq"_s, u"0 (highest)"_s);
     f->check(u"ChkOptEnforce"_s)->click();
     f->check(u"ChkOptFast"_s)->click();
@@ -116,6 +127,134 @@ void TestSettingsLoad::roundTrip()
     QVERIFY(f->find<QWidget>(u"CboOptVBRq"_s)->isEnabled());
 }
 
+void TestSettingsLoad::textsWithBreaksComeBackInTheirFields()
+{
+    SettingPage &first = f->start();
+    f->box(u"TxtOptID3Title"_s)->setText(u"Two\tparts"_s);
+    QApplication::clipboard()->setText(u"Line\r\nbreak"_s);
+    f->box(u"TxtOptID3artist"_s)->paste();
+    QTest::sendKeyEvent(QTest::Click, f->box(u"TxtOptID3comment"_s), Qt::Key_unknown, u"c\td"_s, Qt::NoModifier);
+    f->box(u"TxtOptID3album"_s)->insert(u"\nAlbum"_s);
+    f->box(u"TxtOptID3year"_s)->setText(u"1999"_s);
+    f->box(u"TxtOptID3track"_s)->setText(u"\t12"_s);
+    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    QTest::mouseClick(f->button(u"CmdSetDefault"_s), Qt::LeftButton);
+    QCOMPARE(f->store().read(u"Setting"_s, u"NormalTxtCfg"_s), u" Album\tLine break\tc d\tTwo parts\t 12\t1999\t"_s);
+    const EncoderOptions saved = first.options();
+
+    SettingPage &second = f->start();
+    QCOMPARE(second.options(), saved);
+    QCOMPARE(f->box(u"TxtOptID3year"_s)->text(), u"1999"_s);
+}
+
+void TestSettingsLoad::storedLineBreaksLoadAsBlanks()
+{
+    // A block written by hand or by an older version: each field lands in its own box, on one line.
+    f->writeSetting(u"NormalCboCfg"_s, u"3\t5\t18\t2\t0\t"_s);
+    f->writeSetting(u"NormalChkCfg"_s, u"1\t0\t0\t0\t0\t0\t0\t"_s);
+    f->writeSetting(u"NormalTxtCfg"_s, u"Al\nbum\tArt\r\nist\tCom\u2028ment\tTitle\r\t7\t2004\t"_s);
+    SettingPage &page = f->start();
+    QCOMPARE(f->box(u"TxtOptID3album"_s)->text(), u"Al bum"_s);
+    QCOMPARE(f->box(u"TxtOptID3artist"_s)->text(), u"Art ist"_s);
+    QCOMPARE(f->box(u"TxtOptID3comment"_s)->text(), u"Com ment"_s);
+    QCOMPARE(f->box(u"TxtOptID3Title"_s)->text(), u"Title "_s);
+    QCOMPARE(page.getParams(u"x"_s),
+             u" -b  32 -m j -h  --tt \"Title \" --ta \"Art ist\" --tl \"Al bum\" --ty 2004 --tc \"Com ment\" --tn 7"_s);
+}
+
+void TestSettingsLoad::runSettingsRoundTrip_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("jobs"); // as stored
+    QTest::newRow("7, keep") << u"7"_s << true << u"7"_s;
+    QTest::newRow("16") << u"16"_s << false << u"16"_s;
+    QTest::newRow("all cores") << u"All cores"_s << false << u"0"_s;
+    QTest::newRow("1, keep") << u"1"_s << true << u"1"_s;
+}
+
+void TestSettingsLoad::runSettingsRoundTrip()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, keep);
+    SettingPage &first = f->start();
+    f->choose(u"CboJobs"_s, entry);
+    if (keep)
+        QTest::mouseClick(f->check(u"ChkKeepFolders"_s), Qt::LeftButton);
+    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    QTest::mouseClick(f->button(u"CmdSetDefault"_s), Qt::LeftButton);
+    QCOMPARE(f->dialogs.messages.value(0).text, u"Settings saved successfully."_s);
+    QTEST(f->store().read(u"Setting"_s, u"Jobs"_s), "jobs");
+    QCOMPARE(f->store().read(u"Setting"_s, u"KeepFolders"_s), keep ? u"1"_s : u"0"_s);
+    const int conversions = first.simultaneousConversions();
+
+    SettingPage &second = f->start();
+    QCOMPARE(f->text(u"CboJobs"_s), entry);
+    QCOMPARE(second.keepFolders(), keep);
+    QCOMPARE(second.simultaneousConversions(), conversions);
+    if (entry != u"All cores"_s)
+        QCOMPARE(second.simultaneousConversions(), entry.toInt());
+}
+
+void TestSettingsLoad::storedRunSettings_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("keep");
+    QTest::newRow("absent: one at a time, folders not kept") << Settings{} << u"1"_s << 0;
+    QTest::newRow("4 and kept") << Settings{{u"Jobs"_s, u"4"_s}, {u"KeepFolders"_s, u"1"_s}} << u"4"_s << 1;
+    QTest::newRow("0 is all cores") << Settings{{u"Jobs"_s, u"0"_s}} << u"All cores"_s << 0;
+    QTest::newRow("out of range") << Settings{{u"Jobs"_s, u"32"_s}, {u"KeepFolders"_s, u"2"_s}} << u"1"_s << 0;
+    QTest::newRow("not a number") << Settings{{u"Jobs"_s, u"many"_s}, {u"KeepFolders"_s, u"yes"_s}} << u"1"_s << 0;
+    // Loaded whatever happens to the option keys.
+    QTest::newRow("with broken options") << Settings{{u"NormalCboCfg"_s, u"x\t"_s},
+                                                     {u"Jobs"_s, u"3"_s},
+                                                     {u"KeepFolders"_s, u"1"_s}}
+                                         << u"3"_s << 1;
+}
+
+void TestSettingsLoad::storedRunSettings()
+{
+    QFETCH(Settings, settings);
+    for (const auto &[key, value] : settings)
+        f->writeSetting(key, value);
+    f->start();
+    QTEST(f->text(u"CboJobs"_s), "entry");
+    QTEST(f->check(u"ChkKeepFolders"_s)->value(), "keep");
+}
+
+void TestSettingsLoad::defaultsLeaveTheRunSettingsAlone()
+{
+    SettingPage &page = f->start();
+    f->choose(u"CboJobs"_s, u"4"_s);
+    QTest::mouseClick(f->check(u"ChkKeepFolders"_s), Qt::LeftButton);
+    QTest::mouseClick(f->button(u"CmdRsetOpt"_s), Qt::LeftButton);
+    QCOMPARE(f->text(u"CboJobs"_s), u"4"_s);
+    QVERIFY(page.keepFolders());
+    QCOMPARE(page.simultaneousConversions(), 4);
+    QCOMPARE(page.options(), EncoderOptions{});
+}
+
+void TestSettingsLoad::allCoresFollowsTheAffinity()
+{
+    // "All cores" counts the processors this process may use, not those of the machine.
+    SettingPage &page = f->start();
+    f->choose(u"CboJobs"_s, u"All cores"_s);
+    cpu_set_t original;
+    QCOMPARE(::sched_getaffinity(0, sizeof original, &original), 0);
+    QCOMPARE(page.simultaneousConversions(), CPU_COUNT(&original));
+    int first = 0;
+    while (!CPU_ISSET(first, &original))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    QCOMPARE(::sched_setaffinity(0, sizeof one, &one), 0);
+    const int limited = page.simultaneousConversions();
+    QCOMPARE(::sched_setaffinity(0, sizeof original, &original), 0);
+    QCOMPARE(limited, 1);
+}
+
 void TestSettingsLoad::storedStates_data()
 {
     QTest::addColumn<Settings>("settings");
@@ -132,9 +271,9 @@ void TestSettingsLoad::storedStates_data()
         return Settings{
             {u"NormalCboCfg"_s, cbo}, {u"NormalChkCfg"_s, checks.isEmpty() ? chk : checks}, {u"NormalTxtCfg"_s, txt}};
     };
-    QTest::newRow("fixed 320 with maximum 320 comes back as 32")
-        << base(u"17\t5\t18\t2\t0\t"_s) << u"32 kbs"_s << u"320 kbs"_s << QList<int>{1, 0} << QList<int>{0, 0}
-        << QList<int>{1} << u" -b  32 -m j -h "_s;
+    QTest::newRow("fixed 320 with maximum 320 comes back unchanged")
+        << base(u"17\t5\t18\t2\t0\t"_s) << u"320 kbs"_s << u"320 kbs"_s << QList<int>{1, 0} << QList<int>{0, 0}
+        << QList<int>{1} << u" -b  320 -m j -h "_s;
     QTest::newRow("fixed 256 with maximum 320 comes back unchanged")
         << base(u"16\t5\t18\t2\t0\t"_s) << u"256 kbs"_s << u"320 kbs"_s << QList<int>{1, 0} << QList<int>{0, 0}
         << QList<int>{1} << u" -b  256 -m j -h "_s;

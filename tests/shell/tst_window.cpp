@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 #include "FrmVesk.h"
 #include "RecordingDesktop.h"
+#include "RecordingEncoder.h"
 #include "ScriptedDialogs.h"
 #include "SettingsStore.h"
 #include "Twips.h"
@@ -19,29 +20,9 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-
-// A stand-in encoder that records its working directory and arguments, NUL-separated.
-void writeRecordingEncoder(const QString &directory, const QString &recordPath)
-{
-    QFile script(directory + QStringLiteral("/mp3enc"));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s\\0' \"$PWD\" \"$@\" > '" + QFile::encodeName(recordPath) + ".tmp'\nmv '" +
-                 QFile::encodeName(recordPath) + ".tmp' '" + QFile::encodeName(recordPath) + "'\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-QByteArrayList readRecord(const QString &recordPath)
-{
-    QFile file(recordPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArrayList parts = file.readAll().split('\0');
-    if (!parts.isEmpty() && parts.last().isEmpty())
-        parts.removeLast();
-    return parts;
-}
 
 QByteArrayList awkwardArguments()
 {
@@ -74,6 +55,9 @@ private slots:
     void feedbackFailureIsShownAndTheWindowStays();
     void helpOpensTheManualOrNothing();
     void outputDirectoryBoxesMirror();
+    void batchHostReadsTheRunSettings();
+    void sharedAccessKeysMoveTheFocus_data();
+    void sharedAccessKeysMoveTheFocus();
     void passThroughStartsEncoderWithArgumentsUnchanged();
     void passThroughLaunchFailureShowsExecErr_data();
     void passThroughLaunchFailureShowsExecErr();
@@ -323,11 +307,64 @@ void TestWindow::outputDirectoryBoxesMirror()
     QCOMPARE(settingBox->text(), QStringLiteral("/tmp/ü"));
 }
 
+void TestWindow::batchHostReadsTheRunSettings()
+{
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    const BatchHost &host = *window;
+    QCOMPARE(host.simultaneousConversions(), 1);
+    QVERIFY(!host.keepFolders());
+    auto *jobs = window->findChild<QComboBox *>(QStringLiteral("CboJobs"));
+    jobs->setCurrentIndex(jobs->findText(QStringLiteral("3")));
+    window->findChild<QCheckBox *>(QStringLiteral("ChkKeepFolders"))->click();
+    QCOMPARE(host.simultaneousConversions(), 3);
+    QVERIFY(host.keepFolders());
+}
+
+void TestWindow::sharedAccessKeysMoveTheFocus_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<QStringList>("controls"); // the two visible controls with that letter
+    QTest::newRow("Alt+C on the Files page") << 0 << 'C' << QStringList{u"CmdStep2"_s, u"CmdClear"_s};
+    QTest::newRow("Alt+I on the Files page") << 0 << 'I' << QStringList{u"CmdBrowse"_s, u"ChkIncludeSubDir"_s};
+    QTest::newRow("Alt+S on the Setting page") << 1 << 'S' << QStringList{u"CmdStep1"_s, u"CmdSetDefault"_s};
+    QTest::newRow("Alt+C on the Convert page") << 2 << 'C' << QStringList{u"CmdStep2"_s, u"CmdCancel"_s};
+}
+
+// What the manual tells: the first press moves the focus to one of the two, the next to the other, and
+// Space presses the one that has the focus.
+void TestWindow::sharedAccessKeysMoveTheFocus()
+{
+    QFETCH(int, page);
+    QFETCH(char, letter);
+    QFETCH(QStringList, controls);
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->CmdStep_Click(page);
+    const auto key = Qt::Key(Qt::Key_A + (letter - 'A'));
+    QStringList focused;
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(window, key, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::focusWidget() && controls.contains(QApplication::focusWidget()->objectName()));
+        focused << QApplication::focusWidget()->objectName();
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(window->page(k)->isVisible(), k == page); // nothing was pressed
+    }
+    focused.sort();
+    QStringList expected = controls;
+    expected.sort();
+    QCOMPARE(focused, expected);
+}
+
 void TestWindow::passThroughStartsEncoderWithArgumentsUnchanged()
 {
     QTemporaryDir caller;
     const QString record = caller.filePath(QStringLiteral("record"));
-    writeRecordingEncoder(m_appDir->path(), record);
+    WriteRecordingEncoder(m_appDir->path(), record);
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(caller.path()));
 
@@ -339,7 +376,7 @@ void TestWindow::passThroughStartsEncoderWithArgumentsUnchanged()
     QVERIFY(!window->passThroughFailed());
     QTRY_VERIFY(QFile::exists(record));
 
-    const QByteArrayList recorded = readRecord(record);
+    const QByteArrayList recorded = ReadRecord(record);
     QCOMPARE(recorded.value(0), QFile::encodeName(QFileInfo(caller.path()).canonicalFilePath()));
     QCOMPARE(recorded.mid(1), awkwardArguments());
     QVERIFY(m_dialogs.messages.isEmpty());
@@ -382,7 +419,7 @@ void TestWindow::programWithArgumentsShowsNoWindowAndEnds()
     QVERIFY(QFile::copy(QStringLiteral(CORVALEN_BIN_DIR "/corvalen"), program));
     QTemporaryDir caller;
     const QString record = caller.filePath(QStringLiteral("record"));
-    writeRecordingEncoder(m_appDir->path(), record);
+    WriteRecordingEncoder(m_appDir->path(), record);
 
     SettingsStore trace(QStringLiteral("Corvalen"), m_config->path());
     QVERIFY(trace.write(QStringLiteral("DEBUG"), QStringLiteral("Info001"), QStringLiteral("CS_C:Do$L")));
@@ -398,7 +435,7 @@ void TestWindow::programWithArgumentsShowsNoWindowAndEnds()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QTRY_VERIFY(QFile::exists(record));
-    QCOMPARE(readRecord(record).mid(1), (QByteArrayList{"-b", "128", "my song.wav"}));
+    QCOMPARE(ReadRecord(record).mid(1), (QByteArrayList{"-b", "128", "my song.wav"}));
 
     // Settings were loaded first, and the unload removed the trail of earlier runs.
     const SettingsStore settings(QStringLiteral("QUENTARIS"), m_config->path());
