@@ -171,7 +171,7 @@ bool FrmVesk::load(const QByteArrayList &arguments)
                                                       "Corvalen starts with the default options and leaves that "
                                                       "file as it is until it closes.")
                                            .arg(unreadable),
-                                       Platform::Exclamation | Platform::OkOnly, {});
+                                       Platform::Icon::Exclamation | Platform::Buttons::Ok, {});
     }
 
     if (!arguments.isEmpty()) {

@@ -137,7 +137,7 @@ void TestSettingsLoad::textsWithBreaksComeBackInTheirFields()
     f->box(u"TxtOptID3album"_s)->insert(u"\nAlbum"_s);
     f->box(u"TxtOptID3year"_s)->setText(u"1999"_s);
     f->box(u"TxtOptID3track"_s)->setText(u"\t12"_s);
-    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    f->dialogs.answers.enqueue(Platform::Answer::Ok);
     QTest::mouseClick(f->button(u"CmdSetDefault"_s), Qt::LeftButton);
     QCOMPARE(f->store().read(u"Setting"_s, u"NormalTxtCfg"_s), u" Album\tLine break\tc d\tTwo parts\t 12\t1999\t"_s);
     const EncoderOptions saved = first.options();
@@ -181,7 +181,7 @@ void TestSettingsLoad::runSettingsRoundTrip()
     f->choose(u"CboJobs"_s, entry);
     if (keep)
         QTest::mouseClick(f->check(u"ChkKeepFolders"_s), Qt::LeftButton);
-    f->dialogs.answers.enqueue(Platform::AnswerOk);
+    f->dialogs.answers.enqueue(Platform::Answer::Ok);
     QTest::mouseClick(f->button(u"CmdSetDefault"_s), Qt::LeftButton);
     QCOMPARE(f->dialogs.messages.value(0).text, u"Settings saved successfully."_s);
     QTEST(f->store().read(u"Setting"_s, u"Jobs"_s), "jobs");

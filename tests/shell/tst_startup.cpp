@@ -137,7 +137,7 @@ FrmVesk &TestStartup::start()
 
 void TestStartup::save()
 {
-    m_dialogs.answers.enqueue(Platform::AnswerOk);
+    m_dialogs.answers.enqueue(Platform::Answer::Ok);
     QTest::mouseClick(m_window->findChild<QPushButton *>(u"CmdSetDefault"_s), Qt::LeftButton);
 }
 
@@ -154,12 +154,12 @@ void TestStartup::unreadableSettingsAreReportedOnceAndKept()
     MakeHostile(kind, settingsPath());
     const QString before = Identity(settingsPath());
 
-    m_dialogs.answers.enqueue(Platform::AnswerOk);
+    m_dialogs.answers.enqueue(Platform::Answer::Ok);
     FrmVesk &window = start();
     QCOMPARE(m_dialogs.messages.size(), 1);
     QVERIFY2(m_dialogs.messages[0].text.startsWith(u"The saved settings could not be read: "_s + settingsPath() + u' '),
              qPrintable(m_dialogs.messages[0].text));
-    QCOMPARE(m_dialogs.messages[0].style, Platform::Exclamation | Platform::OkOnly);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::Icon::Exclamation | Platform::Buttons::Ok);
     QCOMPARE(window.settingPage()->options(), EncoderOptions{});
 
     // Neither the include-subdirectory box nor Save touches the file, and the failed Save says why.
