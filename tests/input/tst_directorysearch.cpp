@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -90,7 +92,7 @@ private slots:
     void fileErrors();
     void vanishingFolder();
     void namesThatAreNoText();
-    void addDirectoryDuringASearchJoinsIt();
+    void addDirectoryDuringASearchWaitsItsTurn();
     void clearDuringASearchClearsWhatWasFound();
     void includeSubDirIsStored();
     void grayedIncludeSubDir();
@@ -98,7 +100,9 @@ private slots:
 private:
     QStringList entries() const;
     QStringList relative(const QStringList &names) const;
+    DirectorySearch &searcher() const { return m_page->folderInput()->search(); }
     void addFolder(const QString &folder);
+    void waitForSearch();
     QString stored() const;
 
     FolderTree m_tree;
@@ -141,6 +145,7 @@ void TestDirectorySearch::init()
 
 void TestDirectorySearch::cleanup()
 {
+    QVERIFY(!searcher().isRunning());
     QCOMPARE(m_dialogs.unansweredMessages, 0);
     QVERIFY(m_dialogs.answers.isEmpty());
     m_enables.reset();
@@ -167,6 +172,13 @@ void TestDirectorySearch::addFolder(const QString &folder)
 {
     m_dialogs.folders.enqueue(folder);
     QTest::mouseClick(m_page->addFolderButton(), Qt::LeftButton);
+    waitForSearch();
+}
+
+void TestDirectorySearch::waitForSearch()
+{
+    // The click only queues the search; it runs in slices on the event loop.
+    QTRY_VERIFY(!searcher().isRunning());
 }
 
 QString TestDirectorySearch::stored() const
@@ -253,6 +265,7 @@ void TestDirectorySearch::findFilesDirJoinsOnce()
     DirectorySearch search(
         &files, &dirs, m_dialogs, lister, [] { return false; }, nullptr);
     search.FindFilesDir(folder, u"*.wav"_s);
+    QTRY_VERIFY(!search.isRunning());
     QCOMPARE(lister.folders, QStringList{joined});
     QCOMPARE(files.count(), 2);
     QCOMPARE(files.item(0)->text(), joined + u"x.wav"_s);
@@ -452,8 +465,7 @@ void TestDirectorySearch::vanishingFolder()
     m_dialogs.answers.enqueue(Platform::Answer::Ignore);
     m_dialogs.answers.enqueue(Platform::Answer::Ignore);
     m_page->setIncludeSubDir(1);
-    m_dialogs.folders.enqueue(tree.path(u"V"_s));
-    QTest::mouseClick(m_page->addFolderButton(), Qt::LeftButton);
+    addFolder(tree.path(u"V"_s));
 
     QCOMPARE(entries(), (QStringList{tree.path(u"V/a.wav"_s), tree.path(u"V/B/b.wav"_s), tree.path(u"V/D/d.wav"_s)}));
     QCOMPARE(m_dialogs.messages.size(), 2);
@@ -479,8 +491,7 @@ void TestDirectorySearch::namesThatAreNoText()
         }
     }
     m_page->setIncludeSubDir(1);
-    m_dialogs.folders.enqueue(tree.path(u"N"_s));
-    QTest::mouseClick(m_page->addFolderButton(), Qt::LeftButton);
+    addFolder(tree.path(u"N"_s));
     QCOMPARE(entries(), (QStringList{tree.path(u"N/new\nline.wav"_s), tree.path(u"N/sub/ok.wav"_s)}));
 
     // Qt cannot name them either: take them away by their bytes.
@@ -490,28 +501,36 @@ void TestDirectorySearch::namesThatAreNoText()
     QCOMPARE(::rmdir(QByteArray(n + "/dir\xfe").constData()), 0);
 }
 
-void TestDirectorySearch::addDirectoryDuringASearchJoinsIt()
+void TestDirectorySearch::addDirectoryDuringASearchWaitsItsTurn()
 {
-    // The second click comes while the first search yields; its folder joins the running search.
-    m_page->setIncludeSubDir(0);
+    // The second click comes between two slices of the first search; its folder is searched after it, as
+    // a search of its own, so the files of each chosen folder stay together.
+    searcher().setSliceBudget(std::chrono::milliseconds(0));
+    m_page->setIncludeSubDir(1);
     m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
     m_dialogs.folders.enqueue(m_tree.path(u"L"_s));
     bool clicked = false;
-    QTimer::singleShot(0, this, [&] {
-        QVERIFY(m_page->folderInput()->search().isRunning());
-        m_page->addFolderButton()->click();
-        clicked = true;
-    });
+    m_lister.beforeListing = [&](Op op, const QString &dir) {
+        if (op != Op::FileListing || dir != m_tree.path(u"A/"_s))
+            return;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(searcher().isRunning());
+            m_page->addFolderButton()->click();
+            clicked = true;
+        });
+    };
     m_page->addFolderButton()->click();
+    waitForSearch();
     QVERIFY(clicked);
-    QVERIFY(!m_page->folderInput()->search().isRunning());
-    QCOMPARE(entries(), relative({u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s}));
+    QCOMPARE(entries(), relative({u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/B/y.wav"_s, u"A/C/z.wav"_s,
+                                  u"A/C/D/w.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s, u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
 }
 
 void TestDirectorySearch::clearDuringASearchClearsWhatWasFound()
 {
-    // Clear pressed while the search yields in M: everything found before the press goes, L's files
+    // Clear pressed while the search lists M: everything found before the press goes, L's files
     // included, and what comes after stays.
+    searcher().setSliceBudget(std::chrono::milliseconds(0));
     m_page->setIncludeSubDir(1);
     m_lister.beforeListing = [&](Op op, const QString &dir) {
         if (op == Op::FileListing && dir == m_tree.path(u"L/M/"_s)) {

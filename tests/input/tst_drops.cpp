@@ -2,6 +2,7 @@
 // file list, the window and its background picture; quick conversion through the real mp3enc.
 #include "ConvertPage.h"
 #include "DirectorySearch.h"
+#include "DropHandler.h"
 #include "FilesPage.h"
 #include "FolderFixture.h"
 #include "FolderInput.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +86,7 @@ private slots:
     void noFileList();
     void folderDropListsLikeAddDirectory();
     void droppedTwiceListedTwice();
+    void dropsQueueInTheirOrder();
     void droppedLinkToAFolderIsThatFolder();
     void fileErrorDuringADrop_data();
     void fileErrorDuringADrop();
@@ -152,9 +155,9 @@ QStringList TestDrops::entries() const
 
 void TestDrops::waitForDrops()
 {
-    // The handling runs queued after the drop event; one pass of the event loop runs it.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // The handling runs in slices on the event loop after the drop event, the folder searches too.
+    FolderInput *folders = m_window->filesPage()->folderInput();
+    QTRY_VERIFY(!folders->drops().isHandling() && !folders->search().isRunning());
 }
 
 void TestDrops::listDropAddsSoundFilesAfterTheEvent()
@@ -265,6 +268,7 @@ void TestDrops::folderDropListsLikeAddDirectory()
         m_window->filesPage()->setIncludeSubDir(includeSubDir);
         m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
         m_window->filesPage()->addFolderButton()->click();
+        waitForDrops();
         const QStringList searched = entries();
         m_window->filesPage()->CmdClear_Click();
 
@@ -286,6 +290,23 @@ void TestDrops::droppedTwiceListedTwice()
     QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
     QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
     QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"x.WAV"_s), m_tree.path(u"x.WAV"_s)}));
+}
+
+void TestDrops::dropsQueueInTheirOrder()
+{
+    // Three drops delivered before any is handled: each is handled whole, its folders searched in turn,
+    // before the next begins.
+    m_window->filesPage()->setIncludeSubDir(1);
+    m_window->filesPage()->folderInput()->search().setSliceBudget(std::chrono::milliseconds(0));
+    m_window->filesPage()->folderInput()->drops().setSliceBudget(std::chrono::milliseconds(0));
+    const auto first = urlsOf({m_tree.path(u"A"_s), m_tree.path(u"x.WAV"_s)});
+    const auto second = urlsOf({m_tree.path(u"y.mp3"_s), m_tree.path(u"C"_s)});
+    const auto third = urlsOf({m_tree.path(u"A/B"_s)});
+    for (const QMimeData *data : {first.get(), second.get(), third.get()})
+        QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    waitForDrops();
+    QCOMPARE(entries(), (QStringList{m_tree.path(u"A/a.wav"_s), m_tree.path(u"A/B/b.WAV"_s), m_tree.path(u"x.WAV"_s),
+                                     m_tree.path(u"y.mp3"_s), m_tree.path(u"C/c.wav"_s), m_tree.path(u"A/B/b.WAV"_s)}));
 }
 
 void TestDrops::droppedLinkToAFolderIsThatFolder()
@@ -329,8 +350,8 @@ void TestDrops::fileErrorDuringADrop()
     QStringList paths;
     for (const QString &name : expected)
         paths.append(m_tree.path(name));
-    QTRY_COMPARE(entries(), paths);
     waitForDrops();
+    QCOMPARE(entries(), paths);
     QCOMPARE(m_dialogs.messages.size(), answer < 0 ? 0 : 1);
     if (answer >= 0)
         QCOMPARE(m_dialogs.messages[0].text, u"Device I/O Error"_s);
@@ -341,20 +362,27 @@ void TestDrops::fileErrorDuringADrop()
 
 void TestDrops::dropDuringASearchWaitsForIt()
 {
-    // A drop that comes while "Add Directory..." yields is handled after that search, never inside it.
+    // A drop that comes between two slices of "Add Directory..." is handled after that search, never inside it.
+    DirectorySearch &search = m_window->filesPage()->folderInput()->search();
+    search.setSliceBudget(std::chrono::milliseconds(0));
     m_window->filesPage()->setIncludeSubDir(1);
     m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
     const auto data = urlsOf({m_tree.path(u"C"_s), m_tree.path(u"x.WAV"_s)});
     bool dropped = false;
-    QTimer::singleShot(0, this, [&] {
-        QVERIFY(m_window->filesPage()->folderInput()->search().isRunning());
-        QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
-        dropped = true;
-    });
+    m_lister.beforeListing = [&](Op op, const QString &dir) {
+        if (op != Op::FileListing || dir != m_tree.path(u"A/"_s))
+            return;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(search.isRunning());
+            QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+            dropped = true;
+        });
+    };
     m_window->filesPage()->addFolderButton()->click();
+    waitForDrops();
     QVERIFY(dropped);
-    QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"A/a.wav"_s), m_tree.path(u"A/B/b.WAV"_s),
-                                         m_tree.path(u"C/c.wav"_s), m_tree.path(u"x.WAV"_s)}));
+    QCOMPARE(entries(), (QStringList{m_tree.path(u"A/a.wav"_s), m_tree.path(u"A/B/b.WAV"_s), m_tree.path(u"C/c.wav"_s),
+                                     m_tree.path(u"x.WAV"_s)}));
 }
 
 void TestDrops::givingUpEnablesTheRunButtons()
@@ -368,6 +396,7 @@ void TestDrops::givingUpEnablesTheRunButtons()
     m_dialogs.answers.enqueue(Platform::Answer::Cancel);
     m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
     m_window->filesPage()->addFolderButton()->click();
+    waitForDrops();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready"_s);
