@@ -120,23 +120,23 @@ void DirectorySearch::step()
         m_filesDirectory = FileSystem::WithTrailingSeparator(m_dirs->item(0)->text());
         m_phase = Phase::StartFiles;
         return;
-    case Phase::StartFiles:
-        for (;;) {
-            const int error = m_lister.startListing(m_filesDirectory, m_current->filespec,
-                                                    AttributeHidden | AttributeSystem | AttributeArchive);
-            if (error == 0) {
-                m_phase = Phase::ListFiles;
-                return;
-            }
-            const int code = fileError(error);
-            if (code == FileErrorRepeat)
-                continue;
-            // Giving up on one folder's files gives up that folder only; the search goes on.
-            if (code != FileErrorSkip)
-                m_gaveUp = true;
-            filesListed();
+    case Phase::StartFiles: {
+        const FileStepOutcome started = RunFileStep(
+            [this] {
+                return m_lister.startListing(m_filesDirectory, m_current->filespec,
+                                             AttributeHidden | AttributeSystem | AttributeArchive);
+            },
+            [this](int error) { return fileError(error); });
+        if (started == FileStepOutcome::Done) {
+            m_phase = Phase::ListFiles;
             return;
         }
+        // Giving up on one folder's files gives up that folder only; the search goes on.
+        if (started == FileStepOutcome::GaveUp)
+            m_gaveUp = true;
+        filesListed();
+        return;
+    }
     case Phase::ListFiles:
         for (int n = 0; n < NamesPerStep; ++n) {
             QString name;
@@ -187,42 +187,25 @@ void DirectorySearch::becomeIdle()
 
 DirectorySearch::Outcome DirectorySearch::queueSubDirectories(const QString &directory)
 {
+    const auto askFileError = [this](int error) { return fileError(error); };
     const QString s = FileSystem::WithTrailingSeparator(directory);
-    bool listed = true;
-    for (;;) {
-        const int error = m_lister.startListing(s, QStringLiteral("*.*"), AttributeDirectory);
-        if (error == 0)
-            break;
-        const int code = fileError(error);
-        if (code == FileErrorRepeat)
-            continue;
-        if (code != FileErrorSkip)
-            return Outcome::GaveUp;
-        listed = false;
-        break;
-    }
+    const FileStepOutcome listing =
+        RunFileStep([&] { return m_lister.startListing(s, QStringLiteral("*.*"), AttributeDirectory); }, askFileError);
+    if (listing == FileStepOutcome::GaveUp)
+        return Outcome::GaveUp;
     QString name;
-    while (listed && m_lister.nextName(name)) {
+    while (listing == FileStepOutcome::Done && m_lister.nextName(name)) {
         if (name == u"." || name == u"..")
             continue;
         const QString path = s + name;
-        for (;;) {
-            int attributes = 0;
-            const int error = m_lister.attributes(path, attributes);
-            if (error == 0) {
-                // Links are not followed: one that points back to a parent would never end.
-                if ((attributes & AttributeDirectory) && !(attributes & AttributeLink))
-                    m_dirs->addItem(path + FileSystem::NativeSeparator);
-                break;
-            }
-            const int code = fileError(error);
-            if (code == FileErrorRepeat)
-                continue;
-            if (code != FileErrorSkip)
-                return Outcome::GaveUp;
-            m_dirs->addItem(path + FileSystem::NativeSeparator); // skipping the test runs the step it guards
-            break;
-        }
+        int attributes = 0;
+        const FileStepOutcome test = RunFileStep([&] { return m_lister.attributes(path, attributes); }, askFileError);
+        if (test == FileStepOutcome::GaveUp)
+            return Outcome::GaveUp;
+        // Skipping the test runs the step it guards. Links are not followed: one that points back to a
+        // parent would never end.
+        if (test == FileStepOutcome::Skipped || ((attributes & AttributeDirectory) && !(attributes & AttributeLink)))
+            m_dirs->addItem(path + FileSystem::NativeSeparator);
     }
     return Outcome::Finished;
 }

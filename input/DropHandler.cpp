@@ -168,21 +168,13 @@ DropHandler::Next DropHandler::advance()
 
 bool DropHandler::isFolder(const QString &path, bool &folder)
 {
-    for (;;) {
-        int attributes = 0;
-        const int error = m_lister.attributes(path, attributes);
-        if (error == 0) {
-            folder = attributes & AttributeDirectory; // a dropped link to a folder is that folder
-            return true;
-        }
-        const int code = fileError(error);
-        if (code == FileErrorRepeat)
-            continue;
-        if (code != FileErrorSkip)
-            return false;
-        folder = true; // skipping the test runs the step it guards
-        return true;
-    }
+    int attributes = 0;
+    const FileStepOutcome test = RunFileStep([&] { return m_lister.attributes(path, attributes); },
+                                             [this](int error) { return fileError(error); });
+    // Skipping the test runs the step it guards: the item is searched as a folder. A dropped link to a
+    // folder is that folder.
+    folder = test == FileStepOutcome::Skipped || (attributes & AttributeDirectory);
+    return test != FileStepOutcome::GaveUp;
 }
 
 void DropHandler::onSearchEnded(quint64 id, DirectorySearch::Outcome outcome)

@@ -88,6 +88,8 @@ private slots:
     void limit();
     void showFileError_data();
     void showFileError();
+    void runFileStep_data();
+    void runFileStep();
     void fileErrors_data();
     void fileErrors();
     void vanishingFolder();
@@ -373,6 +375,39 @@ void TestDirectorySearch::showFileError()
     QCOMPARE(m_dialogs.messages[0].text, text);
     QCOMPARE(m_dialogs.messages[0].style.code(), style);
     QCOMPARE(m_dialogs.messages[0].title, u"File Error:"_s);
+}
+
+void TestDirectorySearch::runFileStep_data()
+{
+    QTest::addColumn<QList<int>>("errors"); // what the step returns, call by call
+    QTest::addColumn<QList<int>>("codes");  // what the file-error box answers, question by question
+    QTest::addColumn<int>("outcome");
+
+    const int done = int(FileStepOutcome::Done), skipped = int(FileStepOutcome::Skipped),
+              gaveUp = int(FileStepOutcome::GaveUp);
+    QTest::newRow("succeeds at once") << QList{0} << QList<int>{} << done;
+    QTest::newRow("Retry, then it succeeds") << QList{57, 0} << QList{0} << done;
+    QTest::newRow("Retry twice, then Ignore") << QList{57, 57, 76} << QList{0, 0, 1} << skipped;
+    QTest::newRow("Abort or Cancel") << QList{71} << QList{2} << gaveUp;
+    QTest::newRow("a number without a message") << QList{70} << QList{3} << gaveUp;
+}
+
+void TestDirectorySearch::runFileStep()
+{
+    QFETCH(QList<int>, errors);
+    QFETCH(QList<int>, codes);
+    QFETCH(int, outcome);
+
+    QList<int> asked;
+    const FileStepOutcome result = RunFileStep([&] { return errors.takeFirst(); },
+                                               [&](int error) {
+                                                   asked.append(error);
+                                                   return codes.takeFirst();
+                                               });
+    QCOMPARE(int(result), outcome);
+    QVERIFY(errors.isEmpty()); // the step ran exactly as often as it was repeated
+    QVERIFY(codes.isEmpty());
+    QVERIFY(!asked.contains(0));
 }
 
 void TestDirectorySearch::fileErrors_data()
