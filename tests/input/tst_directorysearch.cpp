@@ -95,7 +95,8 @@ private slots:
     void vanishingFolder();
     void namesThatAreNoText();
     void addDirectoryDuringASearchWaitsItsTurn();
-    void clearDuringASearchClearsWhatWasFound();
+    void everyTurnSeesEveryFoundFile();
+    void clearActsOnReleaseOnEverythingFound();
     void includeSubDirIsStored();
     void grayedIncludeSubDir();
 
@@ -136,6 +137,7 @@ void TestDirectorySearch::init()
     m_dialogs = ScriptedDialogs();
     m_lister.failures.clear();
     m_lister.beforeListing = nullptr;
+    m_lister.filesListed = 0;
     m_services = Platform::Services();
     m_services.dialogs = &m_dialogs;
     m_services.lister = &m_lister;
@@ -561,20 +563,52 @@ void TestDirectorySearch::addDirectoryDuringASearchWaitsItsTurn()
                                   u"A/C/D/w.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s, u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
 }
 
-void TestDirectorySearch::clearDuringASearchClearsWhatWasFound()
+void TestDirectorySearch::everyTurnSeesEveryFoundFile()
 {
-    // Clear pressed while the search lists M: everything found before the press goes, L's files
-    // included, and what comes after stays.
+    // Whatever runs between two slices (Start, Remove, Clear, the picker, a drop, Convert) finds every file
+    // the search has found so far in the list, not only after a press.
+    FolderTree tree;
+    for (int folder = 0; folder < 12; ++folder) {
+        for (int file = 0; file < 20; ++file)
+            QVERIFY(tree.file(u"T/%1/%2.wav"_s.arg(folder, 2, 10, QChar(u'0')).arg(file)));
+    }
     searcher().setSliceBudget(std::chrono::milliseconds(0));
     m_page->setIncludeSubDir(1);
+    int turns = 0;
+    QList<std::pair<int, int>> behind; // list count, files found
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        ++turns;
+        if (m_page->fileCount() != m_lister.filesListed)
+            behind.append({m_page->fileCount(), m_lister.filesListed});
+    });
+    probe.start(0);
+    addFolder(tree.path(u"T"_s));
+    probe.stop();
+    QCOMPARE(m_page->fileCount(), 240);
+    QVERIFY(turns > 12);
+    QCOMPARE(behind, (QList<std::pair<int, int>>{}));
+}
+
+void TestDirectorySearch::clearActsOnReleaseOnEverythingFound()
+{
+    // A button acts on its release: Clear pressed while the search lists M and released while it lists
+    // N takes everything found before the release, M's file included; only what comes after stays.
+    searcher().setSliceBudget(std::chrono::milliseconds(0));
+    m_page->setIncludeSubDir(1);
+    auto *clear = m_page->findChild<QPushButton *>(u"CmdClear"_s);
     m_lister.beforeListing = [&](Op op, const QString &dir) {
-        if (op == Op::FileListing && dir == m_tree.path(u"L/M/"_s)) {
-            QTimer::singleShot(
-                0, this, [&] { QTest::mouseClick(m_page->findChild<QPushButton *>(u"CmdClear"_s), Qt::LeftButton); });
-        }
+        if (op != Op::FileListing)
+            return;
+        if (dir == m_tree.path(u"L/M/"_s))
+            QTimer::singleShot(0, this, [&] { QTest::mousePress(clear, Qt::LeftButton); });
+        if (dir == m_tree.path(u"L/N/"_s))
+            QTimer::singleShot(0, this, [&] { QTest::mouseRelease(clear, Qt::LeftButton); });
     };
+    QSignalSpy clicks(clear, &QPushButton::clicked);
     addFolder(m_tree.path(u"L"_s));
-    QCOMPARE(entries(), relative({u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(entries(), relative({u"L/N/d.wav"_s}));
 }
 
 void TestDirectorySearch::includeSubDirIsStored()

@@ -125,6 +125,7 @@ void TestDrops::init()
     m_dialogs = ScriptedDialogs();
     m_lister.failures.clear();
     m_lister.beforeListing = nullptr;
+    m_lister.filesListed = 0;
     m_services = Platform::Services();
     m_services.dialogs = &m_dialogs;
     m_services.desktop = &m_desktop;
