@@ -95,6 +95,7 @@ private slots:
     void vanishingFolder();
     void namesThatAreNoText();
     void addDirectoryDuringASearchWaitsItsTurn();
+    void queuedFolderOutlivesAGiveUp();
     void everyTurnSeesEveryFoundFile();
     void clearActsOnReleaseOnEverythingFound();
     void includeSubDirIsStored();
@@ -561,6 +562,33 @@ void TestDirectorySearch::addDirectoryDuringASearchWaitsItsTurn()
     QVERIFY(clicked);
     QCOMPARE(entries(), relative({u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/B/y.wav"_s, u"A/C/z.wav"_s,
                                   u"A/C/D/w.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s, u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
+}
+
+void TestDirectorySearch::queuedFolderOutlivesAGiveUp()
+{
+    // A is chosen while L is searched; L's search then gives up at M. A is still searched, and the run
+    // buttons are freed once, when the last search has ended.
+    searcher().setSliceBudget(std::chrono::milliseconds(0));
+    m_page->setIncludeSubDir(1);
+    m_lister.failures.append({Op::SubFolderListing, m_tree.path(u"L/M/"_s), 57, 1});
+    m_dialogs.answers.enqueue(Platform::Answer::Abort);
+    m_dialogs.folders.enqueue(m_tree.path(u"L"_s));
+    m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
+    int enablesWhileRunning = -1;
+    m_lister.beforeListing = [&](Op op, const QString &dir) {
+        if (op == Op::FileListing && dir == m_tree.path(u"L/"_s))
+            QTimer::singleShot(0, this, [&] { m_page->addFolderButton()->click(); });
+        if (op == Op::FileListing && dir == m_tree.path(u"A/"_s))
+            enablesWhileRunning = int(m_enables->count());
+    };
+    m_page->addFolderButton()->click();
+    waitForSearch();
+    QCOMPARE(entries(), relative({u"L/a.wav"_s, u"L/b.wav"_s, u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s,
+                                  u"A/B/y.wav"_s, u"A/C/z.wav"_s, u"A/C/D/w.wav"_s}));
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(enablesWhileRunning, 0);
+    QCOMPARE(m_enables->count(), 1);
+    QCOMPARE(m_page->folderInput()->workList()->count(), 0);
 }
 
 void TestDirectorySearch::everyTurnSeesEveryFoundFile()

@@ -92,6 +92,7 @@ private slots:
     void fileErrorDuringADrop();
     void dropDuringASearchWaitsForIt();
     void givingUpEnablesTheRunButtons();
+    void givingUpBehindADropEnablesTheRunButtons();
     void startUpLoadsIncludeSubDir_data();
     void startUpLoadsIncludeSubDir();
 
@@ -406,6 +407,34 @@ void TestDrops::givingUpEnablesTheRunButtons()
     QVERIFY(m_window->stepButton(0)->isEnabled());
     QVERIFY(m_window->stepButton(1)->isEnabled());
     QCOMPARE(files()->count(), 0);
+}
+
+void TestDrops::givingUpBehindADropEnablesTheRunButtons()
+{
+    // "Add Directory..." clicked while a dropped folder is searched, and given up: the buttons are freed
+    // all the same, and the drop keeps what it found.
+    QPushButton *start = m_window->convertPage()->startButton();
+    start->setEnabled(false);
+    m_window->stepButton(0)->setEnabled(false);
+    m_window->stepButton(1)->setEnabled(false);
+    m_window->filesPage()->folderInput()->search().setSliceBudget(std::chrono::milliseconds(0));
+    m_lister.failures.append({Op::SubFolderListing, m_tree.path(u"A/"_s), 71, 1});
+    m_dialogs.answers.enqueue(Platform::Answer::Cancel);
+    m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
+    m_lister.beforeListing = [&](Op op, const QString &dir) {
+        if (op == Op::FileListing && dir == m_tree.path(u"C/"_s))
+            QTimer::singleShot(0, this, [&] { m_window->filesPage()->addFolderButton()->click(); });
+    };
+    const auto data = urlsOf({m_tree.path(u"C"_s)});
+    QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    waitForDrops();
+
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready"_s);
+    QCOMPARE(entries(), QStringList{m_tree.path(u"C/c.wav"_s)});
+    QVERIFY(start->isEnabled());
+    QVERIFY(m_window->stepButton(0)->isEnabled());
+    QVERIFY(m_window->stepButton(1)->isEnabled());
 }
 
 void TestDrops::startUpLoadsIncludeSubDir_data()
