@@ -5,6 +5,7 @@
 #include "FileErrors.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -42,6 +43,10 @@ DropHandler::DropHandler(QListWidget *files, DirectorySearch &search, Dialogs &d
     m_slice.setInterval(0);
     connect(&m_slice, &QTimer::timeout, this, &DropHandler::runSlice);
     connect(&m_search, &DirectorySearch::searchEnded, this, &DropHandler::onSearchEnded);
+    // Every widget sees drag events through the application, also those that a page adds later and those
+    // that take drops of their own (a text box would insert a dropped path or link as text).
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
     // Drops wait while any search runs, also one that started after a dropped folder's.
     connect(&m_search, &DirectorySearch::finished, this, [this] {
         if (isHandling())
@@ -49,7 +54,11 @@ DropHandler::DropHandler(QListWidget *files, DirectorySearch &search, Dialogs &d
     });
 }
 
-DropHandler::~DropHandler() = default;
+DropHandler::~DropHandler()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
+}
 
 void DropHandler::setActions(Actions actions)
 {
@@ -58,30 +67,52 @@ void DropHandler::setActions(Actions actions)
 
 void DropHandler::addTarget(QWidget *target, bool quickConversion)
 {
-    target->setAcceptDrops(true);
-    if (auto *area = qobject_cast<QAbstractScrollArea *>(target)) {
-        target = area->viewport();
-        target->setAcceptDrops(true);
-    }
-    m_targets.insert(target, quickConversion);
-    target->installEventFilter(this);
-    connect(target, &QObject::destroyed, this, [this](QObject *gone) { m_targets.remove(gone); });
+    const auto take = [this, quickConversion](QWidget *widget) {
+        widget->setAcceptDrops(true);
+        m_targets.insert(widget, quickConversion);
+        connect(widget, &QObject::destroyed, this, [this](QObject *gone) { m_targets.remove(gone); });
+    };
+    take(target);
+    // A list takes drops on its entries (the viewport) and on its scroll bars.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(target))
+        take(area->viewport());
 }
 
 bool DropHandler::acceptsAt(QWidget *target, const QPoint &position) const
 {
-    // Drops that reach a window from a control in front of it (a button, a page) are not the window's.
+    // Everything inside a list (its scroll bars) is the list; drops that reach a window from a control in
+    // front of it (a button, a page) are not the window's.
+    if (qobject_cast<QAbstractScrollArea *>(target))
+        return true;
     QWidget *front = target->childAt(position);
     return !front || m_targets.contains(front);
+}
+
+bool DropHandler::isInTargetWindow(const QWidget *widget) const
+{
+    const QWidget *window = widget->window();
+    for (auto it = m_targets.keyBegin(); it != m_targets.keyEnd(); ++it) {
+        if (static_cast<const QWidget *>(*it)->window() == window)
+            return true;
+    }
+    return false;
 }
 
 bool DropHandler::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+    if ((type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     auto *target = static_cast<QWidget *>(watched);
     auto *drop = static_cast<QDropEvent *>(event);
+    if (!m_targets.contains(target)) {
+        // Only the window, its background picture and the file list take drops; other windows (a file
+        // dialog) keep their own.
+        if (!isInTargetWindow(target))
+            return QObject::eventFilter(watched, event);
+        drop->ignore();
+        return true;
+    }
     if (!acceptsAt(target, drop->position().toPoint())) {
         drop->ignore();
         return true;

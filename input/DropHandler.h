@@ -44,7 +44,8 @@ public:
 
     void setActions(Actions actions);
     // Drops on target are taken, with or without quick conversion; for a list, drops on its viewport. Where
-    // another control stands in front of the target, its drops are refused.
+    // another control stands in front of the target, its drops are refused, and so are drops on every other
+    // control of the targets' window.
     void addTarget(QWidget *target, bool quickConversion);
 
     // Queues the drop handling of one drop. fileList is empty when the dropped data offered none.
@@ -68,6 +69,7 @@ private:
     enum class Next { Go, WaitForSearch, StartRun };
 
     bool acceptsAt(QWidget *target, const QPoint &position) const;
+    bool isInTargetWindow(const QWidget *widget) const;
     void runSlice();
     Next advance();
     // The folder test of one item; false when the person gave up.

@@ -17,12 +17,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <chrono>
 #include <memory>
@@ -57,6 +60,26 @@ DropOutcome deliver(QWidget *target, const QPoint &position, const QMimeData &da
     return outcome;
 }
 
+// A drag as the window system hands it over: to the window, at a point over widget; Qt picks the widget
+// that takes it, as it does for a drag from a file manager.
+DropOutcome dragThroughWindow(QWidget *widget, const QMimeData &data)
+{
+    QWindow *window = widget->window()->windowHandle();
+    const QPoint position = widget->mapTo(widget->window(), widget->rect().center());
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    DropOutcome outcome;
+    QDragEnterEvent enter(position, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    outcome.enter = enter.isAccepted();
+    QDragMoveEvent move(position, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    outcome.move = move.isAccepted();
+    QDropEvent drop(QPointF(position), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    outcome.drop = drop.isAccepted();
+    return outcome;
+}
+
 std::unique_ptr<QMimeData> urlsOf(const QStringList &paths)
 {
     auto data = std::make_unique<QMimeData>();
@@ -82,6 +105,8 @@ private slots:
     void backgroundDropConverts_data();
     void backgroundDropConverts();
     void dropOnAnotherControlIsRefused();
+    void dragWithUrlsAndText_data();
+    void dragWithUrlsAndText();
     void noFileList_data();
     void noFileList();
     void folderDropListsLikeAddDirectory();
@@ -224,6 +249,57 @@ void TestDrops::dropOnAnotherControlIsRefused()
     waitForDrops();
     QCOMPARE(files()->count(), 0);
     QVERIFY(m_window->page(0)->isVisible());
+}
+
+void TestDrops::dragWithUrlsAndText_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("taken");
+
+    // A file manager's drag offers the file as a link and its path as text: text boxes would insert it.
+    QTest::newRow("output directory, Files page") << 0 << "TxtQOutDir" << false;
+    QTest::newRow("output directory, Setting page") << 1 << "TxtOutDir" << false;
+    QTest::newRow("ID3 title, Setting page") << 1 << "TxtOptID3Title" << false;
+    QTest::newRow("ID3 comment, Setting page") << 1 << "TxtOptID3comment" << false;
+    QTest::newRow("the file list") << 0 << "LstFiles" << true;
+    QTest::newRow("the file list's scroll bar") << 0 << "LstFiles scroll bar" << true;
+}
+
+void TestDrops::dragWithUrlsAndText()
+{
+    QFETCH(int, page);
+    QFETCH(QString, control);
+    QFETCH(bool, taken);
+
+    m_window->CmdStep_Click(page);
+    QStringList listed;
+    QWidget *widget = m_window->findChild<QWidget *>(control);
+    if (control == u"LstFiles scroll bar"_s) {
+        for (int i = 0; i < 40; ++i)
+            listed.append(u"/listed/%1.wav"_s.arg(i));
+        files()->addItems(listed);
+        widget = files()->verticalScrollBar();
+    } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
+        widget = list->viewport();
+    }
+    QTRY_VERIFY(widget && widget->isVisible());
+    auto *box = qobject_cast<QLineEdit *>(widget);
+    if (box)
+        box->setText(u"kept"_s);
+    const QString path = m_tree.path(u"x.WAV"_s);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setText(path);
+
+    const DropOutcome outcome = dragThroughWindow(widget, data);
+    QCOMPARE(outcome.enter, taken);
+    QCOMPARE(outcome.drop, taken);
+    waitForDrops();
+    if (box)
+        QCOMPARE(box->text(), u"kept"_s);
+    QCOMPARE(entries(), taken ? listed + QStringList{path} : listed);
+    QVERIFY(m_window->page(page)->isVisible());
 }
 
 void TestDrops::noFileList_data()
