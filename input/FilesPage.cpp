@@ -1,7 +1,6 @@
 #include "FilesPage.h"
 
 #include "Dialogs.h"
-#include "FileSelection.h"
 #include "FolderInput.h"
 #include "Services.h"
 #include "Twips.h"
@@ -165,9 +164,10 @@ void FilesPage::CmdBrowse_Click()
 {
     const QStringList picked = m_services.dialogs->openFileNames(
         window(), QStringLiteral("Open Wave files (allows multiple selections)"), QStringLiteral("Wave files(*.wav)"));
-    const FileSelection selection = SelectionOfPaths(picked);
-    for (const QString &name : selection.names) {
-        if (!appendWithinLimit(selection.directory + name))
+    // The dialog may return files of several folders (typed names, "Recent", a search): each full path is
+    // listed as it is.
+    for (const QString &path : picked) {
+        if (!appendWithinLimit(path))
             return;
     }
 }
