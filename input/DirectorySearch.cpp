@@ -58,6 +58,7 @@ quint64 DirectorySearch::FindFilesDir(const QString &dirPath, const QString &fil
 quint64 DirectorySearch::enqueue(Request request)
 {
     request.id = ++m_lastId;
+    request.root = FileSystem::WithTrailingSeparator(request.folder);
     m_queue.append(request);
     m_slice.start();
     return request.id;
@@ -149,7 +150,7 @@ void DirectorySearch::step()
                 filesListed();
                 return;
             }
-            m_feed.append(m_filesDirectory + name);
+            m_feed.append(m_filesDirectory + name, m_current->root);
         }
         return;
     }

@@ -71,6 +71,7 @@ private:
         QString folder;
         QString filespec;
         bool filesOnly = false; // FindFilesDir on its own: no work list, no sub-folders
+        QString root;           // what every file found is listed under: the folder searched
     };
     // Where the current search stands with the first folder of the work list.
     enum class Phase { SubFolders, StartFiles, ListFiles };

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
-#include <QStringList>
+#include <QString>
 
 class QListWidget;
 
@@ -12,6 +13,11 @@ class QListWidget;
 class FileListFeed
 {
 public:
+    // Item data of an entry found by a folder search: the folder that was searched (the one chosen or
+    // dropped, not the sub-folder the file lies in), ending in a separator. Being the entry's own data, it
+    // goes wherever the entry goes: Remove and Clear keep it right.
+    static constexpr int RootRole = 0x0100 + 1; // Qt::UserRole + 1
+
     explicit FileListFeed(QListWidget *list);
     ~FileListFeed();
     FileListFeed(const FileListFeed &) = delete;
@@ -19,10 +25,20 @@ public:
 
     // Entries in the list plus those still to reach it.
     int count() const;
-    void append(const QString &path);
+    // root is the searched folder, empty for a file added on its own.
+    void append(const QString &path, const QString &root = {});
     void flush();
 
+    // The searched folder of a list entry; empty for a file added on its own.
+    static QString rootOf(const QListWidget &list, int row);
+
 private:
+    struct Entry
+    {
+        QString path;
+        QString root;
+    };
+
     QPointer<QListWidget> m_list;
-    QStringList m_pending;
+    QList<Entry> m_pending;
 };

@@ -1,6 +1,7 @@
 #include "FilesPage.h"
 
 #include "Dialogs.h"
+#include "FileListFeed.h"
 #include "FolderInput.h"
 #include "Services.h"
 #include "Twips.h"
@@ -147,6 +148,11 @@ QString FilesPage::fileAt(int index) const
 {
     const QListWidgetItem *item = m_files->item(index);
     return item ? item->text() : QString();
+}
+
+QString FilesPage::fileRootAt(int index) const
+{
+    return FileListFeed::rootOf(*m_files, index);
 }
 
 bool FilesPage::appendWithinLimit(const QString &path)

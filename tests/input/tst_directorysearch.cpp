@@ -96,6 +96,7 @@ private slots:
     void namesThatAreNoText();
     void addDirectoryDuringASearchWaitsItsTurn();
     void queuedFolderOutlivesAGiveUp();
+    void entriesRememberTheSearchedFolder();
     void everyTurnSeesEveryFoundFile();
     void clearActsOnReleaseOnEverythingFound();
     void includeSubDirIsStored();
@@ -589,6 +590,47 @@ void TestDirectorySearch::queuedFolderOutlivesAGiveUp()
     QCOMPARE(enablesWhileRunning, 0);
     QCOMPARE(m_enables->count(), 1);
     QCOMPARE(m_page->folderInput()->workList()->count(), 0);
+}
+
+void TestDirectorySearch::entriesRememberTheSearchedFolder()
+{
+    // Each found file remembers the folder chosen, not the sub-folder it lies in; a picked file has none.
+    // Remove and Clear take the remembered folders with their entries.
+    m_page->setIncludeSubDir(1);
+    addFolder(m_tree.path(u"L"_s));
+    m_dialogs.fileLists.enqueue({m_tree.path(u"A/x.wav"_s)});
+    m_page->CmdBrowse_Click();
+    addFolder(m_tree.path(u"A/C/"_s));
+    const QString l = m_tree.path(u"L/"_s), c = m_tree.path(u"A/C/"_s);
+    const auto rows = [this] {
+        QList<std::pair<QString, QString>> now;
+        for (int i = 0; i < m_page->fileCount(); ++i)
+            now.append({m_page->fileAt(i), m_page->fileRootAt(i)});
+        return now;
+    };
+    using Rows = QList<std::pair<QString, QString>>;
+    QCOMPARE(rows(), (Rows{{m_tree.path(u"L/a.wav"_s), l},
+                           {m_tree.path(u"L/b.wav"_s), l},
+                           {m_tree.path(u"L/M/c.wav"_s), l},
+                           {m_tree.path(u"L/N/d.wav"_s), l},
+                           {m_tree.path(u"A/x.wav"_s), QString()},
+                           {m_tree.path(u"A/C/z.wav"_s), c},
+                           {m_tree.path(u"A/C/D/w.wav"_s), c}}));
+
+    QListWidget *list = m_page->fileList();
+    list->setCurrentRow(0);
+    for (const int row : {0, 2, 4, 5})
+        list->item(row)->setSelected(true);
+    m_page->CmdRemove_Click();
+    QCOMPARE(
+        rows(),
+        (Rows{{m_tree.path(u"L/b.wav"_s), l}, {m_tree.path(u"L/N/d.wav"_s), l}, {m_tree.path(u"A/C/D/w.wav"_s), c}}));
+
+    m_page->CmdClear_Click();
+    m_dialogs.fileLists.enqueue({m_tree.path(u"L/a.wav"_s)});
+    m_page->CmdBrowse_Click();
+    QCOMPARE(rows(), (Rows{{m_tree.path(u"L/a.wav"_s), QString()}}));
+    QCOMPARE(m_page->fileRootAt(1), QString());
 }
 
 void TestDirectorySearch::everyTurnSeesEveryFoundFile()
