@@ -113,6 +113,7 @@ private slots:
     void droppedTwiceListedTwice();
     void dropsQueueInTheirOrder();
     void droppedLinkToAFolderIsThatFolder();
+    void droppedFolderIsRememberedPerEntry();
     void fileErrorDuringADrop_data();
     void fileErrorDuringADrop();
     void dropDuringASearchWaitsForIt();
@@ -394,6 +395,24 @@ void TestDrops::droppedLinkToAFolderIsThatFolder()
     const auto data = urlsOf({m_tree.path(u"toA"_s)});
     QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
     QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"toA/a.wav"_s), m_tree.path(u"toA/B/b.WAV"_s)}));
+}
+
+void TestDrops::droppedFolderIsRememberedPerEntry()
+{
+    // What the run asks the window: a dropped folder's files remember it, dropped files remember nothing.
+    m_window->filesPage()->setIncludeSubDir(1);
+    const auto data = urlsOf({m_tree.path(u"x.WAV"_s), m_tree.path(u"A"_s), m_tree.path(u"y.mp3"_s)});
+    QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    waitForDrops();
+    const BatchHost &host = *m_window;
+    QList<std::pair<QString, QString>> rows;
+    for (int i = 0; i < host.fileCount(); ++i)
+        rows.append({host.fileAt(i), host.fileRootAt(i)});
+    const QString a = m_tree.path(u"A/"_s);
+    QCOMPARE(rows, (QList<std::pair<QString, QString>>{{m_tree.path(u"x.WAV"_s), QString()},
+                                                       {m_tree.path(u"A/a.wav"_s), a},
+                                                       {m_tree.path(u"A/B/b.WAV"_s), a},
+                                                       {m_tree.path(u"y.mp3"_s), QString()}}));
 }
 
 void TestDrops::fileErrorDuringADrop_data()
