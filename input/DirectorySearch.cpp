@@ -42,26 +42,25 @@ void DirectorySearch::CmdAddFolder_Click()
                                            QStringLiteral("Select Directory:"));
     if (folder.isEmpty())
         return;
-    enqueue({0, folder, QStringLiteral("*.wav"), false});
+    enqueue(folder, QStringLiteral("*.wav"), false);
 }
 
 quint64 DirectorySearch::searchFolder(const QString &folder)
 {
-    return enqueue({0, folder, QStringLiteral("*.wav"), false});
+    return enqueue(folder, QStringLiteral("*.wav"), false);
 }
 
 quint64 DirectorySearch::FindFilesDir(const QString &dirPath, const QString &filespec)
 {
-    return enqueue({0, dirPath, filespec, true});
+    return enqueue(dirPath, filespec, true);
 }
 
-quint64 DirectorySearch::enqueue(Request request)
+quint64 DirectorySearch::enqueue(const QString &folder, const QString &filespec, bool filesOnly)
 {
-    request.id = ++m_lastId;
-    request.root = FileSystem::WithTrailingSeparator(request.folder);
-    m_queue.append(request);
+    const quint64 id = ++m_lastId;
+    m_queue.append({id, folder, filespec, filesOnly, FileSystem::WithTrailingSeparator(folder)});
     m_slice.start();
-    return request.id;
+    return id;
 }
 
 void DirectorySearch::runSlice()
@@ -80,7 +79,10 @@ void DirectorySearch::runSlice()
                 begin(m_queue.takeFirst());
             }
             step();
-            if (clock.elapsed() >= m_budget.count())
+            // A folder's file listing starts right after its sub-folder listing, so that the lister serves
+            // both from one reading of the folder.
+            const bool folderHalfListed = m_current && m_phase == Phase::StartFiles;
+            if (!folderHalfListed && clock.elapsed() >= m_budget.count())
                 break;
         }
         m_feed.flush();

@@ -52,7 +52,8 @@ public:
     QListWidget *workList() const { return m_dirs; }
 
     // How long one slice may work before the window gets its turn; zero makes every step a slice of its
-    // own (one folder listing, or a bounded run of names), which tests use to come in between.
+    // own (one folder's sub-folder listing and the start of its file listing, or a bounded run of names),
+    // which tests use to come in between.
     void setSliceBudget(std::chrono::milliseconds budget) { m_budget = budget; }
 
 signals:
@@ -76,7 +77,7 @@ private:
     // Where the current search stands with the first folder of the work list.
     enum class Phase { SubFolders, StartFiles, ListFiles };
 
-    quint64 enqueue(Request request);
+    quint64 enqueue(const QString &folder, const QString &filespec, bool filesOnly);
     void runSlice();
     void begin(const Request &request);
     void step();
