@@ -6,17 +6,35 @@
 #include "FileSystem.h"
 #include "FolderChooser.h"
 
-#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 using namespace Platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Long enough that a search spends its time listing rather than laying out the list after each slice,
+// short enough that a key press or a repaint never waits noticeably.
+constexpr std::chrono::milliseconds SliceBudget = 12ms;
+// Names taken from one file listing before the slice looks at its clock again.
+constexpr int NamesPerStep = 1024;
+
+} // namespace
 
 DirectorySearch::DirectorySearch(QListWidget *files, QListWidget *workList, Dialogs &dialogs, DirectoryLister &lister,
                                  std::function<bool()> includeSubDirectories, QWidget *dialogParent, QObject *parent)
     : QObject(parent), m_dirs(workList), m_dialogs(dialogs), m_lister(lister),
-      m_includeSubDirectories(std::move(includeSubDirectories)), m_dialogParent(dialogParent), m_feed(files)
-{}
+      m_includeSubDirectories(std::move(includeSubDirectories)), m_dialogParent(dialogParent), m_feed(files),
+      m_budget(SliceBudget)
+{
+    m_slice.setSingleShot(true);
+    m_slice.setInterval(0);
+    connect(&m_slice, &QTimer::timeout, this, &DirectorySearch::runSlice);
+}
+
+DirectorySearch::~DirectorySearch() = default;
 
 void DirectorySearch::CmdAddFolder_Click()
 {
@@ -24,122 +42,175 @@ void DirectorySearch::CmdAddFolder_Click()
                                            QStringLiteral("Select Directory:"));
     if (folder.isEmpty())
         return;
-    m_dirs->addItem(folder);
-    // A search that is still yielding takes the new folder in its turn: one listing at a time.
-    if (m_running)
+    enqueue(folder, QStringLiteral("*.wav"), false);
+}
+
+quint64 DirectorySearch::searchFolder(const QString &folder)
+{
+    return enqueue(folder, QStringLiteral("*.wav"), false);
+}
+
+quint64 DirectorySearch::FindFilesDir(const QString &dirPath, const QString &filespec)
+{
+    return enqueue(dirPath, filespec, true);
+}
+
+quint64 DirectorySearch::enqueue(const QString &folder, const QString &filespec, bool filesOnly)
+{
+    const quint64 id = ++m_lastId;
+    m_queue.append({id, folder, filespec, filesOnly, FileSystem::WithTrailingSeparator(folder)});
+    m_slice.start();
+    return id;
+}
+
+void DirectorySearch::runSlice()
+{
+    // A message box of this slice runs an event loop of its own; the slice does not start again inside it.
+    if (m_inSlice || !isRunning())
         return;
-    if (runWorkList() == Outcome::GaveUp)
-        emit runButtonsEnableRequested();
-}
-
-DirectorySearch::Outcome DirectorySearch::searchFolder(const QString &folder)
-{
-    m_dirs->addItem(folder);
-    if (m_running)
-        return Outcome::Finished;
-    return runWorkList();
-}
-
-DirectorySearch::Outcome DirectorySearch::runWorkList()
-{
-    m_running = true;
-    Outcome outcome = Outcome::Finished;
-    while (m_dirs->count() > 0) {
-        if (m_includeSubDirectories() && queueSubDirectories(m_dirs->item(0)->text()) == Outcome::GaveUp) {
-            outcome = Outcome::GaveUp;
-            break;
+    {
+        const QScopedValueRollback inSlice(m_inSlice, true);
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            if (!m_current) {
+                if (m_queue.isEmpty())
+                    break;
+                begin(m_queue.takeFirst());
+            }
+            step();
+            // A folder's file listing starts right after its sub-folder listing, so that the lister serves
+            // both from one reading of the folder.
+            const bool folderHalfListed = m_current && m_phase == Phase::StartFiles;
+            if (!folderHalfListed && clock.elapsed() >= m_budget.count())
+                break;
         }
-        FindFilesDir(m_dirs->item(0)->text(), QStringLiteral("*.wav"));
-        delete m_dirs->takeItem(0);
+        m_feed.flush();
     }
+    if (isRunning()) {
+        m_slice.start();
+        return;
+    }
+    m_slice.stop();
+    becomeIdle();
+}
+
+void DirectorySearch::begin(const Request &request)
+{
+    m_current = request;
+    if (request.filesOnly) {
+        // Blanks are kept: in these file systems they belong to the name.
+        m_filesDirectory = FileSystem::WithTrailingSeparator(request.folder);
+        m_phase = Phase::StartFiles;
+    } else {
+        m_dirs->addItem(request.folder);
+        m_phase = Phase::SubFolders;
+    }
+}
+
+void DirectorySearch::step()
+{
+    switch (m_phase) {
+    case Phase::SubFolders:
+        if (m_dirs->count() == 0) {
+            end(Outcome::Finished);
+            return;
+        }
+        if (m_includeSubDirectories() && queueSubDirectories(m_dirs->item(0)->text()) == Outcome::GaveUp) {
+            end(Outcome::GaveUp);
+            return;
+        }
+        m_filesDirectory = FileSystem::WithTrailingSeparator(m_dirs->item(0)->text());
+        m_phase = Phase::StartFiles;
+        return;
+    case Phase::StartFiles: {
+        const FileStepOutcome started = RunFileStep(
+            [this] {
+                return m_lister.startListing(m_filesDirectory, m_current->filespec,
+                                             AttributeHidden | AttributeSystem | AttributeArchive);
+            },
+            [this](int error) { return fileError(error); });
+        if (started == FileStepOutcome::Done) {
+            m_phase = Phase::ListFiles;
+            return;
+        }
+        // Giving up on one folder's files gives up that folder only; the search goes on.
+        if (started == FileStepOutcome::GaveUp)
+            m_gaveUp = true;
+        filesListed();
+        return;
+    }
+    case Phase::ListFiles:
+        for (int n = 0; n < NamesPerStep; ++n) {
+            QString name;
+            if (!m_lister.nextName(name)) {
+                filesListed();
+                return;
+            }
+            if (m_feed.count() >= MaxFiles) {
+                tooManyFiles();
+                filesListed();
+                return;
+            }
+            m_feed.append(m_filesDirectory + name, m_current->root);
+        }
+        return;
+    }
+}
+
+void DirectorySearch::filesListed()
+{
+    if (m_current->filesOnly) {
+        end(Outcome::Finished);
+        return;
+    }
+    delete m_dirs->takeItem(0);
+    m_phase = Phase::SubFolders;
+}
+
+void DirectorySearch::end(Outcome outcome)
+{
     // An abandoned search leaves nothing behind: the next one starts with its own folder.
-    if (outcome == Outcome::GaveUp)
+    if (outcome == Outcome::GaveUp) {
         m_dirs->clear();
+        m_gaveUp = true;
+    }
+    const quint64 id = m_current->id;
+    m_current.reset();
     m_feed.flush();
-    m_running = false;
+    emit searchEnded(id, outcome);
+}
+
+void DirectorySearch::becomeIdle()
+{
+    if (std::exchange(m_gaveUp, false))
+        emit runButtonsEnableRequested();
     emit finished();
-    return outcome;
 }
 
 DirectorySearch::Outcome DirectorySearch::queueSubDirectories(const QString &directory)
 {
+    const auto askFileError = [this](int error) { return fileError(error); };
     const QString s = FileSystem::WithTrailingSeparator(directory);
-    bool listed = true;
-    for (;;) {
-        const int error = m_lister.startListing(s, QStringLiteral("*.*"), AttributeDirectory);
-        if (error == 0)
-            break;
-        const int code = fileError(error);
-        if (code == FileErrorRepeat)
-            continue;
-        if (code != FileErrorSkip)
-            return Outcome::GaveUp;
-        listed = false;
-        break;
-    }
+    const FileStepOutcome listing =
+        RunFileStep([&] { return m_lister.startListing(s, QStringLiteral("*.*"), AttributeDirectory); }, askFileError);
+    if (listing == FileStepOutcome::GaveUp)
+        return Outcome::GaveUp;
     QString name;
-    while (listed && m_lister.nextName(name)) {
+    while (listing == FileStepOutcome::Done && m_lister.nextName(name)) {
         if (name == u"." || name == u"..")
             continue;
         const QString path = s + name;
-        for (;;) {
-            int attributes = 0;
-            const int error = m_lister.attributes(path, attributes);
-            if (error == 0) {
-                // Links are not followed: one that points back to a parent would never end.
-                if ((attributes & AttributeDirectory) && !(attributes & AttributeLink))
-                    m_dirs->addItem(path + FileSystem::NativeSeparator);
-                break;
-            }
-            const int code = fileError(error);
-            if (code == FileErrorRepeat)
-                continue;
-            if (code != FileErrorSkip)
-                return Outcome::GaveUp;
-            m_dirs->addItem(path + FileSystem::NativeSeparator); // skipping the test runs the step it guards
-            break;
-        }
+        int attributes = 0;
+        const FileStepOutcome test = RunFileStep([&] { return m_lister.attributes(path, attributes); }, askFileError);
+        if (test == FileStepOutcome::GaveUp)
+            return Outcome::GaveUp;
+        // Skipping the test runs the step it guards. Links are not followed: one that points back to a
+        // parent would never end.
+        if (test == FileStepOutcome::Skipped || ((attributes & AttributeDirectory) && !(attributes & AttributeLink)))
+            m_dirs->addItem(path + FileSystem::NativeSeparator);
     }
     return Outcome::Finished;
-}
-
-void DirectorySearch::FindFilesDir(const QString &dirPath, const QString &filespec)
-{
-    // Called on its own, it hands its entries over before returning; inside a search, the search does.
-    const auto handOver = qScopeGuard([this] {
-        if (!m_running)
-            m_feed.flush();
-    });
-    // Blanks are kept: in these file systems they belong to the name.
-    const QString directory = FileSystem::WithTrailingSeparator(dirPath);
-    for (;;) {
-        const int error =
-            m_lister.startListing(directory, filespec, AttributeHidden | AttributeSystem | AttributeArchive);
-        if (error == 0)
-            break;
-        const int code = fileError(error);
-        if (code == FileErrorRepeat)
-            continue;
-        if (code != FileErrorSkip)
-            emit runButtonsEnableRequested();
-        return;
-    }
-    QString name;
-    bool listed = m_lister.nextName(name);
-    for (;;) {
-        yield();
-        if (!listed)
-            return;
-        if (m_feed.count() >= MaxFiles) {
-            m_feed.flush();
-            m_dialogs.messageBox(m_dialogParent ? m_dialogParent->window() : nullptr,
-                                 QStringLiteral("TOO MANY FILES!(MAX=30000)"),
-                                 Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("NOTE:"));
-            return;
-        }
-        m_feed.append(directory + name);
-        listed = m_lister.nextName(name);
-    }
 }
 
 int DirectorySearch::fileError(int errorNumber)
@@ -148,8 +219,10 @@ int DirectorySearch::fileError(int errorNumber)
     return ShowFileError(m_dialogs, m_dialogParent ? m_dialogParent->window() : nullptr, errorNumber);
 }
 
-void DirectorySearch::yield()
+void DirectorySearch::tooManyFiles()
 {
-    m_feed.flushIfDue();
-    QCoreApplication::processEvents();
+    m_feed.flush();
+    m_dialogs.messageBox(m_dialogParent ? m_dialogParent->window() : nullptr,
+                         QStringLiteral("TOO MANY FILES!(MAX=30000)"), Platform::Icon::Critical | Platform::Buttons::Ok,
+                         QStringLiteral("NOTE:"));
 }

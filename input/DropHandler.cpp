@@ -1,19 +1,24 @@
 #include "DropHandler.h"
 
 #include "DirectoryLister.h"
-#include "DirectorySearch.h"
 #include "DroppedFiles.h"
 #include "FileErrors.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMimeData>
 #include <QScopedValueRollback>
 
 using namespace Platform;
+using namespace std::chrono_literals;
 
 namespace {
+
+// As the folder search's slices: the window gets its turn well within a frame or two.
+constexpr std::chrono::milliseconds SliceBudget = 12ms;
 
 // Dropped files are copied into the list, never moved: a source that honours "move" would delete them.
 void acceptAsCopy(QDropEvent *event)
@@ -31,10 +36,28 @@ void acceptAsCopy(QDropEvent *event)
 
 DropHandler::DropHandler(QListWidget *files, DirectorySearch &search, Dialogs &dialogs, DirectoryLister &lister,
                          QWidget *dialogParent, QObject *parent)
-    : QObject(parent), m_files(files), m_search(search), m_dialogs(dialogs), m_lister(lister),
-      m_dialogParent(dialogParent)
+    : QObject(parent), m_search(search), m_dialogs(dialogs), m_lister(lister), m_dialogParent(dialogParent),
+      m_feed(files), m_budget(SliceBudget)
 {
-    connect(&m_search, &DirectorySearch::finished, this, &DropHandler::handlePendingLater);
+    m_slice.setSingleShot(true);
+    m_slice.setInterval(0);
+    connect(&m_slice, &QTimer::timeout, this, &DropHandler::runSlice);
+    connect(&m_search, &DirectorySearch::searchEnded, this, &DropHandler::onSearchEnded);
+    // Every widget sees drag events through the application, also those that a page adds later and those
+    // that take drops of their own (a text box would insert a dropped path or link as text).
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
+    // Drops wait while any search runs, also one that started after a dropped folder's.
+    connect(&m_search, &DirectorySearch::finished, this, [this] {
+        if (isHandling())
+            m_slice.start();
+    });
+}
+
+DropHandler::~DropHandler()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
 }
 
 void DropHandler::setActions(Actions actions)
@@ -44,76 +67,98 @@ void DropHandler::setActions(Actions actions)
 
 void DropHandler::addTarget(QWidget *target, bool quickConversion)
 {
-    target->setAcceptDrops(true);
-    if (auto *area = qobject_cast<QAbstractScrollArea *>(target)) {
-        target = area->viewport();
-        target->setAcceptDrops(true);
-    }
-    m_targets.insert(target, quickConversion);
-    target->installEventFilter(this);
-    connect(target, &QObject::destroyed, this, [this](QObject *gone) { m_targets.remove(gone); });
+    const auto take = [this, quickConversion](QWidget *widget) {
+        widget->setAcceptDrops(true);
+        m_targets.insert(widget, quickConversion);
+        connect(widget, &QObject::destroyed, this, [this](QObject *gone) { m_targets.remove(gone); });
+    };
+    take(target);
+    // A list takes drops on its entries (the viewport) and on its scroll bars.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(target))
+        take(area->viewport());
 }
 
 bool DropHandler::acceptsAt(QWidget *target, const QPoint &position) const
 {
-    // Drops that reach a window from a control in front of it (a button, a page) are not the window's.
+    // Everything inside a list (its scroll bars) is the list; drops that reach a window from a control in
+    // front of it (a button, a page) are not the window's.
+    if (qobject_cast<QAbstractScrollArea *>(target))
+        return true;
     QWidget *front = target->childAt(position);
     return !front || m_targets.contains(front);
+}
+
+bool DropHandler::isInTargetWindow(const QWidget *widget) const
+{
+    const QWidget *window = widget->window();
+    for (auto it = m_targets.keyBegin(); it != m_targets.keyEnd(); ++it) {
+        if (static_cast<const QWidget *>(*it)->window() == window)
+            return true;
+    }
+    return false;
 }
 
 bool DropHandler::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+    if ((type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     auto *target = static_cast<QWidget *>(watched);
     auto *drop = static_cast<QDropEvent *>(event);
+    if (!m_targets.contains(target)) {
+        // Only the window, its background picture and the file list take drops; other windows (a file
+        // dialog) keep their own.
+        if (!isInTargetWindow(target))
+            return QObject::eventFilter(watched, event);
+        drop->ignore();
+        return true;
+    }
     if (!acceptsAt(target, drop->position().toPoint())) {
         drop->ignore();
         return true;
     }
     acceptAsCopy(drop);
-    if (type == QEvent::Drop) {
-        // The data belongs to the drag and is gone once the event returns: take the paths now.
-        m_pending.append({DroppedFileList(*drop->mimeData()), m_targets.value(watched)});
-        handlePendingLater();
-    }
+    // The data belongs to the drag and is gone once the event returns: take the paths now.
+    if (type == QEvent::Drop)
+        handleDrop(DroppedFileList(*drop->mimeData()), m_targets.value(watched));
     return true;
-}
-
-void DropHandler::handlePendingLater()
-{
-    QMetaObject::invokeMethod(this, &DropHandler::handlePending, Qt::QueuedConnection);
-}
-
-void DropHandler::handlePending()
-{
-    // One drop at a time, and none inside a search: the listing has a single state.
-    if (m_handling || m_search.isRunning() || m_pending.isEmpty())
-        return;
-    const Drop drop = m_pending.takeFirst();
-    handleDrop(drop.fileList, drop.quickConversion);
-    if (!m_pending.isEmpty())
-        handlePendingLater();
 }
 
 void DropHandler::handleDrop(const std::optional<QStringList> &fileList, bool quickConversion)
 {
-    if (fileList) {
-        bool completed = false;
-        {
-            const QScopedValueRollback handling(m_handling, true);
-            if (m_actions.showPage)
-                m_actions.showPage(0);
-            completed = addItems(*fileList);
+    m_pending.append({fileList, quickConversion, 0});
+    m_slice.start();
+}
+
+void DropHandler::runSlice()
+{
+    // A message box of this slice runs an event loop of its own: the slice does not start again inside it.
+    // While a folder search runs, its end brings the drops back.
+    if (m_inSlice || m_search.isRunning())
+        return;
+    Next next = Next::Go;
+    {
+        const QScopedValueRollback inSlice(m_inSlice, true);
+        QElapsedTimer clock;
+        clock.start();
+        while (isHandling()) {
+            if (!m_current) {
+                m_current = m_pending.takeFirst();
+                if (m_current->fileList && m_actions.showPage)
+                    m_actions.showPage(0);
+            }
+            next = advance();
+            if (next != Next::Go || clock.elapsed() >= m_budget.count())
+                break;
         }
-        // Drops that came meanwhile are handled next, also while the conversion below runs.
-        if (!m_pending.isEmpty())
-            handlePendingLater();
-        if (!completed)
-            return;
+        m_feed.flush();
     }
-    if (quickConversion) {
+    if (next == Next::WaitForSearch)
+        return;
+    if (isHandling())
+        m_slice.start();
+    if (next == Next::StartRun) {
+        // The run may take a while to return; drops that come meanwhile are handled as it goes on.
         if (m_actions.showPage)
             m_actions.showPage(2);
         if (m_actions.startRun)
@@ -121,36 +166,58 @@ void DropHandler::handleDrop(const std::optional<QStringList> &fileList, bool qu
     }
 }
 
-bool DropHandler::addItems(const QStringList &paths)
+DropHandler::Next DropHandler::advance()
 {
-    for (const QString &path : paths) {
-        bool folder = false;
-        for (;;) {
-            int attributes = 0;
-            const int error = m_lister.attributes(path, attributes);
-            if (error == 0) {
-                folder = attributes & AttributeDirectory; // a dropped link to a folder is that folder
-                break;
-            }
-            const int code = fileError(error);
-            if (code == FileErrorRepeat)
-                continue;
-            if (code != FileErrorSkip)
-                return false;
-            folder = true; // skipping the test runs the step it guards
-            break;
-        }
-        if (folder) {
-            if (m_search.searchFolder(path) == DirectorySearch::Outcome::GaveUp)
-                return false;
-        } else if (IsDroppedSoundFile(path)) {
-            m_files->addItem(path);
+    if (m_folderOutcome) {
+        const DirectorySearch::Outcome outcome = *std::exchange(m_folderOutcome, std::nullopt);
+        if (outcome == DirectorySearch::Outcome::GaveUp) {
+            m_current.reset(); // the rest of the drop is not handled and nothing converts
+            return Next::Go;
         }
     }
-    return true;
+    Drop &drop = *m_current;
+    if (drop.fileList && drop.next < drop.fileList->size()) {
+        const QString path = drop.fileList->at(drop.next++);
+        bool folder = false;
+        if (!isFolder(path, folder)) {
+            m_current.reset();
+            return Next::Go;
+        }
+        if (folder) {
+            m_feed.flush(); // the files dropped before the folder come before its files
+            m_folderSearch = m_search.searchFolder(path);
+            return Next::WaitForSearch;
+        }
+        if (IsDroppedSoundFile(path))
+            m_feed.append(path);
+        return Next::Go;
+    }
+    const bool quickConversion = drop.quickConversion;
+    m_current.reset();
+    return quickConversion ? Next::StartRun : Next::Go;
+}
+
+bool DropHandler::isFolder(const QString &path, bool &folder)
+{
+    int attributes = 0;
+    const FileStepOutcome test = RunFileStep([&] { return m_lister.attributes(path, attributes); },
+                                             [this](int error) { return fileError(error); });
+    // Skipping the test runs the step it guards: the item is searched as a folder. A dropped link to a
+    // folder is that folder.
+    folder = test == FileStepOutcome::Skipped || (attributes & AttributeDirectory);
+    return test != FileStepOutcome::GaveUp;
+}
+
+void DropHandler::onSearchEnded(quint64 id, DirectorySearch::Outcome outcome)
+{
+    if (m_folderSearch != id)
+        return;
+    m_folderSearch.reset();
+    m_folderOutcome = outcome;
 }
 
 int DropHandler::fileError(int errorNumber)
 {
+    m_feed.flush(); // the person sees every entry added so far
     return ShowFileError(m_dialogs, m_dialogParent ? m_dialogParent->window() : nullptr, errorNumber);
 }

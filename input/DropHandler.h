@@ -1,14 +1,18 @@
 #pragma once
 
+#include "DirectorySearch.h"
+#include "FileListFeed.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
-class DirectorySearch;
 class QListWidget;
 class QWidget;
 namespace Platform {
@@ -20,7 +24,9 @@ class DirectoryLister;
 // folder search. A drop on the window or its background picture also starts the conversion.
 //
 // The drop event only takes the dropped paths and returns, so the program that started the drag is not
-// kept waiting; the handling runs right after, one drop at a time and never inside a running search.
+// kept waiting. The handling runs afterwards in slices on the event loop, one drop after another and only
+// while no folder search runs; a dropped folder is searched by the folder search, and the drop goes on
+// with its next item when that search has ended.
 class DropHandler : public QObject
 {
     Q_OBJECT
@@ -34,16 +40,21 @@ public:
 
     DropHandler(QListWidget *files, DirectorySearch &search, Platform::Dialogs &dialogs,
                 Platform::DirectoryLister &lister, QWidget *dialogParent, QObject *parent = nullptr);
+    ~DropHandler() override;
 
     void setActions(Actions actions);
     // Drops on target are taken, with or without quick conversion; for a list, drops on its viewport. Where
-    // another control stands in front of the target, its drops are refused.
+    // another control stands in front of the target, its drops are refused, and so are drops on every other
+    // control of the targets' window.
     void addTarget(QWidget *target, bool quickConversion);
 
-    // The drop handling itself. fileList is empty when the dropped data offered none.
+    // Queues the drop handling of one drop. fileList is empty when the dropped data offered none.
     void handleDrop(const std::optional<QStringList> &fileList, bool quickConversion);
-    // True while a drop adds its items (the conversion it starts is no longer part of it).
-    bool isHandling() const { return m_handling; }
+    // True while a drop waits or adds its items (the conversion it starts is no longer part of it).
+    bool isHandling() const { return m_current.has_value() || !m_pending.isEmpty(); }
+
+    // As the folder search's: zero handles one dropped item per slice.
+    void setSliceBudget(std::chrono::milliseconds budget) { m_budget = budget; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,22 +64,31 @@ private:
     {
         std::optional<QStringList> fileList;
         bool quickConversion = false;
+        qsizetype next = 0; // the next dropped item to handle
     };
+    enum class Next { Go, WaitForSearch, StartRun };
 
     bool acceptsAt(QWidget *target, const QPoint &position) const;
-    void handlePending();
-    void handlePendingLater();
-    // Step 1 for every item; false when the person gave up.
-    bool addItems(const QStringList &paths);
+    bool isInTargetWindow(const QWidget *widget) const;
+    void runSlice();
+    Next advance();
+    // The folder test of one item; false when the person gave up.
+    bool isFolder(const QString &path, bool &folder);
+    void onSearchEnded(quint64 id, DirectorySearch::Outcome outcome);
     int fileError(int errorNumber);
 
-    QListWidget *m_files;
     DirectorySearch &m_search;
     Platform::Dialogs &m_dialogs;
     Platform::DirectoryLister &m_lister;
     QWidget *m_dialogParent;
+    FileListFeed m_feed;
     Actions m_actions;
     QHash<QObject *, bool> m_targets; // watched widget: quick conversion
     QList<Drop> m_pending;
-    bool m_handling = false;
+    std::optional<Drop> m_current;
+    std::optional<quint64> m_folderSearch;                   // the search of a dropped folder, while it runs
+    std::optional<DirectorySearch::Outcome> m_folderOutcome; // how it ended, until the drop goes on
+    QTimer m_slice;
+    std::chrono::milliseconds m_budget;
+    bool m_inSlice = false;
 };

@@ -65,3 +65,20 @@ int ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber)
         return FileErrorUnknown;
     return FileErrorCodeOf(dialogs.messageBox(parent, message->text, message->style, QStringLiteral("File Error:")));
 }
+
+FileStepOutcome RunFileStep(const std::function<int()> &step, const std::function<int(int)> &askFileError)
+{
+    for (;;) {
+        const int error = step();
+        if (error == 0)
+            return FileStepOutcome::Done;
+        switch (askFileError(error)) {
+        case FileErrorRepeat:
+            continue;
+        case FileErrorSkip:
+            return FileStepOutcome::Skipped;
+        default:
+            return FileStepOutcome::GaveUp;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -29,3 +30,15 @@ int FileErrorCodeOf(Platform::Answer answer);
 // Shows the file-error box (title "File Error:") for a number of the table and returns the code of the
 // button pressed; returns FileErrorUnknown at once for any other number.
 int ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber);
+
+// How a step that can fail with a file error ended.
+enum class FileStepOutcome {
+    Done,    // it succeeded, perhaps after Retry
+    Skipped, // Ignore: go on with the step after it
+    GaveUp   // Abort, Cancel, or an error the box has no message for
+};
+
+// The one way the file-list code goes on after a file error. step returns 0 or a file-error number; after
+// each failure askFileError (ShowFileError) decides: Retry runs the step again, Ignore skips it, anything
+// else gives up.
+FileStepOutcome RunFileStep(const std::function<int()> &step, const std::function<int(int)> &askFileError);

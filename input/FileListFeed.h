@@ -1,40 +1,44 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QObject>
+#include <QList>
 #include <QPointer>
-#include <QStringList>
+#include <QString>
 
 class QListWidget;
 
-// Appends found files to the file list in bursts. A list view lays itself out and repaints after every
-// insertion it sees between two event passes; one insertion per yield would cost milliseconds each on a
-// long list. So the entries gather here and reach the list about twelve times a second, and at once when
-// the person presses a key or a button (so Remove, Clear, Start and the picker always see every entry
-// found so far), before a message box and when the search ends.
-class FileListFeed : public QObject
+// Found files on their way into the file list. A list view lays itself out after every insertion it sees
+// between two turns of the event loop, so the entries of one slice of work gather here and reach the list
+// together when the slice ends, and before any message box. Nothing is ever held back across a turn of the
+// event loop: every handler (Start, Remove, Clear, the picker, a drop, Convert) sees every entry found.
+class FileListFeed
 {
-    Q_OBJECT
-
 public:
-    explicit FileListFeed(QListWidget *list, QObject *parent = nullptr);
-    ~FileListFeed() override;
+    // Item data of an entry found by a folder search: the folder that was searched (the one chosen or
+    // dropped, not the sub-folder the file lies in), ending in a separator. Being the entry's own data, it
+    // goes wherever the entry goes: Remove and Clear keep it right.
+    static constexpr int RootRole = 0x0100 + 1; // Qt::UserRole + 1
+
+    explicit FileListFeed(QListWidget *list);
+    ~FileListFeed();
+    FileListFeed(const FileListFeed &) = delete;
+    FileListFeed &operator=(const FileListFeed &) = delete;
 
     // Entries in the list plus those still to reach it.
     int count() const;
-    void append(const QString &path);
-    // Hands the gathered entries over when the last hand-over is long enough ago.
-    void flushIfDue();
+    // root is the searched folder, empty for a file added on its own.
+    void append(const QString &path, const QString &root = {});
     void flush();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The searched folder of a list entry; empty for a file added on its own.
+    static QString rootOf(const QListWidget &list, int row);
 
 private:
-    void watchInput(bool on);
+    struct Entry
+    {
+        QString path;
+        QString root;
+    };
 
     QPointer<QListWidget> m_list;
-    QStringList m_pending;
-    QElapsedTimer m_sinceFlush;
-    bool m_watching = false;
+    QList<Entry> m_pending;
 };

@@ -28,15 +28,3 @@ FileSelection ParseMultiSelect(const QString &result, const QString &currentDire
     selection.directory = FileSystem::WithTrailingSeparator(currentDirectory, separator);
     return selection;
 }
-
-FileSelection SelectionOfPaths(const QStringList &paths, QChar separator)
-{
-    FileSelection selection;
-    if (paths.isEmpty())
-        return selection;
-    const QString &first = paths.first();
-    selection.directory = first.left(first.lastIndexOf(separator) + 1);
-    for (const QString &path : paths)
-        selection.names.append(path.mid(path.lastIndexOf(separator) + 1));
-    return selection;
-}

@@ -22,6 +22,3 @@ struct FileSelection
 // first len(currentDirectory) characters are skipped. A text that cannot be split gives the empty selection.
 FileSelection ParseMultiSelect(const QString &result, const QString &currentDirectory,
                                QChar separator = FileSystem::NativeSeparator);
-
-// The picker of this platform reports full paths of one folder: the folder of the first path and every name.
-FileSelection SelectionOfPaths(const QStringList &paths, QChar separator = FileSystem::NativeSeparator);

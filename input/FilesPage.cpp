@@ -1,7 +1,7 @@
 #include "FilesPage.h"
 
 #include "Dialogs.h"
-#include "FileSelection.h"
+#include "FileListFeed.h"
 #include "FolderInput.h"
 #include "Services.h"
 #include "Twips.h"
@@ -150,6 +150,11 @@ QString FilesPage::fileAt(int index) const
     return item ? item->text() : QString();
 }
 
+QString FilesPage::fileRootAt(int index) const
+{
+    return FileListFeed::rootOf(*m_files, index);
+}
+
 bool FilesPage::appendWithinLimit(const QString &path)
 {
     if (m_files->count() >= MaxFiles) {
@@ -165,9 +170,10 @@ void FilesPage::CmdBrowse_Click()
 {
     const QStringList picked = m_services.dialogs->openFileNames(
         window(), QStringLiteral("Open Wave files (allows multiple selections)"), QStringLiteral("Wave files(*.wav)"));
-    const FileSelection selection = SelectionOfPaths(picked);
-    for (const QString &name : selection.names) {
-        if (!appendWithinLimit(selection.directory + name))
+    // The dialog may return files of several folders (typed names, "Recent", a search): each full path is
+    // listed as it is.
+    for (const QString &path : picked) {
+        if (!appendWithinLimit(path))
             return;
     }
 }

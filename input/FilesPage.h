@@ -25,6 +25,9 @@ public:
 
     int fileCount() const;
     QString fileAt(int index) const;
+    // The folder that "Add Directory..." or a dropped folder searched to find entry index (not the
+    // sub-folder it lies in), ending in a separator; empty for a file picked or dropped on its own.
+    QString fileRootAt(int index) const;
 
     // "Add F&ile...": picks several files of one folder and appends them, within the limit.
     void CmdBrowse_Click();

@@ -299,6 +299,11 @@ QString FrmVesk::fileAt(int index) const
     return m_files->fileAt(index);
 }
 
+QString FrmVesk::fileRootAt(int index) const
+{
+    return m_files->fileRootAt(index);
+}
+
 QString FrmVesk::outputDirectoryText() const
 {
     return m_setting->outputDirectoryBox()->text();

@@ -48,6 +48,7 @@ public:
     // BatchHost
     int fileCount() const override;
     QString fileAt(int index) const override;
+    QString fileRootAt(int index) const override;
     QString outputDirectoryText() const override;
     bool overwriteFiles() const override;
     QString optionString(const QString &baseName) override;

@@ -1,16 +1,20 @@
 // Times "Add Directory..." of the real window over a folder tree against `find <tree> -iname '*.wav'`,
 // round by round, and reports the medians, their ratio, how long the window went without handling its
-// events while the list filled, and the peak memory with every file listed.
+// events while the list filled, and the peak memory with every file listed. A search runs on the event
+// loop: it is timed from the click until its end has been reported and the list has been laid out.
 //
 //   searchbench <tree> [rounds]
 #include "Dialogs.h"
 #include "DirectoryLister.h"
+#include "DirectorySearch.h"
 #include "FilesPage.h"
+#include "FolderInput.h"
 #include "FrmVesk.h"
 #include "Services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -133,23 +137,19 @@ int main(int argc, char *argv[])
         }
     });
 
-    // What the yields cost by themselves: one pass of the event loop per listed file, nothing pending.
-    QElapsedTimer idle;
-    idle.start();
-    for (int i = 0; i < 30000; ++i)
-        QCoreApplication::processEvents();
-    const double idleYieldsMs = idle.nsecsElapsed() / 1e6;
-
+    DirectorySearch &searcher = window.filesPage()->folderInput()->search();
     auto search = [&] {
         window.filesPage()->CmdClear_Click();
         QCoreApplication::processEvents();
+        QEventLoop untilEnd;
+        QObject::connect(&searcher, &DirectorySearch::finished, &untilEnd, &QEventLoop::quit);
         const double cpuBefore = ownCpuMs();
         QElapsedTimer clock;
         clock.start();
         window.filesPage()->addFolderButton()->click();
-        const Cost cost{clock.nsecsElapsed() / 1e6, ownCpuMs() - cpuBefore};
+        untilEnd.exec();
         QCoreApplication::processEvents(); // the last layout and repaint
-        return cost;
+        return Cost{clock.nsecsElapsed() / 1e6, ownCpuMs() - cpuBefore};
     };
 
     QList<double> findMs, searchMs, findCpuMs, searchCpuMs;
@@ -178,11 +178,10 @@ int main(int argc, char *argv[])
     std::printf("                        wall time   processor time (medians of %d)\n", rounds);
     std::printf("find -iname '*.wav'     %6.1f ms   %6.1f ms\n", findMedian, median(findCpuMs));
     std::printf("Add Directory...        %6.1f ms   %6.1f ms\n", searchMedian, median(searchCpuMs));
-    std::printf("ratio                   %6.2f      %6.2f      (goal: 3 or less)\n", searchMedian / findMedian,
+    std::printf("ratio                   %6.2f      %6.2f      (goal: 2 or less)\n", searchMedian / findMedian,
                 median(searchCpuMs) / median(findCpuMs));
-    std::printf("30000 idle yields       %.1f ms\n", idleYieldsMs);
-    std::printf("longest event gap       %.1f ms; the list grew %d times in the last search\n", longestGapMs,
-                listUpdates);
+    std::printf("longest event gap       %.1f ms (goal: under 50); the list grew %d times in the last search\n",
+                longestGapMs, listUpdates);
     std::printf("peak memory             %.1f MB (goal: under 150)\n", usage.ru_maxrss / 1024.0);
     return 0;
 }

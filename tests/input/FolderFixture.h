@@ -50,6 +50,8 @@ public:
     QList<Failure> failures;
     // Runs before each listing starts: operation, folder.
     std::function<void(Operation, const QString &)> beforeListing;
+    // Names handed out by file listings so far.
+    int filesListed = 0;
 
     int startListing(const QString &directory, const QString &pattern, int mask) override
     {
@@ -57,13 +59,20 @@ public:
         if (beforeListing)
             beforeListing(operation, directory);
         m_failed = false;
+        m_operation = operation;
         if (const int error = takeFailure(operation, directory)) {
             m_failed = true; // a failed start ends the previous listing too
             return error;
         }
         return m_real.startListing(directory, pattern, mask);
     }
-    bool nextName(QString &name) override { return !m_failed && m_real.nextName(name); }
+    bool nextName(QString &name) override
+    {
+        const bool listed = !m_failed && m_real.nextName(name);
+        if (listed && m_operation == FileListing)
+            ++filesListed;
+        return listed;
+    }
     int attributes(const QString &path, int &attributes) override
     {
         if (const int error = takeFailure(Attributes, path))
@@ -84,5 +93,6 @@ private:
     }
 
     Platform::PosixDirectoryLister m_real;
+    Operation m_operation = FileListing;
     bool m_failed = false;
 };

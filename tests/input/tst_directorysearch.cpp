@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -86,19 +88,26 @@ private slots:
     void limit();
     void showFileError_data();
     void showFileError();
+    void runFileStep_data();
+    void runFileStep();
     void fileErrors_data();
     void fileErrors();
     void vanishingFolder();
     void namesThatAreNoText();
-    void addDirectoryDuringASearchJoinsIt();
-    void clearDuringASearchClearsWhatWasFound();
+    void addDirectoryDuringASearchWaitsItsTurn();
+    void queuedFolderOutlivesAGiveUp();
+    void entriesRememberTheSearchedFolder();
+    void everyTurnSeesEveryFoundFile();
+    void clearActsOnReleaseOnEverythingFound();
     void includeSubDirIsStored();
     void grayedIncludeSubDir();
 
 private:
     QStringList entries() const;
     QStringList relative(const QStringList &names) const;
+    DirectorySearch &searcher() const { return m_page->folderInput()->search(); }
     void addFolder(const QString &folder);
+    void waitForSearch();
     QString stored() const;
 
     FolderTree m_tree;
@@ -130,6 +139,7 @@ void TestDirectorySearch::init()
     m_dialogs = ScriptedDialogs();
     m_lister.failures.clear();
     m_lister.beforeListing = nullptr;
+    m_lister.filesListed = 0;
     m_services = Platform::Services();
     m_services.dialogs = &m_dialogs;
     m_services.lister = &m_lister;
@@ -141,6 +151,7 @@ void TestDirectorySearch::init()
 
 void TestDirectorySearch::cleanup()
 {
+    QVERIFY(!searcher().isRunning());
     QCOMPARE(m_dialogs.unansweredMessages, 0);
     QVERIFY(m_dialogs.answers.isEmpty());
     m_enables.reset();
@@ -167,6 +178,13 @@ void TestDirectorySearch::addFolder(const QString &folder)
 {
     m_dialogs.folders.enqueue(folder);
     QTest::mouseClick(m_page->addFolderButton(), Qt::LeftButton);
+    waitForSearch();
+}
+
+void TestDirectorySearch::waitForSearch()
+{
+    // The click only queues the search; it runs in slices on the event loop.
+    QTRY_VERIFY(!searcher().isRunning());
 }
 
 QString TestDirectorySearch::stored() const
@@ -253,6 +271,7 @@ void TestDirectorySearch::findFilesDirJoinsOnce()
     DirectorySearch search(
         &files, &dirs, m_dialogs, lister, [] { return false; }, nullptr);
     search.FindFilesDir(folder, u"*.wav"_s);
+    QTRY_VERIFY(!search.isRunning());
     QCOMPARE(lister.folders, QStringList{joined});
     QCOMPARE(files.count(), 2);
     QCOMPARE(files.item(0)->text(), joined + u"x.wav"_s);
@@ -362,6 +381,39 @@ void TestDirectorySearch::showFileError()
     QCOMPARE(m_dialogs.messages[0].title, u"File Error:"_s);
 }
 
+void TestDirectorySearch::runFileStep_data()
+{
+    QTest::addColumn<QList<int>>("errors"); // what the step returns, call by call
+    QTest::addColumn<QList<int>>("codes");  // what the file-error box answers, question by question
+    QTest::addColumn<int>("outcome");
+
+    const int done = int(FileStepOutcome::Done), skipped = int(FileStepOutcome::Skipped),
+              gaveUp = int(FileStepOutcome::GaveUp);
+    QTest::newRow("succeeds at once") << QList{0} << QList<int>{} << done;
+    QTest::newRow("Retry, then it succeeds") << QList{57, 0} << QList{0} << done;
+    QTest::newRow("Retry twice, then Ignore") << QList{57, 57, 76} << QList{0, 0, 1} << skipped;
+    QTest::newRow("Abort or Cancel") << QList{71} << QList{2} << gaveUp;
+    QTest::newRow("a number without a message") << QList{70} << QList{3} << gaveUp;
+}
+
+void TestDirectorySearch::runFileStep()
+{
+    QFETCH(QList<int>, errors);
+    QFETCH(QList<int>, codes);
+    QFETCH(int, outcome);
+
+    QList<int> asked;
+    const FileStepOutcome result = RunFileStep([&] { return errors.takeFirst(); },
+                                               [&](int error) {
+                                                   asked.append(error);
+                                                   return codes.takeFirst();
+                                               });
+    QCOMPARE(int(result), outcome);
+    QVERIFY(errors.isEmpty()); // the step ran exactly as often as it was repeated
+    QVERIFY(codes.isEmpty());
+    QVERIFY(!asked.contains(0));
+}
+
 void TestDirectorySearch::fileErrors_data()
 {
     QTest::addColumn<int>("operation");
@@ -452,8 +504,7 @@ void TestDirectorySearch::vanishingFolder()
     m_dialogs.answers.enqueue(Platform::Answer::Ignore);
     m_dialogs.answers.enqueue(Platform::Answer::Ignore);
     m_page->setIncludeSubDir(1);
-    m_dialogs.folders.enqueue(tree.path(u"V"_s));
-    QTest::mouseClick(m_page->addFolderButton(), Qt::LeftButton);
+    addFolder(tree.path(u"V"_s));
 
     QCOMPARE(entries(), (QStringList{tree.path(u"V/a.wav"_s), tree.path(u"V/B/b.wav"_s), tree.path(u"V/D/d.wav"_s)}));
     QCOMPARE(m_dialogs.messages.size(), 2);
@@ -479,8 +530,7 @@ void TestDirectorySearch::namesThatAreNoText()
         }
     }
     m_page->setIncludeSubDir(1);
-    m_dialogs.folders.enqueue(tree.path(u"N"_s));
-    QTest::mouseClick(m_page->addFolderButton(), Qt::LeftButton);
+    addFolder(tree.path(u"N"_s));
     QCOMPARE(entries(), (QStringList{tree.path(u"N/new\nline.wav"_s), tree.path(u"N/sub/ok.wav"_s)}));
 
     // Qt cannot name them either: take them away by their bytes.
@@ -490,37 +540,145 @@ void TestDirectorySearch::namesThatAreNoText()
     QCOMPARE(::rmdir(QByteArray(n + "/dir\xfe").constData()), 0);
 }
 
-void TestDirectorySearch::addDirectoryDuringASearchJoinsIt()
+void TestDirectorySearch::addDirectoryDuringASearchWaitsItsTurn()
 {
-    // The second click comes while the first search yields; its folder joins the running search.
-    m_page->setIncludeSubDir(0);
+    // The second click comes between two slices of the first search; its folder is searched after it, as
+    // a search of its own, so the files of each chosen folder stay together.
+    searcher().setSliceBudget(std::chrono::milliseconds(0));
+    m_page->setIncludeSubDir(1);
     m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
     m_dialogs.folders.enqueue(m_tree.path(u"L"_s));
     bool clicked = false;
-    QTimer::singleShot(0, this, [&] {
-        QVERIFY(m_page->folderInput()->search().isRunning());
-        m_page->addFolderButton()->click();
-        clicked = true;
-    });
+    m_lister.beforeListing = [&](Op op, const QString &dir) {
+        if (op != Op::FileListing || dir != m_tree.path(u"A/"_s))
+            return;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(searcher().isRunning());
+            m_page->addFolderButton()->click();
+            clicked = true;
+        });
+    };
     m_page->addFolderButton()->click();
+    waitForSearch();
     QVERIFY(clicked);
-    QVERIFY(!m_page->folderInput()->search().isRunning());
-    QCOMPARE(entries(), relative({u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s}));
+    QCOMPARE(entries(), relative({u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/B/y.wav"_s, u"A/C/z.wav"_s,
+                                  u"A/C/D/w.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s, u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
 }
 
-void TestDirectorySearch::clearDuringASearchClearsWhatWasFound()
+void TestDirectorySearch::queuedFolderOutlivesAGiveUp()
 {
-    // Clear pressed while the search yields in M: everything found before the press goes, L's files
-    // included, and what comes after stays.
+    // A is chosen while L is searched; L's search then gives up at M. A is still searched, and the run
+    // buttons are freed once, when the last search has ended.
+    searcher().setSliceBudget(std::chrono::milliseconds(0));
     m_page->setIncludeSubDir(1);
+    m_lister.failures.append({Op::SubFolderListing, m_tree.path(u"L/M/"_s), 57, 1});
+    m_dialogs.answers.enqueue(Platform::Answer::Abort);
+    m_dialogs.folders.enqueue(m_tree.path(u"L"_s));
+    m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
+    int enablesWhileRunning = -1;
     m_lister.beforeListing = [&](Op op, const QString &dir) {
-        if (op == Op::FileListing && dir == m_tree.path(u"L/M/"_s)) {
-            QTimer::singleShot(
-                0, this, [&] { QTest::mouseClick(m_page->findChild<QPushButton *>(u"CmdClear"_s), Qt::LeftButton); });
-        }
+        if (op == Op::FileListing && dir == m_tree.path(u"L/"_s))
+            QTimer::singleShot(0, this, [&] { m_page->addFolderButton()->click(); });
+        if (op == Op::FileListing && dir == m_tree.path(u"A/"_s))
+            enablesWhileRunning = int(m_enables->count());
     };
+    m_page->addFolderButton()->click();
+    waitForSearch();
+    QCOMPARE(entries(), relative({u"L/a.wav"_s, u"L/b.wav"_s, u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s,
+                                  u"A/B/y.wav"_s, u"A/C/z.wav"_s, u"A/C/D/w.wav"_s}));
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(enablesWhileRunning, 0);
+    QCOMPARE(m_enables->count(), 1);
+    QCOMPARE(m_page->folderInput()->workList()->count(), 0);
+}
+
+void TestDirectorySearch::entriesRememberTheSearchedFolder()
+{
+    // Each found file remembers the folder chosen, not the sub-folder it lies in; a picked file has none.
+    // Remove and Clear take the remembered folders with their entries.
+    m_page->setIncludeSubDir(1);
     addFolder(m_tree.path(u"L"_s));
-    QCOMPARE(entries(), relative({u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
+    m_dialogs.fileLists.enqueue({m_tree.path(u"A/x.wav"_s)});
+    m_page->CmdBrowse_Click();
+    addFolder(m_tree.path(u"A/C/"_s));
+    const QString l = m_tree.path(u"L/"_s), c = m_tree.path(u"A/C/"_s);
+    const auto rows = [this] {
+        QList<std::pair<QString, QString>> now;
+        for (int i = 0; i < m_page->fileCount(); ++i)
+            now.append({m_page->fileAt(i), m_page->fileRootAt(i)});
+        return now;
+    };
+    using Rows = QList<std::pair<QString, QString>>;
+    QCOMPARE(rows(), (Rows{{m_tree.path(u"L/a.wav"_s), l},
+                           {m_tree.path(u"L/b.wav"_s), l},
+                           {m_tree.path(u"L/M/c.wav"_s), l},
+                           {m_tree.path(u"L/N/d.wav"_s), l},
+                           {m_tree.path(u"A/x.wav"_s), QString()},
+                           {m_tree.path(u"A/C/z.wav"_s), c},
+                           {m_tree.path(u"A/C/D/w.wav"_s), c}}));
+
+    QListWidget *list = m_page->fileList();
+    list->setCurrentRow(0);
+    for (const int row : {0, 2, 4, 5})
+        list->item(row)->setSelected(true);
+    m_page->CmdRemove_Click();
+    QCOMPARE(
+        rows(),
+        (Rows{{m_tree.path(u"L/b.wav"_s), l}, {m_tree.path(u"L/N/d.wav"_s), l}, {m_tree.path(u"A/C/D/w.wav"_s), c}}));
+
+    m_page->CmdClear_Click();
+    m_dialogs.fileLists.enqueue({m_tree.path(u"L/a.wav"_s)});
+    m_page->CmdBrowse_Click();
+    QCOMPARE(rows(), (Rows{{m_tree.path(u"L/a.wav"_s), QString()}}));
+    QCOMPARE(m_page->fileRootAt(1), QString());
+}
+
+void TestDirectorySearch::everyTurnSeesEveryFoundFile()
+{
+    // Whatever runs between two slices (Start, Remove, Clear, the picker, a drop, Convert) finds every file
+    // the search has found so far in the list, not only after a press.
+    FolderTree tree;
+    for (int folder = 0; folder < 12; ++folder) {
+        for (int file = 0; file < 20; ++file)
+            QVERIFY(tree.file(u"T/%1/%2.wav"_s.arg(folder, 2, 10, QChar(u'0')).arg(file)));
+    }
+    searcher().setSliceBudget(std::chrono::milliseconds(0));
+    m_page->setIncludeSubDir(1);
+    int turns = 0;
+    QList<std::pair<int, int>> behind; // list count, files found
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        ++turns;
+        if (m_page->fileCount() != m_lister.filesListed)
+            behind.append({m_page->fileCount(), m_lister.filesListed});
+    });
+    probe.start(0);
+    addFolder(tree.path(u"T"_s));
+    probe.stop();
+    QCOMPARE(m_page->fileCount(), 240);
+    QVERIFY(turns > 12);
+    QCOMPARE(behind, (QList<std::pair<int, int>>{}));
+}
+
+void TestDirectorySearch::clearActsOnReleaseOnEverythingFound()
+{
+    // A button acts on its release: Clear pressed while the search lists M and released while it lists
+    // N takes everything found before the release, M's file included; only what comes after stays.
+    searcher().setSliceBudget(std::chrono::milliseconds(0));
+    m_page->setIncludeSubDir(1);
+    auto *clear = m_page->findChild<QPushButton *>(u"CmdClear"_s);
+    m_lister.beforeListing = [&](Op op, const QString &dir) {
+        if (op != Op::FileListing)
+            return;
+        if (dir == m_tree.path(u"L/M/"_s))
+            QTimer::singleShot(0, this, [&] { QTest::mousePress(clear, Qt::LeftButton); });
+        if (dir == m_tree.path(u"L/N/"_s))
+            QTimer::singleShot(0, this, [&] { QTest::mouseRelease(clear, Qt::LeftButton); });
+    };
+    QSignalSpy clicks(clear, &QPushButton::clicked);
+    addFolder(m_tree.path(u"L"_s));
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(entries(), relative({u"L/N/d.wav"_s}));
 }
 
 void TestDirectorySearch::includeSubDirIsStored()

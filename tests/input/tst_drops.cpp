@@ -2,6 +2,7 @@
 // file list, the window and its background picture; quick conversion through the real mp3enc.
 #include "ConvertPage.h"
 #include "DirectorySearch.h"
+#include "DropHandler.h"
 #include "FilesPage.h"
 #include "FolderFixture.h"
 #include "FolderInput.h"
@@ -16,13 +17,17 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
+#include <chrono>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +60,26 @@ DropOutcome deliver(QWidget *target, const QPoint &position, const QMimeData &da
     return outcome;
 }
 
+// A drag as the window system hands it over: to the window, at a point over widget; Qt picks the widget
+// that takes it, as it does for a drag from a file manager.
+DropOutcome dragThroughWindow(QWidget *widget, const QMimeData &data)
+{
+    QWindow *window = widget->window()->windowHandle();
+    const QPoint position = widget->mapTo(widget->window(), widget->rect().center());
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    DropOutcome outcome;
+    QDragEnterEvent enter(position, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    outcome.enter = enter.isAccepted();
+    QDragMoveEvent move(position, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    outcome.move = move.isAccepted();
+    QDropEvent drop(QPointF(position), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    outcome.drop = drop.isAccepted();
+    return outcome;
+}
+
 std::unique_ptr<QMimeData> urlsOf(const QStringList &paths)
 {
     auto data = std::make_unique<QMimeData>();
@@ -80,15 +105,20 @@ private slots:
     void backgroundDropConverts_data();
     void backgroundDropConverts();
     void dropOnAnotherControlIsRefused();
+    void dragWithUrlsAndText_data();
+    void dragWithUrlsAndText();
     void noFileList_data();
     void noFileList();
     void folderDropListsLikeAddDirectory();
     void droppedTwiceListedTwice();
+    void dropsQueueInTheirOrder();
     void droppedLinkToAFolderIsThatFolder();
+    void droppedFolderIsRememberedPerEntry();
     void fileErrorDuringADrop_data();
     void fileErrorDuringADrop();
     void dropDuringASearchWaitsForIt();
     void givingUpEnablesTheRunButtons();
+    void givingUpBehindADropEnablesTheRunButtons();
     void startUpLoadsIncludeSubDir_data();
     void startUpLoadsIncludeSubDir();
 
@@ -122,6 +152,7 @@ void TestDrops::init()
     m_dialogs = ScriptedDialogs();
     m_lister.failures.clear();
     m_lister.beforeListing = nullptr;
+    m_lister.filesListed = 0;
     m_services = Platform::Services();
     m_services.dialogs = &m_dialogs;
     m_services.desktop = &m_desktop;
@@ -152,9 +183,9 @@ QStringList TestDrops::entries() const
 
 void TestDrops::waitForDrops()
 {
-    // The handling runs queued after the drop event; one pass of the event loop runs it.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // The handling runs in slices on the event loop after the drop event, the folder searches too.
+    FolderInput *folders = m_window->filesPage()->folderInput();
+    QTRY_VERIFY(!folders->drops().isHandling() && !folders->search().isRunning());
 }
 
 void TestDrops::listDropAddsSoundFilesAfterTheEvent()
@@ -221,6 +252,57 @@ void TestDrops::dropOnAnotherControlIsRefused()
     QVERIFY(m_window->page(0)->isVisible());
 }
 
+void TestDrops::dragWithUrlsAndText_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("taken");
+
+    // A file manager's drag offers the file as a link and its path as text: text boxes would insert it.
+    QTest::newRow("output directory, Files page") << 0 << "TxtQOutDir" << false;
+    QTest::newRow("output directory, Setting page") << 1 << "TxtOutDir" << false;
+    QTest::newRow("ID3 title, Setting page") << 1 << "TxtOptID3Title" << false;
+    QTest::newRow("ID3 comment, Setting page") << 1 << "TxtOptID3comment" << false;
+    QTest::newRow("the file list") << 0 << "LstFiles" << true;
+    QTest::newRow("the file list's scroll bar") << 0 << "LstFiles scroll bar" << true;
+}
+
+void TestDrops::dragWithUrlsAndText()
+{
+    QFETCH(int, page);
+    QFETCH(QString, control);
+    QFETCH(bool, taken);
+
+    m_window->CmdStep_Click(page);
+    QStringList listed;
+    QWidget *widget = m_window->findChild<QWidget *>(control);
+    if (control == u"LstFiles scroll bar"_s) {
+        for (int i = 0; i < 40; ++i)
+            listed.append(u"/listed/%1.wav"_s.arg(i));
+        files()->addItems(listed);
+        widget = files()->verticalScrollBar();
+    } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
+        widget = list->viewport();
+    }
+    QTRY_VERIFY(widget && widget->isVisible());
+    auto *box = qobject_cast<QLineEdit *>(widget);
+    if (box)
+        box->setText(u"kept"_s);
+    const QString path = m_tree.path(u"x.WAV"_s);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setText(path);
+
+    const DropOutcome outcome = dragThroughWindow(widget, data);
+    QCOMPARE(outcome.enter, taken);
+    QCOMPARE(outcome.drop, taken);
+    waitForDrops();
+    if (box)
+        QCOMPARE(box->text(), u"kept"_s);
+    QCOMPARE(entries(), taken ? listed + QStringList{path} : listed);
+    QVERIFY(m_window->page(page)->isVisible());
+}
+
 void TestDrops::noFileList_data()
 {
     QTest::addColumn<bool>("onBackground");
@@ -265,6 +347,7 @@ void TestDrops::folderDropListsLikeAddDirectory()
         m_window->filesPage()->setIncludeSubDir(includeSubDir);
         m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
         m_window->filesPage()->addFolderButton()->click();
+        waitForDrops();
         const QStringList searched = entries();
         m_window->filesPage()->CmdClear_Click();
 
@@ -288,6 +371,23 @@ void TestDrops::droppedTwiceListedTwice()
     QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"x.WAV"_s), m_tree.path(u"x.WAV"_s)}));
 }
 
+void TestDrops::dropsQueueInTheirOrder()
+{
+    // Three drops delivered before any is handled: each is handled whole, its folders searched in turn,
+    // before the next begins.
+    m_window->filesPage()->setIncludeSubDir(1);
+    m_window->filesPage()->folderInput()->search().setSliceBudget(std::chrono::milliseconds(0));
+    m_window->filesPage()->folderInput()->drops().setSliceBudget(std::chrono::milliseconds(0));
+    const auto first = urlsOf({m_tree.path(u"A"_s), m_tree.path(u"x.WAV"_s)});
+    const auto second = urlsOf({m_tree.path(u"y.mp3"_s), m_tree.path(u"C"_s)});
+    const auto third = urlsOf({m_tree.path(u"A/B"_s)});
+    for (const QMimeData *data : {first.get(), second.get(), third.get()})
+        QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    waitForDrops();
+    QCOMPARE(entries(), (QStringList{m_tree.path(u"A/a.wav"_s), m_tree.path(u"A/B/b.WAV"_s), m_tree.path(u"x.WAV"_s),
+                                     m_tree.path(u"y.mp3"_s), m_tree.path(u"C/c.wav"_s), m_tree.path(u"A/B/b.WAV"_s)}));
+}
+
 void TestDrops::droppedLinkToAFolderIsThatFolder()
 {
     // The person chose the link; links inside it are still not followed.
@@ -295,6 +395,24 @@ void TestDrops::droppedLinkToAFolderIsThatFolder()
     const auto data = urlsOf({m_tree.path(u"toA"_s)});
     QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
     QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"toA/a.wav"_s), m_tree.path(u"toA/B/b.WAV"_s)}));
+}
+
+void TestDrops::droppedFolderIsRememberedPerEntry()
+{
+    // What the run asks the window: a dropped folder's files remember it, dropped files remember nothing.
+    m_window->filesPage()->setIncludeSubDir(1);
+    const auto data = urlsOf({m_tree.path(u"x.WAV"_s), m_tree.path(u"A"_s), m_tree.path(u"y.mp3"_s)});
+    QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    waitForDrops();
+    const BatchHost &host = *m_window;
+    QList<std::pair<QString, QString>> rows;
+    for (int i = 0; i < host.fileCount(); ++i)
+        rows.append({host.fileAt(i), host.fileRootAt(i)});
+    const QString a = m_tree.path(u"A/"_s);
+    QCOMPARE(rows, (QList<std::pair<QString, QString>>{{m_tree.path(u"x.WAV"_s), QString()},
+                                                       {m_tree.path(u"A/a.wav"_s), a},
+                                                       {m_tree.path(u"A/B/b.WAV"_s), a},
+                                                       {m_tree.path(u"y.mp3"_s), QString()}}));
 }
 
 void TestDrops::fileErrorDuringADrop_data()
@@ -329,8 +447,8 @@ void TestDrops::fileErrorDuringADrop()
     QStringList paths;
     for (const QString &name : expected)
         paths.append(m_tree.path(name));
-    QTRY_COMPARE(entries(), paths);
     waitForDrops();
+    QCOMPARE(entries(), paths);
     QCOMPARE(m_dialogs.messages.size(), answer < 0 ? 0 : 1);
     if (answer >= 0)
         QCOMPARE(m_dialogs.messages[0].text, u"Device I/O Error"_s);
@@ -341,20 +459,27 @@ void TestDrops::fileErrorDuringADrop()
 
 void TestDrops::dropDuringASearchWaitsForIt()
 {
-    // A drop that comes while "Add Directory..." yields is handled after that search, never inside it.
+    // A drop that comes between two slices of "Add Directory..." is handled after that search, never inside it.
+    DirectorySearch &search = m_window->filesPage()->folderInput()->search();
+    search.setSliceBudget(std::chrono::milliseconds(0));
     m_window->filesPage()->setIncludeSubDir(1);
     m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
     const auto data = urlsOf({m_tree.path(u"C"_s), m_tree.path(u"x.WAV"_s)});
     bool dropped = false;
-    QTimer::singleShot(0, this, [&] {
-        QVERIFY(m_window->filesPage()->folderInput()->search().isRunning());
-        QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
-        dropped = true;
-    });
+    m_lister.beforeListing = [&](Op op, const QString &dir) {
+        if (op != Op::FileListing || dir != m_tree.path(u"A/"_s))
+            return;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(search.isRunning());
+            QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+            dropped = true;
+        });
+    };
     m_window->filesPage()->addFolderButton()->click();
+    waitForDrops();
     QVERIFY(dropped);
-    QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"A/a.wav"_s), m_tree.path(u"A/B/b.WAV"_s),
-                                         m_tree.path(u"C/c.wav"_s), m_tree.path(u"x.WAV"_s)}));
+    QCOMPARE(entries(), (QStringList{m_tree.path(u"A/a.wav"_s), m_tree.path(u"A/B/b.WAV"_s), m_tree.path(u"C/c.wav"_s),
+                                     m_tree.path(u"x.WAV"_s)}));
 }
 
 void TestDrops::givingUpEnablesTheRunButtons()
@@ -368,6 +493,7 @@ void TestDrops::givingUpEnablesTheRunButtons()
     m_dialogs.answers.enqueue(Platform::Answer::Cancel);
     m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
     m_window->filesPage()->addFolderButton()->click();
+    waitForDrops();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready"_s);
@@ -376,6 +502,34 @@ void TestDrops::givingUpEnablesTheRunButtons()
     QVERIFY(m_window->stepButton(0)->isEnabled());
     QVERIFY(m_window->stepButton(1)->isEnabled());
     QCOMPARE(files()->count(), 0);
+}
+
+void TestDrops::givingUpBehindADropEnablesTheRunButtons()
+{
+    // "Add Directory..." clicked while a dropped folder is searched, and given up: the buttons are freed
+    // all the same, and the drop keeps what it found.
+    QPushButton *start = m_window->convertPage()->startButton();
+    start->setEnabled(false);
+    m_window->stepButton(0)->setEnabled(false);
+    m_window->stepButton(1)->setEnabled(false);
+    m_window->filesPage()->folderInput()->search().setSliceBudget(std::chrono::milliseconds(0));
+    m_lister.failures.append({Op::SubFolderListing, m_tree.path(u"A/"_s), 71, 1});
+    m_dialogs.answers.enqueue(Platform::Answer::Cancel);
+    m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
+    m_lister.beforeListing = [&](Op op, const QString &dir) {
+        if (op == Op::FileListing && dir == m_tree.path(u"C/"_s))
+            QTimer::singleShot(0, this, [&] { m_window->filesPage()->addFolderButton()->click(); });
+    };
+    const auto data = urlsOf({m_tree.path(u"C"_s)});
+    QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    waitForDrops();
+
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready"_s);
+    QCOMPARE(entries(), QStringList{m_tree.path(u"C/c.wav"_s)});
+    QVERIFY(start->isEnabled());
+    QVERIFY(m_window->stepButton(0)->isEnabled());
+    QVERIFY(m_window->stepButton(1)->isEnabled());
 }
 
 void TestDrops::startUpLoadsIncludeSubDir_data()

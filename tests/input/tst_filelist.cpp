@@ -185,6 +185,9 @@ void TestFileList::pickerAppendsInItsOrder_data()
         << QStringList{u"/x.wav"_s, u"/z.wav"_s, u"/y.wav"_s};
     QTest::newRow("listed again, appended after")
         << QStringList{u"/m/a.wav"_s} << QStringList{u"/m/a.wav"_s} << QStringList{u"/m/a.wav"_s, u"/m/a.wav"_s};
+    QTest::newRow("several folders, each path unchanged")
+        << QStringList() << QStringList{u"/music/a/x.wav"_s, u"/music/b/c/y.wav"_s, u"/z.wav"_s}
+        << QStringList{u"/music/a/x.wav"_s, u"/music/b/c/y.wav"_s, u"/z.wav"_s};
     QTest::newRow("cancelled") << QStringList{u"/m/a.wav"_s} << QStringList() << QStringList{u"/m/a.wav"_s};
     QTest::newRow("names kept whole") << QStringList()
                                       << QStringList{u"/m/Bände \"live\"/-1 ü.wav"_s, u"/m/Bände \"live\"/b\tc.WAV"_s}
