@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kBlockBytes = 1 << 18;
 }
 
-void decodeFile(const Arguments &arguments, Reporter &reporter)
+std::vector<std::string> decodeFile(const Arguments &arguments, Reporter &reporter)
 {
     InputFile input(arguments.input);
     Mp3Decoder decoder(input);
@@ -39,4 +39,5 @@ void decodeFile(const Arguments &arguments, Reporter &reporter)
     }
     wav.finish();
     output.commit();
+    return {};
 }

@@ -10,6 +10,7 @@
 #include "SoundReader.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,15 +23,16 @@ template<typename Sample>
 void encodeBlocks(SoundReader &reader, Mp3Encoder &encoder, OutputFile &output, Reporter &reporter,
                   const std::string &inputPath)
 {
+    const int blockFrames = encoder.inputFramesFor(kBlockFrames);
     // Left uninitialised: a short file never touches most of these pages.
-    const std::unique_ptr<Sample[]> block(new Sample[std::size_t(kBlockFrames) * std::size_t(reader.channels())]);
-    const std::size_t capacity = kOutputBuffer + Mp3Encoder::worstCase(kBlockFrames);
+    const std::unique_ptr<Sample[]> block(new Sample[std::size_t(blockFrames) * std::size_t(reader.channels())]);
+    const std::size_t capacity = kOutputBuffer + encoder.worstCase(std::size_t(blockFrames));
     const std::unique_ptr<unsigned char[]> bytes(new unsigned char[capacity]);
     std::size_t used = 0;
     std::int64_t done = 0;
     for (;;) {
         Interruption::throwIfRequested();
-        const std::int64_t frames = reader.read(block.get(), kBlockFrames);
+        const std::int64_t frames = reader.read(block.get(), blockFrames);
         if (frames == 0)
             break;
         used += encoder.encode(block.get(), int(frames), bytes.get() + used, capacity - used);
@@ -49,7 +51,7 @@ void encodeBlocks(SoundReader &reader, Mp3Encoder &encoder, OutputFile &output, 
 
 } // namespace
 
-void encodeFile(const Arguments &arguments, Reporter &reporter)
+std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &reporter)
 {
     InputFile input(arguments.input);
     SoundReader reader(input);
@@ -71,4 +73,11 @@ void encodeFile(const Arguments &arguments, Reporter &reporter)
     if (!header.empty() && output.seekable())
         output.writeAt(off_t(id3v2.size()), header.data(), header.size());
     output.commit();
+
+    std::vector<std::string> notes;
+    if (reader.replacedSamples() > 0)
+        notes.push_back(aboutFile(input.path(), std::to_string(reader.replacedSamples()) +
+                                                    " samples were not numbers (NaN) or infinite; they were "
+                                                    "encoded as silence or full scale"));
+    return notes;
 }

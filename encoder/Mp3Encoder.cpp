@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -41,7 +42,7 @@ MPEG_mode modeOf(char letter)
 
 Mp3Encoder::Mp3Encoder(const EncoderSettings &s, const TagTexts &tags, int sampleRate, int channels,
                        const std::string &inputPath)
-    : m_channels(channels), m_inputPath(inputPath)
+    : m_channels(channels), m_inRate(sampleRate), m_inputPath(inputPath)
 {
     m_lame = lame_init();
     if (m_lame == nullptr)
@@ -93,6 +94,7 @@ Mp3Encoder::Mp3Encoder(const EncoderSettings &s, const TagTexts &tags, int sampl
         m_lame = nullptr;
         throw Failure(Status::BadSwitch, aboutFile(inputPath, cause));
     }
+    m_outRate = lame_get_out_samplerate(m_lame);
 }
 
 Mp3Encoder::~Mp3Encoder()
@@ -108,6 +110,23 @@ std::size_t Mp3Encoder::checked(int result)
     const char *cause = result == -2 ? "out of memory" : result == -3 ? "not set up" : "internal error";
     throw Failure(Status::CodecError, aboutFile(m_inputPath, std::string("the MP3 encoder failed: ") + cause + " (" +
                                                                  std::to_string(result) + ")"));
+}
+
+int Mp3Encoder::inputFramesFor(int frames) const
+{
+    if (m_outRate <= m_inRate)
+        return frames;
+    return int(std::max<std::int64_t>(1, std::int64_t(frames) * m_inRate / m_outRate));
+}
+
+std::size_t Mp3Encoder::worstCase(std::size_t frames) const
+{
+    // rounded up, and never fewer than the input frames
+    const std::uint64_t out =
+        (std::uint64_t(frames) * std::uint64_t(std::max(m_outRate, m_inRate)) + std::uint64_t(m_inRate) - 1) /
+        std::uint64_t(m_inRate);
+    constexpr std::uint64_t kHeld = 2 * 1152; // a frame that waited for more input, and the resampler's tail
+    return std::size_t((out + kHeld) + (out + kHeld) / 4 + 7200);
 }
 
 std::vector<unsigned char> Mp3Encoder::id3v2Tag()

@@ -91,12 +91,17 @@ bool fitsSixteenBits(int format)
     }
 }
 
-inline float cleaned(float v)
+// Clipped to full scale; NaN becomes silence and infinity full scale, and both are counted.
+inline float cleaned(float v, std::int64_t &replaced)
 {
     if (v >= -1.0f && v <= 1.0f)
         return v;
-    if (std::isnan(v))
+    if (std::isnan(v)) {
+        ++replaced;
         return 0.0f;
+    }
+    if (std::isinf(v))
+        ++replaced;
     return v > 0.0f ? 1.0f : -1.0f;
 }
 
@@ -172,11 +177,13 @@ std::int64_t SoundReader::read(short *out, std::int64_t frames)
 
 std::int64_t SoundReader::read(float *out, std::int64_t frames)
 {
+    std::int64_t replaced = 0; // a local, so that the loop keeps it in a register
     if (m_info.channels <= 2) {
         const sf_count_t got = sf_readf_float(m_sound, out, frames);
         checkRead(got, frames);
         for (float *p = out, *end = out + got * m_channels; p != end; ++p)
-            *p = cleaned(*p);
+            *p = cleaned(*p, replaced);
+        m_replaced += replaced;
         return got;
     }
     const std::size_t width = std::size_t(m_info.channels);
@@ -188,12 +195,13 @@ std::int64_t SoundReader::read(float *out, std::int64_t frames)
         float l = 0.0f;
         float r = 0.0f;
         for (std::size_t c = 0; c < width; ++c) {
-            const float v = cleaned(frame[c]);
+            const float v = cleaned(frame[c], replaced);
             l += v * m_mix[c].first;
             r += v * m_mix[c].second;
         }
         out[2 * i] = l;
         out[2 * i + 1] = r;
     }
+    m_replaced += replaced;
     return got;
 }

@@ -22,6 +22,8 @@ public:
     int channels() const { return m_channels; } // 1 or 2, what the blocks hold
     std::int64_t frames() const { return m_info.frames; }
     bool usesFloat() const { return m_float; }
+    // Samples read so far that were NaN or infinite, and went to the encoder as silence or full scale.
+    std::int64_t replacedSamples() const { return m_replaced; }
 
     // Each reads up to `frames` frames and returns how many came; 0 at the end.
     std::int64_t read(short *out, std::int64_t frames);
@@ -36,6 +38,7 @@ private:
     SNDFILE *m_sound = nullptr;
     int m_channels = 0;
     bool m_float = false;
+    std::int64_t m_replaced = 0;
     std::vector<float> m_source;                // blocks of more than two channels, before mixing
     std::vector<std::pair<float, float>> m_mix; // left and right weight of each source channel
 };

@@ -5,16 +5,20 @@
 
 #include <cerrno>
 
-WavWriter::WavWriter(OutputFile &output, int sampleRate, int channels) : m_output(output)
+WavWriter::WavWriter(OutputFile &output, int sampleRate, int channels, Container container) : m_output(output)
 {
     SF_INFO info = {};
     info.samplerate = sampleRate;
     info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    // RIFF sizes stop at 4 GB (seven hours of CD audio): RF64 goes beyond, and a file that stays smaller is
+    // written back as a RIFF WAV when it is closed.
+    info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
     m_sound = sf_open_fd(output.descriptor(), SFM_WRITE, &info, SF_FALSE);
     if (m_sound == nullptr)
         throw Failure(Status::OutputUnwritable,
                       aboutFile(output.path(), std::string("cannot write the WAV file: ") + sf_strerror(nullptr)));
+    if (container == Container::Automatic)
+        sf_command(m_sound, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
 }
 
 WavWriter::~WavWriter()

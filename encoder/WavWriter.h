@@ -6,11 +6,16 @@
 
 class OutputFile;
 
-// A 16-bit PCM WAV file written by libsndfile into the output's descriptor.
+// A 16-bit PCM WAV file written by libsndfile into the output's descriptor: RIFF up to 4 GB, RF64 beyond.
 class WavWriter
 {
 public:
-    WavWriter(OutputFile &output, int sampleRate, int channels);
+    enum class Container {
+        Automatic, // RIFF when the file stays below 4 GB, RF64 beyond
+        Rf64,      // RF64 whatever the size: lets a test check that path without writing 4 GB
+    };
+
+    WavWriter(OutputFile &output, int sampleRate, int channels, Container container = Container::Automatic);
     ~WavWriter();
     WavWriter(const WavWriter &) = delete;
     WavWriter &operator=(const WavWriter &) = delete;

@@ -50,10 +50,11 @@ int main(int argc, char **argv)
                 printGenres(stdout);
             return 0;
         }
-        if (arguments.decode)
-            decodeFile(arguments, reporter);
-        else
-            encodeFile(arguments, reporter);
+        const std::vector<std::string> notes =
+            arguments.decode ? decodeFile(arguments, reporter) : encodeFile(arguments, reporter);
+        // only after success: a failure keeps its one line on standard error
+        for (const std::string &note : notes)
+            std::fprintf(stderr, "mp3enc: %s\n", note.c_str());
         reporter.finished();
         return 0;
     } catch (const Failure &failure) {
