@@ -35,9 +35,10 @@ int bitrateValue(const std::string &name, const std::string &value)
     return int(*n);
 }
 
-bool isTrack(const std::string &text)
+} // namespace
+
+bool isTrackNumber(const std::string &text)
 {
-    // "7" or "7/12", as ID3 writes a track number
     const auto slash = text.find('/');
     const auto digits = [](const std::string &s) {
         return !s.empty() && s.size() <= 9 &&
@@ -47,6 +48,8 @@ bool isTrack(const std::string &text)
         return digits(text);
     return digits(text.substr(0, slash)) && digits(text.substr(slash + 1));
 }
+
+namespace {
 
 bool takesValue(const std::string &name)
 {
@@ -74,7 +77,22 @@ Arguments finish(Arguments &a, const std::vector<std::string> &files);
 bool TagTexts::any() const
 {
     return !title.empty() || !artist.empty() || !album.empty() || !year.empty() || !comment.empty() || !track.empty() ||
-           genre >= 0;
+           genre >= 0 || !genreName.empty();
+}
+
+TagTexts TagTexts::over(const TagTexts &copied) const
+{
+    TagTexts result = copied;
+    for (auto field : {&TagTexts::title, &TagTexts::artist, &TagTexts::album, &TagTexts::year, &TagTexts::comment,
+                       &TagTexts::track}) {
+        if (!(this->*field).empty())
+            result.*field = this->*field;
+    }
+    if (genre >= 0 || !genreName.empty()) {
+        result.genre = genre;
+        result.genreName = genreName;
+    }
+    return result;
 }
 
 int findReportDescriptor(const std::vector<std::string> &args)
@@ -174,7 +192,7 @@ void applySwitch(Arguments &a, const std::string &arg, const std::string &name, 
     } else if (name == "--tc") {
         a.tags.comment = value;
     } else if (name == "--tn") {
-        if (!value.empty() && !isTrack(value))
+        if (!value.empty() && !isTrackNumber(value))
             throw badValue(name, value, "the track is a number, or a number/total");
         a.tags.track = value;
     } else if (name == "--tg") {
@@ -188,6 +206,8 @@ void applySwitch(Arguments &a, const std::string &arg, const std::string &name, 
         a.reportDescriptor = int(*fd);
     } else if (name == "--decode") {
         a.decode = true;
+    } else if (name == "--no-tag-copy") {
+        a.copyTags = false;
     } else if (name == "--help") {
         a.help = true;
     } else if (name == "--version") {

@@ -7,7 +7,9 @@
 #include "Mp3Encoder.h"
 #include "OutputFile.h"
 #include "Reporter.h"
+#include "RiffChunks.h"
 #include "SoundReader.h"
+#include "SourceTags.h"
 
 #include <memory>
 #include <string>
@@ -54,10 +56,14 @@ void encodeBlocks(SoundReader &reader, Mp3Encoder &encoder, OutputFile &output, 
 std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &reporter)
 {
     InputFile input(arguments.input);
-    SoundReader reader(input);
+    const RiffChunks chunks = RiffChunks::read(input.descriptor(), std::uint64_t(input.size()));
+    SoundReader reader(input, chunks);
     if (reader.frames() <= 0)
         throw Failure(Status::InputUnreadable, aboutFile(input.path(), "holds no audio"));
-    Mp3Encoder encoder(arguments.encoder, arguments.tags, reader.sampleRate(), reader.channels(), input.path());
+    std::vector<std::string> notes;
+    const TagTexts tags =
+        arguments.copyTags ? arguments.tags.over(readSourceTags(input, chunks, reader, notes)) : arguments.tags;
+    Mp3Encoder encoder(arguments.encoder, tags, reader.sampleRate(), reader.channels(), input.path());
     OutputFile output(arguments.output, input.info());
 
     const std::vector<unsigned char> id3v2 = encoder.id3v2Tag();
@@ -74,7 +80,6 @@ std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &report
         output.writeAt(off_t(id3v2.size()), header.data(), header.size());
     output.commit();
 
-    std::vector<std::string> notes;
     if (reader.replacedSamples() > 0)
         notes.push_back(aboutFile(input.path(), std::to_string(reader.replacedSamples()) +
                                                     " samples were not numbers (NaN) or infinite; they were "

@@ -2,9 +2,13 @@
 
 #include "Failure.h"
 #include "InputFile.h"
+#include "RiffChunks.h"
+#include "SoundFile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -116,12 +120,58 @@ std::string causeText(const char *text)
 
 } // namespace
 
-SoundReader::SoundReader(const InputFile &file) : m_file(file)
+// The input as libsndfile sees it when a tag chunk keeps it from reading the audio: every tag chunk reads as
+// "JUNK", which it skips by its size. The tags are read from the real bytes elsewhere.
+struct SoundReader::MaskedInput
 {
-    m_sound = sf_open_fd(file.descriptor(), SFM_READ, &m_info, SF_FALSE);
-    if (m_sound == nullptr)
-        throw Failure(Status::InputUnreadable, aboutFile(file.path(), std::string("not audio that can be read (") +
-                                                                          causeText(sf_strerror(nullptr)) + ")"));
+    int descriptor = -1;
+    sf_count_t size = 0;
+    sf_count_t position = 0;
+    std::vector<sf_count_t> masks; // offsets of chunk ids to hide
+
+    static sf_count_t length(void *self) { return static_cast<MaskedInput *>(self)->size; }
+    static sf_count_t tell(void *self) { return static_cast<MaskedInput *>(self)->position; }
+    static sf_count_t seek(sf_count_t offset, int whence, void *self)
+    {
+        auto *m = static_cast<MaskedInput *>(self);
+        const sf_count_t base = whence == SEEK_CUR ? m->position : whence == SEEK_END ? m->size : 0;
+        if (offset < -base || (offset > 0 && base > std::numeric_limits<sf_count_t>::max() - offset))
+            return -1;
+        m->position = base + offset;
+        return m->position;
+    }
+    static sf_count_t read(void *out, sf_count_t count, void *self)
+    {
+        auto *m = static_cast<MaskedInput *>(self);
+        if (count <= 0 || m->position >= m->size)
+            return 0;
+        const auto bytes = readAt(m->descriptor, std::uint64_t(m->position),
+                                  std::size_t(std::min<sf_count_t>(count, m->size - m->position)));
+        if (!bytes)
+            return -1;
+        auto *to = static_cast<char *>(out);
+        std::memcpy(to, bytes->data(), bytes->size());
+        const sf_count_t end = m->position + sf_count_t(bytes->size());
+        for (const sf_count_t mask : m->masks) {
+            for (sf_count_t i = std::max(mask, m->position); i < std::min(mask + 4, end); ++i)
+                to[i - m->position] = "JUNK"[i - mask];
+        }
+        m->position = end;
+        return sf_count_t(bytes->size());
+    }
+    static sf_count_t write(const void *, sf_count_t, void *) { return 0; }
+};
+
+SoundReader::SoundReader(const InputFile &file, const RiffChunks &chunks) : m_file(file)
+{
+    m_sound = openSoundFile(file.descriptor(), SFM_READ, &m_info);
+    if (m_sound == nullptr) {
+        const std::string cause = causeText(sf_strerror(nullptr));
+        openWithoutTagChunks(chunks);
+        if (m_sound == nullptr)
+            throw Failure(Status::InputUnreadable,
+                          aboutFile(file.path(), "not audio that can be read (" + cause + ")"));
+    }
     if (m_info.channels < 1)
         throw Failure(Status::InputUnreadable, aboutFile(file.path(), "has no audio channels"));
     if (m_info.samplerate < 1)
@@ -136,6 +186,33 @@ SoundReader::~SoundReader()
 {
     if (m_sound != nullptr)
         sf_close(m_sound);
+}
+
+void SoundReader::openWithoutTagChunks(const RiffChunks &chunks)
+{
+    if (chunks.container != RiffChunks::Container::Riff && chunks.container != RiffChunks::Container::Rf64)
+        return;
+    auto masked = std::make_unique<MaskedInput>();
+    for (const auto &chunk : chunks.chunks) {
+        if (chunk.is("LIST") || chunk.is("id3 ") || chunk.is("ID3 "))
+            masked->masks.push_back(sf_count_t(chunk.offset) - 8);
+    }
+    if (masked->masks.empty())
+        return;
+    masked->descriptor = m_file.descriptor();
+    masked->size = m_file.size();
+    SF_VIRTUAL_IO io = {MaskedInput::length, MaskedInput::seek, MaskedInput::read, MaskedInput::write,
+                        MaskedInput::tell};
+    m_info = {};
+    m_sound = sf_open_virtual(&io, SFM_READ, &m_info, masked.get());
+    if (m_sound != nullptr)
+        m_masked = std::move(masked);
+}
+
+const char *SoundReader::text(int kind) const
+{
+    const char *text = sf_get_string(m_sound, kind);
+    return text != nullptr ? text : "";
 }
 
 void SoundReader::prepareMixdown()

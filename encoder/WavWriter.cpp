@@ -1,7 +1,10 @@
 #include "WavWriter.h"
 
+#include "Arguments.h"
 #include "Failure.h"
+#include "Genres.h"
 #include "OutputFile.h"
+#include "SoundFile.h"
 
 #include <cerrno>
 
@@ -13,7 +16,7 @@ WavWriter::WavWriter(OutputFile &output, int sampleRate, int channels, Container
     // RIFF sizes stop at 4 GB (seven hours of CD audio): RF64 goes beyond, and a file that stays smaller is
     // written back as a RIFF WAV when it is closed.
     info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
-    m_sound = sf_open_fd(output.descriptor(), SFM_WRITE, &info, SF_FALSE);
+    m_sound = openSoundFile(output.descriptor(), SFM_WRITE, &info);
     if (m_sound == nullptr)
         throw Failure(Status::OutputUnwritable,
                       aboutFile(output.path(), std::string("cannot write the WAV file: ") + sf_strerror(nullptr)));
@@ -25,6 +28,26 @@ WavWriter::~WavWriter()
 {
     if (m_sound != nullptr)
         sf_close(m_sound);
+}
+
+void WavWriter::setTags(const TagTexts &tags, std::vector<std::string> &notes)
+{
+    std::string genre = tags.genreName;
+    if (tags.genre >= 0) {
+        for (const auto &[number, name] : genreList()) {
+            if (number == tags.genre)
+                genre = name;
+        }
+    }
+    const std::pair<int, const std::string *> texts[] = {
+        {SF_STR_TITLE, &tags.title}, {SF_STR_ARTIST, &tags.artist},   {SF_STR_ALBUM, &tags.album},
+        {SF_STR_DATE, &tags.year},   {SF_STR_COMMENT, &tags.comment}, {SF_STR_TRACKNUMBER, &tags.track},
+        {SF_STR_GENRE, &genre}};
+    for (const auto &[kind, text] : texts) {
+        if (!text->empty() && sf_set_string(m_sound, kind, text->c_str()) != 0)
+            notes.push_back(aboutFile(m_output.path(), std::string("tags: the WAV file cannot hold this text (") +
+                                                           sf_strerror(m_sound) + "); skipped"));
+    }
 }
 
 void WavWriter::write(const short *interleaved, std::int64_t frames)

@@ -3,8 +3,11 @@
 #include <sndfile.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class OutputFile;
+struct TagTexts;
 
 // A 16-bit PCM WAV file written by libsndfile into the output's descriptor: RIFF up to 4 GB, RF64 beyond.
 class WavWriter
@@ -20,6 +23,8 @@ public:
     WavWriter(const WavWriter &) = delete;
     WavWriter &operator=(const WavWriter &) = delete;
 
+    // As a LIST/INFO chunk (UTF-8), before the audio is written; a text the file cannot take gets a note.
+    void setTags(const TagTexts &tags, std::vector<std::string> &notes);
     void write(const short *interleaved, std::int64_t frames);
     void finish(); // completes the header
 

@@ -23,7 +23,8 @@ rm "$work/part.wav" "$work/part.mp3"
 probe() { ffprobe -v error -show_entries format=format_name,duration -show_entries stream=codec_name,sample_rate,channels -of compact=p=0:nk=0 "$1"; }
 seconds() { ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 "$1"; }
 
-echo "decoding $(du -h "$work/long.mp3" | cut -f1) of MP3 ($(seconds "$work/long.mp3") s)..."
+want=$(seconds "$work/long.mp3") # 42 times ten minutes and each part's padding
+echo "decoding $(du -h "$work/long.mp3" | cut -f1) of MP3 ($want s)..."
 /usr/bin/time -f 'decode: %e s, %M KB peak' "$work/mp3enc" --decode "$work/long.mp3" "$work/long.wav"
 ls -l "$work/long.wav"
 echo "first bytes: $(head -c 4 "$work/long.wav") ... $(head -c 16 "$work/long.wav" | tail -c 4)"
@@ -34,7 +35,6 @@ echo "encoding the RF64 file back..."
 /usr/bin/time -f 'encode: %e s, %M KB peak' "$work/mp3enc" -b 32 "$work/long.wav" "$work/back.mp3"
 probe "$work/back.mp3"
 
-want=25200
 for f in long.wav back.mp3; do
     got=$(seconds "$work/$f")
     if awk -v g="$got" -v w="$want" 'BEGIN { exit !(g > w - 1 && g < w + 1) }'; then
