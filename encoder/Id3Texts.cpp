@@ -1,9 +1,9 @@
 #include "Id3Texts.h"
 
+#include "LibraryHandles.h"
 #include "TagText.h"
 
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace {
@@ -36,11 +36,6 @@ std::string_view comment(const mpg123_id3v2 *v2)
     }
     return {};
 }
-
-struct HandleDeleter
-{
-    void operator()(mpg123_handle *handle) const { mpg123_delete(handle); }
-};
 
 } // namespace
 
@@ -80,7 +75,7 @@ bool collectId3Bytes(std::string_view bytes, TagCollector &into)
     if (bytes.size() < 10 || bytes.substr(0, 3) != "ID3")
         return false;
     mpg123_init();
-    const std::unique_ptr<mpg123_handle, HandleDeleter> handle(mpg123_new(nullptr, nullptr));
+    const Mpg123Handle handle(mpg123_new(nullptr, nullptr));
     if (!handle)
         return false;
     mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);

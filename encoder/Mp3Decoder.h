@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mpg123.h>
+#include "LibraryHandles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,6 @@ class Mp3Decoder
 {
 public:
     explicit Mp3Decoder(const InputFile &file);
-    ~Mp3Decoder();
     Mp3Decoder(const Mp3Decoder &) = delete;
     Mp3Decoder &operator=(const Mp3Decoder &) = delete;
 
@@ -49,7 +48,7 @@ private:
 
     const InputFile &m_file;
     Source m_source;
-    mpg123_handle *m_handle = nullptr;
+    Mpg123Handle m_handle;
     long m_rate = 0;
     int m_channels = 0;
 };

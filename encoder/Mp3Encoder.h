@@ -1,6 +1,6 @@
 #pragma once
 
-#include <lame/lame.h>
+#include "LibraryHandles.h"
 
 #include <cstddef>
 #include <string>
@@ -15,7 +15,6 @@ class Mp3Encoder
 public:
     Mp3Encoder(const EncoderSettings &settings, const TagTexts &tags, int sampleRate, int channels,
                const std::string &inputPath);
-    ~Mp3Encoder();
     Mp3Encoder(const Mp3Encoder &) = delete;
     Mp3Encoder &operator=(const Mp3Encoder &) = delete;
 
@@ -37,7 +36,7 @@ public:
 private:
     std::size_t checked(int result);
 
-    lame_t m_lame = nullptr;
+    LameHandle m_lame;
     int m_channels = 0;
     int m_inRate = 0;
     int m_outRate = 0;

@@ -165,10 +165,10 @@ struct SoundReader::MaskedInput
 SoundReader::SoundReader(const InputFile &file, const RiffChunks &chunks) : m_file(file)
 {
     m_sound = openSoundFile(file.descriptor(), SFM_READ, &m_info);
-    if (m_sound == nullptr) {
+    if (!m_sound) {
         const std::string cause = causeText(sf_strerror(nullptr));
         openWithoutTagChunks(chunks);
-        if (m_sound == nullptr)
+        if (!m_sound)
             throw Failure(Status::InputUnreadable,
                           aboutFile(file.path(), "not audio that can be read (" + cause + ")"));
     }
@@ -182,11 +182,7 @@ SoundReader::SoundReader(const InputFile &file, const RiffChunks &chunks) : m_fi
         prepareMixdown();
 }
 
-SoundReader::~SoundReader()
-{
-    if (m_sound != nullptr)
-        sf_close(m_sound);
-}
+SoundReader::~SoundReader() = default;
 
 void SoundReader::openWithoutTagChunks(const RiffChunks &chunks)
 {
@@ -204,21 +200,21 @@ void SoundReader::openWithoutTagChunks(const RiffChunks &chunks)
     SF_VIRTUAL_IO io = {MaskedInput::length, MaskedInput::seek, MaskedInput::read, MaskedInput::write,
                         MaskedInput::tell};
     m_info = {};
-    m_sound = sf_open_virtual(&io, SFM_READ, &m_info, masked.get());
-    if (m_sound != nullptr)
+    m_sound.reset(sf_open_virtual(&io, SFM_READ, &m_info, masked.get()));
+    if (m_sound)
         m_masked = std::move(masked);
 }
 
 const char *SoundReader::text(int kind) const
 {
-    const char *text = sf_get_string(m_sound, kind);
+    const char *text = sf_get_string(m_sound.get(), kind);
     return text != nullptr ? text : "";
 }
 
 void SoundReader::prepareMixdown()
 {
     std::vector<int> map(std::size_t(m_info.channels), SF_CHANNEL_MAP_INVALID);
-    if (!sf_command(m_sound, SFC_GET_CHANNEL_MAP_INFO, map.data(), int(map.size() * sizeof(int)))) {
+    if (!sf_command(m_sound.get(), SFC_GET_CHANNEL_MAP_INFO, map.data(), int(map.size() * sizeof(int)))) {
         for (std::size_t i = 0; i < map.size(); ++i)
             map[i] =
                 i < std::size(kWaveOrder) ? kWaveOrder[i] : (i % 2 == 0 ? SF_CHANNEL_MAP_LEFT : SF_CHANNEL_MAP_RIGHT);
@@ -240,14 +236,14 @@ void SoundReader::prepareMixdown()
 
 void SoundReader::checkRead(std::int64_t got, std::int64_t wanted)
 {
-    if (got < wanted && sf_error(m_sound) != SF_ERR_NO_ERROR)
+    if (got < wanted && sf_error(m_sound.get()) != SF_ERR_NO_ERROR)
         throw Failure(Status::InputUnreadable,
-                      aboutFile(m_file.path(), "read error: " + causeText(sf_strerror(m_sound))));
+                      aboutFile(m_file.path(), "read error: " + causeText(sf_strerror(m_sound.get()))));
 }
 
 std::int64_t SoundReader::read(short *out, std::int64_t frames)
 {
-    const sf_count_t got = sf_readf_short(m_sound, out, frames);
+    const sf_count_t got = sf_readf_short(m_sound.get(), out, frames);
     checkRead(got, frames);
     return got;
 }
@@ -256,7 +252,7 @@ std::int64_t SoundReader::read(float *out, std::int64_t frames)
 {
     std::int64_t replaced = 0; // a local, so that the loop keeps it in a register
     if (m_info.channels <= 2) {
-        const sf_count_t got = sf_readf_float(m_sound, out, frames);
+        const sf_count_t got = sf_readf_float(m_sound.get(), out, frames);
         checkRead(got, frames);
         for (float *p = out, *end = out + got * m_channels; p != end; ++p)
             *p = cleaned(*p, replaced);
@@ -265,7 +261,7 @@ std::int64_t SoundReader::read(float *out, std::int64_t frames)
     }
     const std::size_t width = std::size_t(m_info.channels);
     m_source.resize(std::size_t(frames) * width);
-    const sf_count_t got = sf_readf_float(m_sound, m_source.data(), frames);
+    const sf_count_t got = sf_readf_float(m_sound.get(), m_source.data(), frames);
     checkRead(got, frames);
     const float *frame = m_source.data();
     for (sf_count_t i = 0; i < got; ++i, frame += width) {

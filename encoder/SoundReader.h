@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sndfile.h>
+#include "LibraryHandles.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,7 +44,7 @@ private:
     const InputFile &m_file;
     std::unique_ptr<MaskedInput> m_masked; // outlives m_sound, which reads through it
     SF_INFO m_info = {};
-    SNDFILE *m_sound = nullptr;
+    SoundFileHandle m_sound;
     int m_channels = 0;
     bool m_float = false;
     std::int64_t m_replaced = 0;

@@ -17,17 +17,11 @@ WavWriter::WavWriter(OutputFile &output, int sampleRate, int channels, Container
     // written back as a RIFF WAV when it is closed.
     info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
     m_sound = openSoundFile(output.descriptor(), SFM_WRITE, &info);
-    if (m_sound == nullptr)
+    if (!m_sound)
         throw Failure(Status::OutputUnwritable,
                       aboutFile(output.path(), std::string("cannot write the WAV file: ") + sf_strerror(nullptr)));
     if (container == Container::Automatic)
-        sf_command(m_sound, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
-}
-
-WavWriter::~WavWriter()
-{
-    if (m_sound != nullptr)
-        sf_close(m_sound);
+        sf_command(m_sound.get(), SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
 }
 
 void WavWriter::setTags(const TagTexts &tags, std::vector<std::string> &notes)
@@ -44,24 +38,23 @@ void WavWriter::setTags(const TagTexts &tags, std::vector<std::string> &notes)
         {SF_STR_DATE, &tags.year},   {SF_STR_COMMENT, &tags.comment}, {SF_STR_TRACKNUMBER, &tags.track},
         {SF_STR_GENRE, &genre}};
     for (const auto &[kind, text] : texts) {
-        if (!text->empty() && sf_set_string(m_sound, kind, text->c_str()) != 0)
+        if (!text->empty() && sf_set_string(m_sound.get(), kind, text->c_str()) != 0)
             notes.push_back(aboutFile(m_output.path(), std::string("tags: the WAV file cannot hold this text (") +
-                                                           sf_strerror(m_sound) + "); skipped"));
+                                                           sf_strerror(m_sound.get()) + "); skipped"));
     }
 }
 
 void WavWriter::write(const short *interleaved, std::int64_t frames)
 {
     errno = 0;
-    if (sf_writef_short(m_sound, interleaved, frames) != frames)
+    if (sf_writef_short(m_sound.get(), interleaved, frames) != frames)
         m_output.fail(errno != 0 ? errno : EIO);
 }
 
 void WavWriter::finish()
 {
     errno = 0;
-    const int result = sf_close(m_sound);
-    m_sound = nullptr;
+    const int result = sf_close(m_sound.release());
     if (result != 0)
         m_output.fail(errno != 0 ? errno : EIO);
 }

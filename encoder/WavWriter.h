@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sndfile.h>
+#include "LibraryHandles.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +19,6 @@ public:
     };
 
     WavWriter(OutputFile &output, int sampleRate, int channels, Container container = Container::Automatic);
-    ~WavWriter();
     WavWriter(const WavWriter &) = delete;
     WavWriter &operator=(const WavWriter &) = delete;
 
@@ -30,5 +29,5 @@ public:
 
 private:
     OutputFile &m_output;
-    SNDFILE *m_sound = nullptr;
+    SoundFileHandle m_sound;
 };

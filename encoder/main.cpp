@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "Interruption.h"
 #include "Reporter.h"
+#include "UniqueFd.h"
 #include "Usage.h"
 
 #include <csignal>
@@ -19,11 +20,11 @@ void keepStandardDescriptorsOpen()
 {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) == -1) {
-            const int opened = ::open("/dev/null", O_RDWR);
-            if (opened >= 0 && opened != fd) {
-                ::dup2(opened, fd);
-                ::close(opened);
-            }
+            UniqueFd opened(::open("/dev/null", O_RDWR));
+            if (opened.get() == fd)
+                opened.release(); // took the free number itself: it stays open
+            else if (opened)
+                ::dup2(opened.get(), fd);
         }
     }
 }
