@@ -97,17 +97,19 @@ TagTexts TagTexts::over(const TagTexts &copied) const
 
 int findReportDescriptor(const std::vector<std::string> &args)
 {
+    int descriptor = -1;
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == "--")
             break;
         if (args[i] == "--nwh") {
+            // the last one counts, as it does for the parse
             const auto fd = wholeNumber(args[i + 1]);
-            return (fd && *fd >= 0 && *fd <= 1 << 20) ? int(*fd) : -1;
+            descriptor = (fd && *fd >= 0 && *fd <= 1 << 20) ? int(*fd) : -1;
         }
         if (takesValue(args[i]))
             ++i; // a title may read "--nwh"
     }
-    return -1;
+    return descriptor;
 }
 
 Arguments parseArguments(const std::vector<std::string> &args)
@@ -239,8 +241,10 @@ Arguments finish(Arguments &a, const std::vector<std::string> &files)
 std::string derivedOutputPath(const std::string &input, bool decode)
 {
     const auto slash = input.find_last_of('/');
+    const auto nameStart = slash == std::string::npos ? 0 : slash + 1;
     const auto dot = input.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    // the dot that begins a hidden name (".song") is not an extension
+    const bool hasExtension = dot != std::string::npos && dot > nameStart;
     const std::string stem = hasExtension ? input.substr(0, dot) : input;
     return stem + (decode ? ".wav" : ".mp3");
 }

@@ -49,7 +49,8 @@ struct Arguments
     std::string output; // derived from the input when not given
 };
 
-// Finds "--nwh FD" before anything else, so that even a bad switch can be reported; -1 when absent or invalid.
+// Finds "--nwh FD" (the last one) before anything else, so that even a bad switch can be reported; -1 when
+// absent or invalid.
 int findReportDescriptor(const std::vector<std::string> &args);
 
 // Throws Failure(BadSwitch) with a clear text for an unknown switch, a missing or bad value or a missing input.

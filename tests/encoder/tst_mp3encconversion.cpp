@@ -300,6 +300,12 @@ void TestMp3encConversion::derivedOutputNames()
     QVERIFY(QFile::rename(m_dir.filePath(QStringLiteral("-rf.mp3")), m_dir.filePath(QStringLiteral("song.mp3"))));
     verifyProgressThenSuccess(run({QStringLiteral("--decode"), m_dir.filePath(QStringLiteral("song.mp3"))}));
     QVERIFY(readAudio(m_dir.filePath(QStringLiteral("song.wav")), 1000.0).ok);
+
+    // A hidden name without an extension keeps its whole name, with or without a folder before it.
+    QVERIFY(QFile::copy(input, m_dir.filePath(QStringLiteral(".take"))));
+    verifyProgressThenSuccess(run({QStringLiteral(".take")}));
+    QVERIFY(readMp3(m_dir.filePath(QStringLiteral(".take.mp3"))).ok);
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral(".mp3"))));
 }
 
 void TestMp3encConversion::conversionGoesOnWithoutTheWindow()
