@@ -106,18 +106,23 @@ void TagCollector::genre(std::string_view raw)
     std::string value;
     if (m_tags.genre >= 0 || !m_tags.genreName.empty() || !clean(raw, "genre", value))
         return;
-    // ID3 writes a list genre as "(17)", sometimes followed by its name
+    // ID3 writes a list genre as "(17)", sometimes followed by its name; "(RX)" and "(CR)" are its remix and cover
     if (value.size() > 2 && value.front() == '(' && value[1] != '(') {
         const auto close = value.find(')');
         if (close != std::string::npos) {
+            const std::string inner = value.substr(1, close - 1);
             const std::string rest = value.substr(close + 1);
-            const int number = genreFromText(value.substr(1, close - 1));
+            const int number = genreFromText(inner);
             if (number >= 0) {
                 m_tags.genre = number;
                 return;
             }
-            if (!rest.empty())
-                value = rest;
+            if (rest.empty() && (inner == "RX" || inner == "CR")) {
+                m_tags.genreName = inner == "RX" ? "Remix" : "Cover";
+                return;
+            }
+            if (!rest.empty() || !inner.empty())
+                value = rest.empty() ? inner : rest;
         }
     }
     const bool digits = std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -204,6 +204,9 @@ void TestMp3encTags::brokenTagsAreSkipped_data()
     QTest::newRow("track that is no number")
         << wavFile({}, infoList({{"INAM", "Title"}, {"ITRK", "three"}})) << u"Title"_s << QString()
         << QByteArrayList{R"(tags: track "three" is not a track number; skipped)"};
+    QTest::newRow("genre number beyond the list")
+        << wavFile({}, infoList({{"INAM", "Title"}, {"IGNR", "(200)"}})) << u"Title"_s << QString()
+        << QByteArrayList{"tags: genre number 200 is not an ID3 genre; skipped"};
     QTest::newRow("id3 chunk without a tag")
         << wavFile(infoList({{"IART", "Artist"}}), chunk("id3 ", "ID3 but nothing more")) << QString() << u"Artist"_s
         << QByteArrayList{R"(tags: the "id3 " chunk holds no ID3 tag that can be read; skipped)"};
