@@ -26,13 +26,17 @@ Failure badValue(const std::string &name, const std::string &value, const std::s
     return Failure(Status::BadSwitch, name + " " + value + ": " + why);
 }
 
-int bitrateValue(const std::string &name, const std::string &value)
+std::optional<int> bitrateValue(const std::string &value)
 {
     const auto n = wholeNumber(value);
     if (!n || std::find(kBitrates.begin(), kBitrates.end(), *n) == kBitrates.end())
-        throw badValue(name, value,
-                       "not an MP3 bitrate (8 16 24 32 40 48 56 64 80 96 112 128 144 160 192 224 256 320)");
+        return std::nullopt;
     return int(*n);
+}
+
+Failure badBitrate(const std::string &name, const std::string &value)
+{
+    return badValue(name, value, "not an MP3 bitrate (8 16 24 32 40 48 56 64 80 96 112 128 144 160 192 224 256 320)");
 }
 
 } // namespace
@@ -69,7 +73,9 @@ bool splitAttached(const std::string &arg, std::string &name, std::string &value
     return false;
 }
 
-void applySwitch(Arguments &a, const std::string &arg, const std::string &name, const std::string &value);
+// The reason a switch or its value is refused; nothing when it was taken.
+std::optional<Failure> applySwitch(Arguments &a, const std::string &arg, const std::string &name,
+                                   const std::string &value);
 Arguments finish(Arguments &a, const std::vector<std::string> &files);
 
 } // namespace
@@ -132,17 +138,15 @@ Arguments parseArguments(const std::vector<std::string> &args)
         std::string value;
         if (!splitAttached(arg, name, value) && takesValue(arg)) {
             if (i + 1 >= args.size()) {
-                firstError = firstError.value_or(Failure(Status::BadSwitch, arg + ": a value must follow"));
+                if (!firstError)
+                    firstError = Failure(Status::BadSwitch, arg + ": a value must follow");
                 break;
             }
             value = args[++i];
         }
-        try {
-            applySwitch(a, arg, name, value);
-        } catch (const Failure &failure) {
-            // the scan goes on, so that the message can name the file
-            firstError = firstError.value_or(failure);
-        }
+        // the scan goes on after a refusal, so that the message can name the file
+        if (auto refused = applySwitch(a, arg, name, value); refused && !firstError)
+            firstError = std::move(refused);
     }
     if (firstError)
         throw files.empty() ? *firstError : Failure(firstError->status(), aboutFile(files[0], firstError->what()));
@@ -151,23 +155,25 @@ Arguments parseArguments(const std::vector<std::string> &args)
 
 namespace {
 
-void applySwitch(Arguments &a, const std::string &arg, const std::string &name, const std::string &value)
+std::optional<Failure> applySwitch(Arguments &a, const std::string &arg, const std::string &name,
+                                   const std::string &value)
 {
     EncoderSettings &e = a.encoder;
-    if (name == "-b") {
-        e.bitrate = bitrateValue(name, value);
-    } else if (name == "-B") {
-        e.maxBitrate = bitrateValue(name, value);
+    if (name == "-b" || name == "-B") {
+        const auto bitrate = bitrateValue(value);
+        if (!bitrate)
+            return badBitrate(name, value);
+        (name == "-b" ? e.bitrate : e.maxBitrate) = *bitrate;
     } else if (name == "-V") {
         float q = -1.0f;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), q);
         if (value.empty() || error != std::errc() || end != value.data() + value.size() || !(q >= 0.0f) || !(q < 10.0f))
-            throw badValue(name, value, "the quality goes from 0 (best) to 9");
+            return badValue(name, value, "the quality goes from 0 (best) to 9");
         e.vbrQuality = q;
         e.vbr = true;
     } else if (name == "-m") {
         if (value.size() != 1 || std::string_view("msjf").find(value[0]) == std::string_view::npos)
-            throw badValue(name, value, "the mode is one of m (mono), s (stereo), j (joint), f (mid/side)");
+            return badValue(name, value, "the mode is one of m (mono), s (stereo), j (joint), f (mid/side)");
         e.mode = value[0];
     } else if (name == "-v") {
         e.vbr = true;
@@ -195,16 +201,17 @@ void applySwitch(Arguments &a, const std::string &arg, const std::string &name, 
         a.tags.comment = value;
     } else if (name == "--tn") {
         if (!value.empty() && !isTrackNumber(value))
-            throw badValue(name, value, "the track is a number, or a number/total");
+            return badValue(name, value, "the track is a number, or a number/total");
         a.tags.track = value;
     } else if (name == "--tg") {
-        a.tags.genre = genreFromText(value);
-        if (a.tags.genre < 0)
-            throw badValue(name, value, "not an ID3 genre number or name (see --genre-list)");
+        const int genre = genreFromText(value);
+        if (genre < 0)
+            return badValue(name, value, "not an ID3 genre number or name (see --genre-list)");
+        a.tags.genre = genre;
     } else if (name == "--nwh") {
         const auto fd = wholeNumber(value);
         if (!fd || *fd < 0 || *fd > 1 << 20)
-            throw badValue(name, value, "the report descriptor is a number");
+            return badValue(name, value, "the report descriptor is a number");
         a.reportDescriptor = int(*fd);
     } else if (name == "--decode") {
         a.decode = true;
@@ -217,8 +224,9 @@ void applySwitch(Arguments &a, const std::string &arg, const std::string &name, 
     } else if (name == "--genre-list") {
         a.genreList = true;
     } else {
-        throw Failure(Status::BadSwitch, arg + ": unknown switch (see --help)");
+        return Failure(Status::BadSwitch, arg + ": unknown switch (see --help)");
     }
+    return std::nullopt;
 }
 
 Arguments finish(Arguments &a, const std::vector<std::string> &files)
