@@ -26,18 +26,23 @@ Failure badValue(const std::string &name, const std::string &value, const std::s
     return Failure(Status::BadSwitch, name + " " + value + ": " + why);
 }
 
-int bitrateValue(const std::string &name, const std::string &value)
+std::optional<int> bitrateValue(const std::string &value)
 {
     const auto n = wholeNumber(value);
     if (!n || std::find(kBitrates.begin(), kBitrates.end(), *n) == kBitrates.end())
-        throw badValue(name, value,
-                       "not an MP3 bitrate (8 16 24 32 40 48 56 64 80 96 112 128 144 160 192 224 256 320)");
+        return std::nullopt;
     return int(*n);
 }
 
-bool isTrack(const std::string &text)
+Failure badBitrate(const std::string &name, const std::string &value)
 {
-    // "7" or "7/12", as ID3 writes a track number
+    return badValue(name, value, "not an MP3 bitrate (8 16 24 32 40 48 56 64 80 96 112 128 144 160 192 224 256 320)");
+}
+
+} // namespace
+
+bool isTrackNumber(const std::string &text)
+{
     const auto slash = text.find('/');
     const auto digits = [](const std::string &s) {
         return !s.empty() && s.size() <= 9 &&
@@ -47,6 +52,8 @@ bool isTrack(const std::string &text)
         return digits(text);
     return digits(text.substr(0, slash)) && digits(text.substr(slash + 1));
 }
+
+namespace {
 
 bool takesValue(const std::string &name)
 {
@@ -66,7 +73,9 @@ bool splitAttached(const std::string &arg, std::string &name, std::string &value
     return false;
 }
 
-void applySwitch(Arguments &a, const std::string &arg, const std::string &name, const std::string &value);
+// The reason a switch or its value is refused; nothing when it was taken.
+std::optional<Failure> applySwitch(Arguments &a, const std::string &arg, const std::string &name,
+                                   const std::string &value);
 Arguments finish(Arguments &a, const std::vector<std::string> &files);
 
 } // namespace
@@ -74,22 +83,39 @@ Arguments finish(Arguments &a, const std::vector<std::string> &files);
 bool TagTexts::any() const
 {
     return !title.empty() || !artist.empty() || !album.empty() || !year.empty() || !comment.empty() || !track.empty() ||
-           genre >= 0;
+           genre >= 0 || !genreName.empty();
+}
+
+TagTexts TagTexts::over(const TagTexts &copied) const
+{
+    TagTexts result = copied;
+    for (auto field : {&TagTexts::title, &TagTexts::artist, &TagTexts::album, &TagTexts::year, &TagTexts::comment,
+                       &TagTexts::track}) {
+        if (!(this->*field).empty())
+            result.*field = this->*field;
+    }
+    if (genre >= 0 || !genreName.empty()) {
+        result.genre = genre;
+        result.genreName = genreName;
+    }
+    return result;
 }
 
 int findReportDescriptor(const std::vector<std::string> &args)
 {
+    int descriptor = -1;
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == "--")
             break;
         if (args[i] == "--nwh") {
+            // the last one counts, as it does for the parse
             const auto fd = wholeNumber(args[i + 1]);
-            return (fd && *fd >= 0 && *fd <= 1 << 20) ? int(*fd) : -1;
+            descriptor = (fd && *fd >= 0 && *fd <= 1 << 20) ? int(*fd) : -1;
         }
         if (takesValue(args[i]))
             ++i; // a title may read "--nwh"
     }
-    return -1;
+    return descriptor;
 }
 
 Arguments parseArguments(const std::vector<std::string> &args)
@@ -112,17 +138,15 @@ Arguments parseArguments(const std::vector<std::string> &args)
         std::string value;
         if (!splitAttached(arg, name, value) && takesValue(arg)) {
             if (i + 1 >= args.size()) {
-                firstError = firstError.value_or(Failure(Status::BadSwitch, arg + ": a value must follow"));
+                if (!firstError)
+                    firstError = Failure(Status::BadSwitch, arg + ": a value must follow");
                 break;
             }
             value = args[++i];
         }
-        try {
-            applySwitch(a, arg, name, value);
-        } catch (const Failure &failure) {
-            // the scan goes on, so that the message can name the file
-            firstError = firstError.value_or(failure);
-        }
+        // the scan goes on after a refusal, so that the message can name the file
+        if (auto refused = applySwitch(a, arg, name, value); refused && !firstError)
+            firstError = std::move(refused);
     }
     if (firstError)
         throw files.empty() ? *firstError : Failure(firstError->status(), aboutFile(files[0], firstError->what()));
@@ -131,23 +155,25 @@ Arguments parseArguments(const std::vector<std::string> &args)
 
 namespace {
 
-void applySwitch(Arguments &a, const std::string &arg, const std::string &name, const std::string &value)
+std::optional<Failure> applySwitch(Arguments &a, const std::string &arg, const std::string &name,
+                                   const std::string &value)
 {
     EncoderSettings &e = a.encoder;
-    if (name == "-b") {
-        e.bitrate = bitrateValue(name, value);
-    } else if (name == "-B") {
-        e.maxBitrate = bitrateValue(name, value);
+    if (name == "-b" || name == "-B") {
+        const auto bitrate = bitrateValue(value);
+        if (!bitrate)
+            return badBitrate(name, value);
+        (name == "-b" ? e.bitrate : e.maxBitrate) = *bitrate;
     } else if (name == "-V") {
         float q = -1.0f;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), q);
         if (value.empty() || error != std::errc() || end != value.data() + value.size() || !(q >= 0.0f) || !(q < 10.0f))
-            throw badValue(name, value, "the quality goes from 0 (best) to 9");
+            return badValue(name, value, "the quality goes from 0 (best) to 9");
         e.vbrQuality = q;
         e.vbr = true;
     } else if (name == "-m") {
         if (value.size() != 1 || std::string_view("msjf").find(value[0]) == std::string_view::npos)
-            throw badValue(name, value, "the mode is one of m (mono), s (stereo), j (joint), f (mid/side)");
+            return badValue(name, value, "the mode is one of m (mono), s (stereo), j (joint), f (mid/side)");
         e.mode = value[0];
     } else if (name == "-v") {
         e.vbr = true;
@@ -174,20 +200,23 @@ void applySwitch(Arguments &a, const std::string &arg, const std::string &name, 
     } else if (name == "--tc") {
         a.tags.comment = value;
     } else if (name == "--tn") {
-        if (!value.empty() && !isTrack(value))
-            throw badValue(name, value, "the track is a number, or a number/total");
+        if (!value.empty() && !isTrackNumber(value))
+            return badValue(name, value, "the track is a number, or a number/total");
         a.tags.track = value;
     } else if (name == "--tg") {
-        a.tags.genre = genreFromText(value);
-        if (a.tags.genre < 0)
-            throw badValue(name, value, "not an ID3 genre number or name (see --genre-list)");
+        const int genre = genreFromText(value);
+        if (genre < 0)
+            return badValue(name, value, "not an ID3 genre number or name (see --genre-list)");
+        a.tags.genre = genre;
     } else if (name == "--nwh") {
         const auto fd = wholeNumber(value);
         if (!fd || *fd < 0 || *fd > 1 << 20)
-            throw badValue(name, value, "the report descriptor is a number");
+            return badValue(name, value, "the report descriptor is a number");
         a.reportDescriptor = int(*fd);
     } else if (name == "--decode") {
         a.decode = true;
+    } else if (name == "--no-tag-copy") {
+        a.copyTags = false;
     } else if (name == "--help") {
         a.help = true;
     } else if (name == "--version") {
@@ -195,8 +224,9 @@ void applySwitch(Arguments &a, const std::string &arg, const std::string &name, 
     } else if (name == "--genre-list") {
         a.genreList = true;
     } else {
-        throw Failure(Status::BadSwitch, arg + ": unknown switch (see --help)");
+        return Failure(Status::BadSwitch, arg + ": unknown switch (see --help)");
     }
+    return std::nullopt;
 }
 
 Arguments finish(Arguments &a, const std::vector<std::string> &files)
@@ -219,8 +249,10 @@ Arguments finish(Arguments &a, const std::vector<std::string> &files)
 std::string derivedOutputPath(const std::string &input, bool decode)
 {
     const auto slash = input.find_last_of('/');
+    const auto nameStart = slash == std::string::npos ? 0 : slash + 1;
     const auto dot = input.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    // the dot that begins a hidden name (".song") is not an extension
+    const bool hasExtension = dot != std::string::npos && dot > nameStart;
     const std::string stem = hasExtension ? input.substr(0, dot) : input;
     return stem + (decode ? ".wav" : ".mp3");
 }

@@ -3,18 +3,21 @@
 #include <string>
 #include <vector>
 
-// ID3 texts as given on the command line (UTF-8); empty means "not given".
+// Tag texts (UTF-8), from the command line or copied from the input; empty means "not given".
 struct TagTexts
 {
     std::string title;
     std::string artist;
     std::string album;
-    std::string year;
+    std::string year; // a year, or a date that begins with one
     std::string comment;
-    std::string track;
-    int genre = -1; // ID3v1 genre number, -1 for none
+    std::string track;     // "7" or "7/12"
+    int genre = -1;        // ID3v1 genre number, -1 for none
+    std::string genreName; // a genre outside the ID3v1 list, used when genre is -1
 
     bool any() const;
+    // Each field given here, else the one of `copied`: the command line wins field by field.
+    TagTexts over(const TagTexts &copied) const;
 };
 
 // The libmp3lame settings of one encoding; unset values keep the library's defaults.
@@ -38,6 +41,7 @@ struct Arguments
     bool version = false;
     bool genreList = false;
     bool decode = false;
+    bool copyTags = true; // --no-tag-copy turns it off
     int reportDescriptor = -1;
     EncoderSettings encoder;
     TagTexts tags;
@@ -45,11 +49,15 @@ struct Arguments
     std::string output; // derived from the input when not given
 };
 
-// Finds "--nwh FD" before anything else, so that even a bad switch can be reported; -1 when absent or invalid.
+// Finds "--nwh FD" (the last one) before anything else, so that even a bad switch can be reported; -1 when
+// absent or invalid.
 int findReportDescriptor(const std::vector<std::string> &args);
 
 // Throws Failure(BadSwitch) with a clear text for an unknown switch, a missing or bad value or a missing input.
 Arguments parseArguments(const std::vector<std::string> &args);
+
+// "7" or "7/12", as ID3 writes a track number.
+bool isTrackNumber(const std::string &text);
 
 // a.wav -> a.mp3, and a.mp3 -> a.wav when decoding; a name without extension gets one appended.
 std::string derivedOutputPath(const std::string &input, bool decode);

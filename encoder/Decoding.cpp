@@ -7,6 +7,7 @@
 #include "Mp3Decoder.h"
 #include "OutputFile.h"
 #include "Reporter.h"
+#include "TagText.h"
 #include "WavWriter.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ namespace {
 constexpr std::size_t kBlockBytes = 1 << 18;
 }
 
-void decodeFile(const Arguments &arguments, Reporter &reporter)
+std::vector<std::string> decodeFile(const Arguments &arguments, Reporter &reporter)
 {
     InputFile input(arguments.input);
     Mp3Decoder decoder(input);
@@ -28,8 +29,15 @@ void decodeFile(const Arguments &arguments, Reporter &reporter)
     std::size_t got = decoder.read(bytes, kBlockBytes);
     if (got == 0)
         throw Failure(Status::InputUnreadable, aboutFile(input.path(), "holds no MPEG audio frames"));
+    std::vector<std::string> notes;
+    TagTexts copied;
+    if (arguments.copyTags) {
+        TagCollector collector(copied, notes, input.path(), "tags");
+        decoder.collectTags(collector);
+    }
     OutputFile output(arguments.output, input.info());
     WavWriter wav(output, int(decoder.sampleRate()), decoder.channels());
+    wav.setTags(arguments.tags.over(copied), notes);
     const std::size_t frameBytes = sizeof(short) * std::size_t(decoder.channels());
     while (got > 0) {
         wav.write(block.data(), std::int64_t(got / frameBytes));
@@ -39,4 +47,5 @@ void decodeFile(const Arguments &arguments, Reporter &reporter)
     }
     wav.finish();
     output.commit();
+    return notes;
 }

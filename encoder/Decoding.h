@@ -1,7 +1,11 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct Arguments;
 class Reporter;
 
-// MP3 to a 16-bit PCM WAV. Throws Failure; on return the output is in place.
-void decodeFile(const Arguments &arguments, Reporter &reporter);
+// MP3 to a 16-bit PCM WAV (RF64 beyond 4 GB). Throws Failure; on return the output is in place, and the
+// lines returned are notes for standard error.
+std::vector<std::string> decodeFile(const Arguments &arguments, Reporter &reporter);

@@ -7,9 +7,12 @@
 #include "Mp3Encoder.h"
 #include "OutputFile.h"
 #include "Reporter.h"
+#include "RiffChunks.h"
 #include "SoundReader.h"
+#include "SourceTags.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,15 +25,16 @@ template<typename Sample>
 void encodeBlocks(SoundReader &reader, Mp3Encoder &encoder, OutputFile &output, Reporter &reporter,
                   const std::string &inputPath)
 {
+    const int blockFrames = encoder.inputFramesFor(kBlockFrames);
     // Left uninitialised: a short file never touches most of these pages.
-    const std::unique_ptr<Sample[]> block(new Sample[std::size_t(kBlockFrames) * std::size_t(reader.channels())]);
-    const std::size_t capacity = kOutputBuffer + Mp3Encoder::worstCase(kBlockFrames);
+    const std::unique_ptr<Sample[]> block(new Sample[std::size_t(blockFrames) * std::size_t(reader.channels())]);
+    const std::size_t capacity = kOutputBuffer + encoder.worstCase(std::size_t(blockFrames));
     const std::unique_ptr<unsigned char[]> bytes(new unsigned char[capacity]);
     std::size_t used = 0;
     std::int64_t done = 0;
     for (;;) {
         Interruption::throwIfRequested();
-        const std::int64_t frames = reader.read(block.get(), kBlockFrames);
+        const std::int64_t frames = reader.read(block.get(), blockFrames);
         if (frames == 0)
             break;
         used += encoder.encode(block.get(), int(frames), bytes.get() + used, capacity - used);
@@ -49,13 +53,17 @@ void encodeBlocks(SoundReader &reader, Mp3Encoder &encoder, OutputFile &output, 
 
 } // namespace
 
-void encodeFile(const Arguments &arguments, Reporter &reporter)
+std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &reporter)
 {
     InputFile input(arguments.input);
-    SoundReader reader(input);
+    const RiffChunks chunks = RiffChunks::read(input.descriptor(), std::uint64_t(input.size()));
+    SoundReader reader(input, chunks);
     if (reader.frames() <= 0)
         throw Failure(Status::InputUnreadable, aboutFile(input.path(), "holds no audio"));
-    Mp3Encoder encoder(arguments.encoder, arguments.tags, reader.sampleRate(), reader.channels(), input.path());
+    std::vector<std::string> notes;
+    const TagTexts tags =
+        arguments.copyTags ? arguments.tags.over(readSourceTags(input, chunks, reader, notes)) : arguments.tags;
+    Mp3Encoder encoder(arguments.encoder, tags, reader.sampleRate(), reader.channels(), input.path());
     OutputFile output(arguments.output, input.info());
 
     const std::vector<unsigned char> id3v2 = encoder.id3v2Tag();
@@ -71,4 +79,10 @@ void encodeFile(const Arguments &arguments, Reporter &reporter)
     if (!header.empty() && output.seekable())
         output.writeAt(off_t(id3v2.size()), header.data(), header.size());
     output.commit();
+
+    if (reader.replacedSamples() > 0)
+        notes.push_back(aboutFile(input.path(), std::to_string(reader.replacedSamples()) +
+                                                    " samples were not numbers (NaN) or infinite; they were "
+                                                    "encoded as silence or full scale"));
+    return notes;
 }

@@ -16,21 +16,25 @@ bool sameLetters(std::string_view a, std::string_view b)
 
 } // namespace
 
-std::vector<std::pair<int, std::string>> genreList()
+const std::vector<std::pair<int, std::string>> &genreList()
 {
-    std::vector<std::pair<int, std::string>> list;
-    id3tag_genre_list(
-        [](int number, const char *name, void *cookie) {
-            static_cast<std::vector<std::pair<int, std::string>> *>(cookie)->emplace_back(number, name);
-        },
-        &list);
-    std::sort(list.begin(), list.end());
+    // built once: a long argument list or a tag may ask for it many times
+    static const std::vector<std::pair<int, std::string>> list = [] {
+        std::vector<std::pair<int, std::string>> genres;
+        id3tag_genre_list(
+            [](int number, const char *name, void *cookie) {
+                static_cast<std::vector<std::pair<int, std::string>> *>(cookie)->emplace_back(number, name);
+            },
+            &genres);
+        std::sort(genres.begin(), genres.end());
+        return genres;
+    }();
     return list;
 }
 
 int genreFromText(std::string_view text)
 {
-    const auto list = genreList();
+    const auto &list = genreList();
     int number = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (!text.empty() && error == std::errc() && end == text.data() + text.size()) {

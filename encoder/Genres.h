@@ -6,7 +6,7 @@
 #include <vector>
 
 // The ID3v1 genres as libmp3lame knows them, by number.
-std::vector<std::pair<int, std::string>> genreList();
+const std::vector<std::pair<int, std::string>> &genreList();
 
 // A genre number or name (letter case ignored) from libmp3lame's list; -1 when the list does not hold it.
 int genreFromText(std::string_view text);

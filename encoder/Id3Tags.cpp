@@ -81,8 +81,15 @@ void applyTags(lame_t lame, const TagTexts &tags)
     }
     if (!tags.track.empty())
         id3tag_set_track(lame, tags.track.c_str()); // beyond ID3v1's 255 it goes to ID3v2 only
-    if (tags.genre >= 0)
+    if (tags.genre >= 0) {
         id3tag_set_genre(lame, std::to_string(tags.genre).c_str());
+    } else if (!tags.genreName.empty()) {
+        // a name outside the ID3v1 list: ID3v2 only, ID3v1 says "Other"
+        if (isAscii(tags.genreName))
+            id3tag_set_genre(lame, tags.genreName.c_str());
+        else
+            id3tag_set_textinfo_utf16(lame, "TCON", utf16(tags.genreName).data());
+    }
     // ID3v2 always, so that no player has to make do with ID3v1's widths; ID3v1 as well for the old ones.
     id3tag_add_v2(lame);
 }

@@ -28,23 +28,14 @@ InputFile::InputFile(const std::string &path) : m_path(path)
     if (::stat(path.c_str(), &m_info) == 0 && !S_ISREG(m_info.st_mode))
         throw Failure(Status::InputUnreadable, aboutFile(path, kindOf(m_info.st_mode)));
     // O_NONBLOCK: opening a FIFO must not wait for a writer; the type check below refuses it anyway.
-    m_descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (m_descriptor < 0)
+    m_descriptor.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!m_descriptor)
         throw Failure(Status::InputUnreadable, aboutFile(path, std::string("cannot open: ") + std::strerror(errno)));
-    if (fstat(m_descriptor, &m_info) != 0) {
+    if (fstat(m_descriptor.get(), &m_info) != 0) {
         const int error = errno;
-        ::close(m_descriptor);
         throw Failure(Status::InputUnreadable, aboutFile(path, std::string("cannot open: ") + std::strerror(error)));
     }
-    if (!S_ISREG(m_info.st_mode)) {
-        ::close(m_descriptor);
+    if (!S_ISREG(m_info.st_mode))
         throw Failure(Status::InputUnreadable, aboutFile(path, kindOf(m_info.st_mode)));
-    }
-    fcntl(m_descriptor, F_SETFL, fcntl(m_descriptor, F_GETFL) & ~O_NONBLOCK);
-}
-
-InputFile::~InputFile()
-{
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
+    fcntl(m_descriptor.get(), F_SETFL, fcntl(m_descriptor.get(), F_GETFL) & ~O_NONBLOCK);
 }

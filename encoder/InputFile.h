@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <string>
 #include <sys/stat.h>
 
@@ -8,17 +10,16 @@ class InputFile
 {
 public:
     explicit InputFile(const std::string &path);
-    ~InputFile();
     InputFile(const InputFile &) = delete;
     InputFile &operator=(const InputFile &) = delete;
 
     const std::string &path() const { return m_path; }
-    int descriptor() const { return m_descriptor; }
+    int descriptor() const { return m_descriptor.get(); }
     const struct stat &info() const { return m_info; }
     long long size() const { return static_cast<long long>(m_info.st_size); }
 
 private:
     std::string m_path;
-    int m_descriptor = -1;
+    UniqueFd m_descriptor;
     struct stat m_info = {};
 };

@@ -1,6 +1,7 @@
 #include "Mp3Decoder.h"
 
 #include "Failure.h"
+#include "Id3Texts.h"
 #include "InputFile.h"
 
 #include <algorithm>
@@ -55,36 +56,29 @@ Mp3Decoder::Mp3Decoder(const InputFile &file) : m_file(file)
 {
     mpg123_init();
     int error = MPG123_OK;
-    m_handle = mpg123_new(nullptr, &error);
-    if (m_handle == nullptr)
+    m_handle.reset(mpg123_new(nullptr, &error));
+    if (!m_handle)
         throw Failure(Status::CodecError, aboutFile(file.path(), std::string("the MP3 decoder could not start: ") +
                                                                      mpg123_plain_strerror(error)));
     // Quiet: the one line on standard error is ours.
-    mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
-    mpg123_format_none(m_handle);
+    mpg123_param(m_handle.get(), MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+    mpg123_format_none(m_handle.get());
     const long *rates = nullptr;
     std::size_t count = 0;
     mpg123_rates(&rates, &count);
     for (std::size_t i = 0; i < count; ++i)
-        mpg123_format(m_handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        mpg123_format(m_handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     m_source.descriptor = file.descriptor();
     m_source.buffer.resize(kReadBuffer);
-    mpg123_replace_reader_handle(m_handle, readSource, seekSource, nullptr);
-    if (mpg123_open_handle(m_handle, &m_source) != MPG123_OK)
+    mpg123_replace_reader_handle(m_handle.get(), readSource, seekSource, nullptr);
+    if (mpg123_open_handle(m_handle.get(), &m_source) != MPG123_OK)
         fail("cannot read the MP3 stream");
-}
-
-Mp3Decoder::~Mp3Decoder()
-{
-    if (m_handle != nullptr) {
-        mpg123_close(m_handle);
-        mpg123_delete(m_handle);
-    }
 }
 
 void Mp3Decoder::fail(const std::string &cause) const
 {
-    throw Failure(Status::InputUnreadable, aboutFile(m_file.path(), cause + " (" + mpg123_strerror(m_handle) + ")"));
+    throw Failure(Status::InputUnreadable,
+                  aboutFile(m_file.path(), cause + " (" + mpg123_strerror(m_handle.get()) + ")"));
 }
 
 void Mp3Decoder::takeFormat()
@@ -92,7 +86,7 @@ void Mp3Decoder::takeFormat()
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    mpg123_getformat(m_handle, &rate, &channels, &encoding);
+    mpg123_getformat(m_handle.get(), &rate, &channels, &encoding);
     if (m_rate != 0 && (rate != m_rate || channels != m_channels))
         throw Failure(Status::CodecError,
                       aboutFile(m_file.path(), "the MP3 stream changes from " + std::to_string(m_rate) + " Hz, " +
@@ -107,7 +101,7 @@ std::size_t Mp3Decoder::read(unsigned char *out, std::size_t capacity)
 {
     for (;;) {
         std::size_t done = 0;
-        const int result = mpg123_read(m_handle, out, capacity, &done);
+        const int result = mpg123_read(m_handle.get(), out, capacity, &done);
         if (result == MPG123_NEW_FORMAT) {
             takeFormat();
             if (done > 0)
@@ -124,12 +118,20 @@ std::size_t Mp3Decoder::read(unsigned char *out, std::size_t capacity)
             return done; // the stream ends in the middle of a frame: what came before stays
         if (m_rate == 0)
             fail("not an MP3 file that can be decoded");
-        throw Failure(Status::CodecError,
-                      aboutFile(m_file.path(), std::string("the MP3 decoder failed: ") + mpg123_strerror(m_handle)));
+        throw Failure(Status::CodecError, aboutFile(m_file.path(), std::string("the MP3 decoder failed: ") +
+                                                                       mpg123_strerror(m_handle.get())));
     }
+}
+
+void Mp3Decoder::collectTags(TagCollector &into) const
+{
+    mpg123_id3v1 *v1 = nullptr;
+    mpg123_id3v2 *v2 = nullptr;
+    if (mpg123_id3(m_handle.get(), &v1, &v2) == MPG123_OK)
+        collectId3(v1, v2, into);
 }
 
 std::int64_t Mp3Decoder::position() const
 {
-    return std::int64_t(mpg123_tell_stream(m_handle));
+    return std::int64_t(mpg123_tell_stream(m_handle.get()));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mpg123.h>
+#include "LibraryHandles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 class InputFile;
+class TagCollector;
 
 // libmpg123 on the open input, giving 16-bit samples at the stream's own rate and channels, without the
 // encoder's delay and padding where the stream's LAME/Xing header tells them.
@@ -16,7 +17,6 @@ class Mp3Decoder
 {
 public:
     explicit Mp3Decoder(const InputFile &file);
-    ~Mp3Decoder();
     Mp3Decoder(const Mp3Decoder &) = delete;
     Mp3Decoder &operator=(const Mp3Decoder &) = delete;
 
@@ -27,6 +27,8 @@ public:
     long sampleRate() const { return m_rate; }
     int channels() const { return m_channels; }
     std::int64_t position() const; // bytes of the input consumed
+    // The stream's ID3 tags, known after the first read.
+    void collectTags(TagCollector &into) const;
 
 private:
     [[noreturn]] void fail(const std::string &cause) const;
@@ -46,7 +48,7 @@ private:
 
     const InputFile &m_file;
     Source m_source;
-    mpg123_handle *m_handle = nullptr;
+    Mpg123Handle m_handle;
     long m_rate = 0;
     int m_channels = 0;
 };

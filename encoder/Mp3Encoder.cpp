@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -41,64 +42,58 @@ MPEG_mode modeOf(char letter)
 
 Mp3Encoder::Mp3Encoder(const EncoderSettings &s, const TagTexts &tags, int sampleRate, int channels,
                        const std::string &inputPath)
-    : m_channels(channels), m_inputPath(inputPath)
+    : m_channels(channels), m_inRate(sampleRate), m_inputPath(inputPath)
 {
-    m_lame = lame_init();
-    if (m_lame == nullptr)
+    m_lame.reset(lame_init());
+    if (!m_lame)
         throw Failure(Status::CodecError, aboutFile(inputPath, "the MP3 encoder could not start (out of memory)"));
-    lame_set_errorf(m_lame, keepError);
-    lame_set_debugf(m_lame, ignoreMessage);
-    lame_set_msgf(m_lame, ignoreMessage);
+    lame_t lame = m_lame.get();
+    lame_set_errorf(lame, keepError);
+    lame_set_debugf(lame, ignoreMessage);
+    lame_set_msgf(lame, ignoreMessage);
 
-    lame_set_in_samplerate(m_lame, sampleRate);
-    lame_set_num_channels(m_lame, channels);
+    lame_set_in_samplerate(lame, sampleRate);
+    lame_set_num_channels(lame, channels);
     if (s.mode != 0) {
-        lame_set_mode(m_lame, modeOf(s.mode));
+        lame_set_mode(lame, modeOf(s.mode));
         if (s.mode == 'f')
-            lame_set_force_ms(m_lame, 1);
+            lame_set_force_ms(lame, 1);
     }
     if (s.quality >= 0)
-        lame_set_quality(m_lame, s.quality);
+        lame_set_quality(lame, s.quality);
     if (s.vbr) {
-        lame_set_VBR(m_lame, vbr_default);
+        lame_set_VBR(lame, vbr_default);
         if (s.vbrQuality >= 0.0f)
-            lame_set_VBR_quality(m_lame, s.vbrQuality);
+            lame_set_VBR_quality(lame, s.vbrQuality);
         if (s.bitrate > 0)
-            lame_set_VBR_min_bitrate_kbps(m_lame, s.bitrate);
+            lame_set_VBR_min_bitrate_kbps(lame, s.bitrate);
         if (s.maxBitrate > 0)
-            lame_set_VBR_max_bitrate_kbps(m_lame, s.maxBitrate);
+            lame_set_VBR_max_bitrate_kbps(lame, s.maxBitrate);
         if (s.enforceMinimum)
-            lame_set_VBR_hard_min(m_lame, 1);
+            lame_set_VBR_hard_min(lame, 1);
     } else if (s.bitrate > 0) {
-        lame_set_brate(m_lame, s.bitrate);
+        lame_set_brate(lame, s.bitrate);
     }
     if (s.copyright)
-        lame_set_copyright(m_lame, 1);
+        lame_set_copyright(lame, 1);
     if (s.notOriginal)
-        lame_set_original(m_lame, 0);
+        lame_set_original(lame, 0);
     if (s.keepAllFrequencies) {
-        lame_set_lowpassfreq(m_lame, -1);
-        lame_set_highpassfreq(m_lame, -1);
+        lame_set_lowpassfreq(lame, -1);
+        lame_set_highpassfreq(lame, -1);
     }
-    applyTags(m_lame, tags);
-    lame_set_write_id3tag_automatic(m_lame, 0);
+    applyTags(lame, tags);
+    lame_set_write_id3tag_automatic(lame, 0);
 
     g_lastLameError.clear();
-    if (lame_init_params(m_lame) < 0) {
+    if (lame_init_params(lame) < 0) {
         std::string cause = "the MP3 encoder cannot take these settings for this input (" + std::to_string(sampleRate) +
                             " Hz, " + std::to_string(channels) + " channel" + (channels == 1 ? "" : "s") + ")";
         if (!g_lastLameError.empty())
             cause += ": " + g_lastLameError;
-        lame_close(m_lame);
-        m_lame = nullptr;
         throw Failure(Status::BadSwitch, aboutFile(inputPath, cause));
     }
-}
-
-Mp3Encoder::~Mp3Encoder()
-{
-    if (m_lame != nullptr)
-        lame_close(m_lame);
+    m_outRate = lame_get_out_samplerate(lame);
 }
 
 std::size_t Mp3Encoder::checked(int result)
@@ -110,11 +105,28 @@ std::size_t Mp3Encoder::checked(int result)
                                                                  std::to_string(result) + ")"));
 }
 
+int Mp3Encoder::inputFramesFor(int frames) const
+{
+    if (m_outRate <= m_inRate)
+        return frames;
+    return int(std::max<std::int64_t>(1, std::int64_t(frames) * m_inRate / m_outRate));
+}
+
+std::size_t Mp3Encoder::worstCase(std::size_t frames) const
+{
+    // rounded up, and never fewer than the input frames
+    const std::uint64_t out =
+        (std::uint64_t(frames) * std::uint64_t(std::max(m_outRate, m_inRate)) + std::uint64_t(m_inRate) - 1) /
+        std::uint64_t(m_inRate);
+    constexpr std::uint64_t kHeld = 2 * 1152; // a frame that waited for more input, and the resampler's tail
+    return std::size_t((out + kHeld) + (out + kHeld) / 4 + 7200);
+}
+
 std::vector<unsigned char> Mp3Encoder::id3v2Tag()
 {
-    std::vector<unsigned char> tag(lame_get_id3v2_tag(m_lame, nullptr, 0));
+    std::vector<unsigned char> tag(lame_get_id3v2_tag(m_lame.get(), nullptr, 0));
     if (!tag.empty())
-        tag.resize(lame_get_id3v2_tag(m_lame, tag.data(), tag.size()));
+        tag.resize(lame_get_id3v2_tag(m_lame.get(), tag.data(), tag.size()));
     return tag;
 }
 
@@ -122,35 +134,35 @@ std::size_t Mp3Encoder::encode(const short *pcm, int frames, unsigned char *out,
 {
     const int room = int(std::min<std::size_t>(capacity, INT_MAX));
     if (m_channels == 2)
-        return checked(lame_encode_buffer_interleaved(m_lame, const_cast<short *>(pcm), frames, out, room));
-    return checked(lame_encode_buffer(m_lame, pcm, pcm, frames, out, room));
+        return checked(lame_encode_buffer_interleaved(m_lame.get(), const_cast<short *>(pcm), frames, out, room));
+    return checked(lame_encode_buffer(m_lame.get(), pcm, pcm, frames, out, room));
 }
 
 std::size_t Mp3Encoder::encode(const float *pcm, int frames, unsigned char *out, std::size_t capacity)
 {
     const int room = int(std::min<std::size_t>(capacity, INT_MAX));
     if (m_channels == 2)
-        return checked(lame_encode_buffer_interleaved_ieee_float(m_lame, pcm, frames, out, room));
-    return checked(lame_encode_buffer_ieee_float(m_lame, pcm, pcm, frames, out, room));
+        return checked(lame_encode_buffer_interleaved_ieee_float(m_lame.get(), pcm, frames, out, room));
+    return checked(lame_encode_buffer_ieee_float(m_lame.get(), pcm, pcm, frames, out, room));
 }
 
 std::size_t Mp3Encoder::flush(unsigned char *out, std::size_t capacity)
 {
-    return checked(lame_encode_flush(m_lame, out, int(std::min<std::size_t>(capacity, INT_MAX))));
+    return checked(lame_encode_flush(m_lame.get(), out, int(std::min<std::size_t>(capacity, INT_MAX))));
 }
 
 std::vector<unsigned char> Mp3Encoder::id3v1Tag()
 {
     std::vector<unsigned char> tag(128);
-    const std::size_t size = lame_get_id3v1_tag(m_lame, tag.data(), tag.size());
+    const std::size_t size = lame_get_id3v1_tag(m_lame.get(), tag.data(), tag.size());
     tag.resize(size <= tag.size() ? size : 0);
     return tag;
 }
 
 std::vector<unsigned char> Mp3Encoder::headerFrame()
 {
-    std::vector<unsigned char> frame(lame_get_lametag_frame(m_lame, nullptr, 0));
+    std::vector<unsigned char> frame(lame_get_lametag_frame(m_lame.get(), nullptr, 0));
     if (!frame.empty())
-        frame.resize(lame_get_lametag_frame(m_lame, frame.data(), frame.size()));
+        frame.resize(lame_get_lametag_frame(m_lame.get(), frame.data(), frame.size()));
     return frame;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <lame/lame.h>
+#include "LibraryHandles.h"
 
 #include <cstddef>
 #include <string>
@@ -15,12 +15,15 @@ class Mp3Encoder
 public:
     Mp3Encoder(const EncoderSettings &settings, const TagTexts &tags, int sampleRate, int channels,
                const std::string &inputPath);
-    ~Mp3Encoder();
     Mp3Encoder(const Mp3Encoder &) = delete;
     Mp3Encoder &operator=(const Mp3Encoder &) = delete;
 
-    // The most bytes one call can give for `frames` frames.
-    static std::size_t worstCase(std::size_t frames) { return frames + frames / 4 + 7200; }
+    // Input frames per call that keep one call's output near `frames` frames at the output rate: libmp3lame
+    // resamples very low rates up to 8 kHz, so a 1 Hz input gives 8000 times as many frames as it takes.
+    int inputFramesFor(int frames) const;
+    // The most bytes one call can give for `frames` input frames (libmp3lame's bound, 1.25 bytes per output
+    // frame and 7200, with the frames it may still hold from the call before).
+    std::size_t worstCase(std::size_t frames) const;
 
     std::vector<unsigned char> id3v2Tag();
     std::size_t encode(const short *interleaved, int frames, unsigned char *out, std::size_t capacity);
@@ -33,7 +36,9 @@ public:
 private:
     std::size_t checked(int result);
 
-    lame_t m_lame = nullptr;
+    LameHandle m_lame;
     int m_channels = 0;
+    int m_inRate = 0;
+    int m_outRate = 0;
     std::string m_inputPath;
 };

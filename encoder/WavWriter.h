@@ -1,24 +1,33 @@
 #pragma once
 
-#include <sndfile.h>
+#include "LibraryHandles.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class OutputFile;
+struct TagTexts;
 
-// A 16-bit PCM WAV file written by libsndfile into the output's descriptor.
+// A 16-bit PCM WAV file written by libsndfile into the output's descriptor: RIFF up to 4 GB, RF64 beyond.
 class WavWriter
 {
 public:
-    WavWriter(OutputFile &output, int sampleRate, int channels);
-    ~WavWriter();
+    enum class Container {
+        Automatic, // RIFF when the file stays below 4 GB, RF64 beyond
+        Rf64,      // RF64 whatever the size: lets a test check that path without writing 4 GB
+    };
+
+    WavWriter(OutputFile &output, int sampleRate, int channels, Container container = Container::Automatic);
     WavWriter(const WavWriter &) = delete;
     WavWriter &operator=(const WavWriter &) = delete;
 
+    // As a LIST/INFO chunk (UTF-8), before the audio is written; a text the file cannot take gets a note.
+    void setTags(const TagTexts &tags, std::vector<std::string> &notes);
     void write(const short *interleaved, std::int64_t frames);
     void finish(); // completes the header
 
 private:
     OutputFile &m_output;
-    SNDFILE *m_sound = nullptr;
+    SoundFileHandle m_sound;
 };

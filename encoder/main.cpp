@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "Interruption.h"
 #include "Reporter.h"
+#include "UniqueFd.h"
 #include "Usage.h"
 
 #include <csignal>
@@ -19,11 +20,11 @@ void keepStandardDescriptorsOpen()
 {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) == -1) {
-            const int opened = ::open("/dev/null", O_RDWR);
-            if (opened >= 0 && opened != fd) {
-                ::dup2(opened, fd);
-                ::close(opened);
-            }
+            UniqueFd opened(::open("/dev/null", O_RDWR));
+            if (opened.get() == fd)
+                opened.release(); // took the free number itself: it stays open
+            else if (opened)
+                ::dup2(opened.get(), fd);
         }
     }
 }
@@ -50,10 +51,11 @@ int main(int argc, char **argv)
                 printGenres(stdout);
             return 0;
         }
-        if (arguments.decode)
-            decodeFile(arguments, reporter);
-        else
-            encodeFile(arguments, reporter);
+        const std::vector<std::string> notes =
+            arguments.decode ? decodeFile(arguments, reporter) : encodeFile(arguments, reporter);
+        // only after success: a failure keeps its one line on standard error
+        for (const std::string &note : notes)
+            std::fprintf(stderr, "mp3enc: %s\n", note.c_str());
         reporter.finished();
         return 0;
     } catch (const Failure &failure) {

@@ -191,12 +191,31 @@ Mp3Facts readMp3(const QString &path)
             facts.v2Year = text(v2->year);
             facts.v2Comment = text(v2->comment);
             facts.v2Genre = text(v2->genre);
+            for (size_t i = 0; i < v2->texts; ++i) {
+                if (qstrncmp(v2->text[i].id, "TRCK", 4) == 0)
+                    facts.v2Track = text(&v2->text[i].text);
+            }
         }
     }
     facts.ok = frames > 0;
     mpg123_close(h);
     mpg123_delete(h);
     return facts;
+}
+
+QMap<int, QByteArray> readWavTexts(const QString &path)
+{
+    QMap<int, QByteArray> texts;
+    SF_INFO info = {};
+    SNDFILE *sound = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (sound == nullptr)
+        return texts;
+    for (int kind = SF_STR_FIRST; kind <= SF_STR_LAST; ++kind) {
+        if (const char *text = sf_get_string(sound, kind))
+            texts.insert(kind, QByteArray(text));
+    }
+    sf_close(sound);
+    return texts;
 }
 
 QByteArray fileBytes(const QString &path)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -53,7 +54,7 @@ struct Mp3Facts
     bool copyright = false;
     bool original = false;
     // ID3 texts as libmpg123 hands them to players (UTF-8)
-    QString v2Title, v2Artist, v2Album, v2Year, v2Comment, v2Genre;
+    QString v2Title, v2Artist, v2Album, v2Year, v2Comment, v2Genre, v2Track;
     QByteArray v1Title, v1Artist, v1Album, v1Year, v1Comment;
     int v1Genre = -1;
     int v1Track = 0;
@@ -61,6 +62,9 @@ struct Mp3Facts
     bool hasV2 = false;
 };
 Mp3Facts readMp3(const QString &path);
+
+// The texts libsndfile reads from a WAV file's LIST/INFO chunk, by SF_STR_* kind, as raw bytes.
+QMap<int, QByteArray> readWavTexts(const QString &path);
 
 QByteArray fileBytes(const QString &path);
 bool writeBytes(const QString &path, const QByteArray &bytes);

@@ -17,6 +17,8 @@ class TestMp3encConversion : public QObject
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void lowSampleRates_data();
+    void lowSampleRates();
     void frameHeaders_data();
     void frameHeaders();
     void tags_data();
@@ -85,6 +87,7 @@ void TestMp3encConversion::roundTrip_data()
     QTest::newRow("96 kHz resampled") << (wav | SF_FORMAT_PCM_24) << 2 << 96000 << "a.wav" << cbr << 2;
     QTest::newRow("AIFF") << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << 2 << 44100 << "a.aiff" << cbr << 2;
     QTest::newRow("FLAC") << (SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << 2 << 44100 << "a.flac" << cbr << 2;
+    QTest::newRow("RF64") << (SF_FORMAT_RF64 | SF_FORMAT_PCM_24) << 2 << 48000 << "a.wav" << cbr << 2;
     QTest::newRow("variable bitrate") << (wav | SF_FORMAT_PCM_16) << 2 << 44100 << "a.wav"
                                       << QStringList{QStringLiteral("-v"), QStringLiteral("-V"), QStringLiteral("2")}
                                       << 2;
@@ -115,7 +118,9 @@ void TestMp3encConversion::roundTrip()
     const Audio original = readAudio(input, 1000.0);
     const Audio decoded = readAudio(wav, 1000.0);
     QVERIFY(decoded.ok);
-    QCOMPARE(decoded.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    // a RIFF file while it is below 4 GB, with the extensible format header that RF64's writer uses
+    QCOMPARE(fileBytes(wav).left(4), QByteArray("RIFF"));
+    QCOMPARE(decoded.format, SF_FORMAT_WAVEX | SF_FORMAT_PCM_16);
     QCOMPARE(decoded.channels, mp3Channels);
     QCOMPARE(decoded.rate, readMp3(mp3).rate);
     // No padding at either end: the same duration within one MP3 frame.
@@ -127,6 +132,40 @@ void TestMp3encConversion::roundTrip()
     QVERIFY2(decoded.toneShare > 0.8, qPrintable(QString::number(decoded.toneShare)));
     QVERIFY(decoded.rms > 0.1);
     QVERIFY(leftoverTemporaries(m_dir.path()).isEmpty());
+}
+
+void TestMp3encConversion::lowSampleRates_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("seconds");
+    // libmp3lame resamples these up to 8 kHz: each input frame gives up to 8000 output frames.
+    QTest::newRow("500 Hz stereo") << 500 << 2 << 400;
+    QTest::newRow("2 Hz mono") << 2 << 1 << 1200;
+    QTest::newRow("1 Hz stereo") << 1 << 2 << 400;
+}
+
+void TestMp3encConversion::lowSampleRates()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, seconds);
+
+    const QString input = m_dir.filePath(QStringLiteral("low.wav"));
+    QVERIFY(writeSine(input, SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, rate, seconds, rate / 4.0));
+    const QString mp3 = m_dir.filePath(QStringLiteral("low.mp3"));
+    const QString wav = m_dir.filePath(QStringLiteral("low-back.wav"));
+    verifyProgressThenSuccess(run({input, mp3}));
+    verifyProgressThenSuccess(run({QStringLiteral("--decode"), mp3, wav}));
+
+    // converted completely: as long as the input, within one MP3 frame or one input frame
+    const Audio decoded = readAudio(wav, 100.0);
+    QVERIFY(decoded.ok);
+    QCOMPARE(decoded.rate, 8000);
+    QCOMPARE(decoded.channels, channels);
+    const double decodedSeconds = double(decoded.frames) / decoded.rate;
+    QVERIFY2(qAbs(decodedSeconds - seconds) <= qMax(1152.0 / decoded.rate, 1.0 / rate),
+             qPrintable(QStringLiteral("%1 s became %2 s").arg(seconds).arg(decodedSeconds)));
 }
 
 void TestMp3encConversion::frameHeaders_data()
@@ -261,6 +300,12 @@ void TestMp3encConversion::derivedOutputNames()
     QVERIFY(QFile::rename(m_dir.filePath(QStringLiteral("-rf.mp3")), m_dir.filePath(QStringLiteral("song.mp3"))));
     verifyProgressThenSuccess(run({QStringLiteral("--decode"), m_dir.filePath(QStringLiteral("song.mp3"))}));
     QVERIFY(readAudio(m_dir.filePath(QStringLiteral("song.wav")), 1000.0).ok);
+
+    // A hidden name without an extension keeps its whole name, with or without a folder before it.
+    QVERIFY(QFile::copy(input, m_dir.filePath(QStringLiteral(".take"))));
+    verifyProgressThenSuccess(run({QStringLiteral(".take")}));
+    QVERIFY(readMp3(m_dir.filePath(QStringLiteral(".take.mp3"))).ok);
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral(".mp3"))));
 }
 
 void TestMp3encConversion::conversionGoesOnWithoutTheWindow()

@@ -66,7 +66,10 @@ private slots:
     void badSwitches_data();
     void badSwitches();
     void formatChangeInTheMiddle();
+    void nonFiniteSamplesAreCleaned_data();
     void nonFiniteSamplesAreCleaned();
+    void longOutputNames_data();
+    void longOutputNames();
     void interruptedConversionLeavesNothing_data();
     void interruptedConversionLeavesNothing();
 
@@ -322,34 +325,85 @@ void TestMp3encFailures::formatChangeInTheMiddle()
     QVERIFY(double(audio.frames) / audio.rate > 3.9);
 }
 
+void TestMp3encFailures::nonFiniteSamplesAreCleaned_data()
+{
+    QTest::addColumn<int>("channels");
+    // stereo goes to the encoder as it is; more channels are mixed down first
+    QTest::newRow("stereo") << 2;
+    QTest::newRow("5.1") << 6;
+}
+
 void TestMp3encFailures::nonFiniteSamplesAreCleaned()
 {
-    // Float samples holding NaN and infinities would make libmp3lame abort the whole process.
+    QFETCH(int, channels);
+    // Float samples holding NaN and infinities would make libmp3lame abort the whole process. The first
+    // channel holds a sine with a NaN in every 50th frame; the others infinities and loud but finite values.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     QByteArray data;
+    qint64 nonFinite = 0;
     for (int i = 0; i < 44100; ++i) {
         float l = float(0.5 * std::sin(2.0 * M_PI * 440.0 * i / 44100.0));
-        float r = i % 3 == 0 ? inf : (i % 3 == 1 ? -inf : 7.0f);
+        const float other = i % 3 == 0 ? inf : (i % 3 == 1 ? -inf : 7.0f);
         if (i % 50 == 0)
             l = nan;
         data.append(reinterpret_cast<const char *>(&l), 4);
-        data.append(reinterpret_cast<const char *>(&r), 4);
+        for (int c = 1; c < channels; ++c)
+            data.append(reinterpret_cast<const char *>(&other), 4);
+        nonFinite += (i % 50 == 0 ? 1 : 0) + (i % 3 != 2 ? channels - 1 : 0);
     }
-    const QByteArray header = "RIFF" + le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(3) + le16(2) +
-                              le32(44100) + le32(44100 * 8) + le16(8) + le16(32) + "data" + le32(quint32(data.size()));
+    const quint16 align = quint16(4 * channels);
+    const QByteArray header = "RIFF" + le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(3) +
+                              le16(quint16(channels)) + le32(44100) + le32(44100 * align) + le16(align) + le16(32) +
+                              "data" + le32(quint32(data.size()));
     const QString input = path(QStringLiteral("nan.wav"));
     QVERIFY(writeBytes(input, header + data));
     const Run encoded = run({input, path(QStringLiteral("nan.mp3"))});
     QVERIFY(!encoded.crashed);
     QCOMPARE(encoded.exitCode, 0);
+    QCOMPARE(encoded.reports.last(), qMakePair(-1, 0));
+    // converted, and said so: one line with how many samples were replaced
+    QCOMPARE(encoded.errorOutput, "mp3enc: " + QFile::encodeName(input) + ": " + QByteArray::number(nonFinite) +
+                                      " samples were not numbers (NaN) or infinite; they were encoded as silence "
+                                      "or full scale\n");
     QCOMPARE(
         run({QStringLiteral("--decode"), path(QStringLiteral("nan.mp3")), path(QStringLiteral("back.wav"))}).exitCode,
         0);
     const Audio audio = readAudio(path(QStringLiteral("back.wav")), 440.0);
     QVERIFY(audio.ok);
     QVERIFY(std::isfinite(audio.rms));
-    QVERIFY(audio.toneShare > 0.5);
+    if (channels == 2)
+        QVERIFY(audio.toneShare > 0.5);
+}
+
+void TestMp3encFailures::longOutputNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fits");
+    // 82 CJK characters are 246 bytes: with ".mp3" the name is 250 bytes, within the 255-byte limit
+    QTest::newRow("250 bytes") << QString(82, QChar(0x65E5)) + QStringLiteral(".mp3") << true;
+    QTest::newRow("255 bytes") << QString(251, QLatin1Char('a')) + QStringLiteral(".mp3") << true;
+    QTest::newRow("256 bytes") << QString(252, QLatin1Char('a')) + QStringLiteral(".mp3") << false;
+}
+
+void TestMp3encFailures::longOutputNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fits);
+    const QString input = makeSine(QStringLiteral("song.wav"));
+    const QString output = path(name);
+    const Run result = run({input, output});
+    if (fits) {
+        QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+        QVERIFY(readMp3(output).ok);
+    } else {
+        verifyFailure(result, 2);
+        QVERIFY(result.errorOutput.contains("File name too long"));
+        // found before any audio was encoded
+        QCOMPARE(result.reports, (QList<QPair<int, int>>{{0, 2}}));
+    }
+    QVERIFY(leftoverTemporaries(m_dir->path()).isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), fits ? 2 : 1);
 }
 
 void TestMp3encFailures::interruptedConversionLeavesNothing_data()

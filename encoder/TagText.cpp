@@ -1,0 +1,136 @@
+#include "TagText.h"
+
+#include "Failure.h"
+#include "Genres.h"
+
+#include <algorithm>
+
+bool isUtf8(std::string_view text)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        const int more = c < 0x80                ? 0
+                         : c >= 0xC2 && c < 0xE0 ? 1
+                         : c >= 0xE0 && c < 0xF0 ? 2
+                         : c >= 0xF0 && c < 0xF5 ? 3
+                                                 : -1;
+        if (more < 0 || end - p <= more)
+            return false;
+        for (int i = 1; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        }
+        // no overlong forms, no surrogates, nothing beyond U+10FFFF
+        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0) || (c == 0xF0 && p[1] < 0x90) ||
+            (c == 0xF4 && p[1] >= 0x90))
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+std::string toUtf8(std::string_view text)
+{
+    if (isUtf8(text))
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool TagCollector::clean(std::string_view raw, const char *field, std::string &out)
+{
+    const auto nul = raw.find('\0');
+    if (nul != std::string_view::npos)
+        raw = raw.substr(0, nul);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!raw.empty() && blank(raw.back()))
+        raw.remove_suffix(1);
+    while (!raw.empty() && blank(raw.front()))
+        raw.remove_prefix(1);
+    if (raw.size() > kMaxTagText) {
+        skip(std::string(field) + " of " + std::to_string(raw.size()) + " bytes is longer than " +
+             std::to_string(kMaxTagText));
+        return false;
+    }
+    out = toUtf8(raw);
+    return !out.empty();
+}
+
+void TagCollector::skip(const std::string &what)
+{
+    note(what + "; skipped");
+}
+
+void TagCollector::note(const std::string &what)
+{
+    m_notes.push_back(aboutFile(m_path, m_where + ": " + what));
+}
+
+void TagCollector::text(std::string_view raw, const char *field, std::string TagTexts::*member)
+{
+    std::string value;
+    if ((m_tags.*member).empty() && clean(raw, field, value))
+        m_tags.*member = std::move(value);
+}
+
+void TagCollector::date(std::string_view raw)
+{
+    text(raw, "date", &TagTexts::year);
+}
+
+void TagCollector::track(std::string_view raw)
+{
+    std::string value;
+    if (!m_tags.track.empty() || !clean(raw, "track", value))
+        return;
+    if (isTrackNumber(value))
+        m_tags.track = value;
+    else
+        skip("track \"" + value.substr(0, 40) + "\" is not a track number");
+}
+
+void TagCollector::genre(std::string_view raw)
+{
+    std::string value;
+    if (m_tags.genre >= 0 || !m_tags.genreName.empty() || !clean(raw, "genre", value))
+        return;
+    // ID3 writes a list genre as "(17)", sometimes followed by its name; "(RX)" and "(CR)" are its remix and cover
+    if (value.size() > 2 && value.front() == '(' && value[1] != '(') {
+        const auto close = value.find(')');
+        if (close != std::string::npos) {
+            const std::string inner = value.substr(1, close - 1);
+            const std::string rest = value.substr(close + 1);
+            const int number = genreFromText(inner);
+            if (number >= 0) {
+                m_tags.genre = number;
+                return;
+            }
+            if (rest.empty() && (inner == "RX" || inner == "CR")) {
+                m_tags.genreName = inner == "RX" ? "Remix" : "Cover";
+                return;
+            }
+            if (!rest.empty() || !inner.empty())
+                value = rest.empty() ? inner : rest;
+        }
+    }
+    const bool digits = std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int number = genreFromText(value);
+    if (number >= 0)
+        m_tags.genre = number;
+    else if (digits)
+        skip("genre number " + value.substr(0, 12) + " is not an ID3 genre");
+    else
+        m_tags.genreName = value;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Arguments.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Longest tag text that is copied; a longer one is not a title but a broken or hostile file.
+constexpr std::size_t kMaxTagText = 64 * 1024;
+
+bool isUtf8(std::string_view text);
+// Bytes that are not UTF-8 are taken as Latin-1, as older tools wrote RIFF INFO texts.
+std::string toUtf8(std::string_view text);
+
+// Collects what is copied from an input's tags, field by field, and the notes about what was skipped.
+class TagCollector
+{
+public:
+    TagCollector(TagTexts &tags, std::vector<std::string> &notes, const std::string &path, const std::string &where)
+        : m_tags(tags), m_notes(notes), m_path(path), m_where(where)
+    {}
+
+    // A raw text up to its first NUL, trimmed, as UTF-8; a field that already holds a text keeps it.
+    void title(std::string_view raw) { text(raw, "title", &TagTexts::title); }
+    void artist(std::string_view raw) { text(raw, "artist", &TagTexts::artist); }
+    void album(std::string_view raw) { text(raw, "album", &TagTexts::album); }
+    void comment(std::string_view raw) { text(raw, "comment", &TagTexts::comment); }
+    void date(std::string_view raw);    // kept whole: "2004", "2004-05-01"
+    void track(std::string_view raw);   // "7", "7/12"; "07" stays as written
+    void genre(std::string_view raw);   // a name, a number, or ID3's "(17)"
+    void skip(const std::string &what); // a note: "<path>: <where>: <what>; skipped"
+    void note(const std::string &what); // a note: "<path>: <where>: <what>"
+
+private:
+    void text(std::string_view raw, const char *field, std::string TagTexts::*member);
+    bool clean(std::string_view raw, const char *field, std::string &out);
+
+    TagTexts &m_tags;
+    std::vector<std::string> &m_notes;
+    const std::string &m_path;
+    std::string m_where;
+};

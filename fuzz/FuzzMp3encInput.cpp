@@ -1,0 +1,193 @@
+// mp3enc's input path on a small file held in memory: every input goes through the real reader, tag reading and a
+// few frames of MP3 encoding, and through the real MP3 decoder, its tags and the WAV writer (into /dev/null).
+// What must hold: a refusal is a Failure with the status the window expects; frames read stay within what the
+// header announced and samples within full scale; copied tags are valid UTF-8 of bounded size; the encoder's
+// output fits the buffer sized for it; decoded audio is whole frames, at a rate MP3 has, and no longer than
+// the input's bytes can hold.
+#include "Arguments.h"
+#include "Failure.h"
+#include "FuzzCheck.h"
+#include "Genres.h"
+#include "InputFile.h"
+#include "Mp3Decoder.h"
+#include "Mp3Encoder.h"
+#include "OutputFile.h"
+#include "RiffChunks.h"
+#include "SoundReader.h"
+#include "SourceTags.h"
+#include "TagText.h"
+#include "UniqueFd.h"
+#include "WavWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <type_traits>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kFrames = 4 * 1152; // per read: a few MP3 frames
+constexpr int kBlocks = 4;
+
+void checkTags(const TagTexts &tags)
+{
+    for (const std::string *text :
+         {&tags.title, &tags.artist, &tags.album, &tags.year, &tags.comment, &tags.track, &tags.genreName}) {
+        FUZZ_CHECK(text->size() <= 2 * kMaxTagText); // Latin-1 may double in UTF-8
+        FUZZ_CHECK(isUtf8(*text));
+        FUZZ_CHECK(text->find('\0') == std::string::npos);
+    }
+    FUZZ_CHECK(tags.track.empty() || isTrackNumber(tags.track));
+    FUZZ_CHECK(tags.genre == -1 || genreFromText(std::to_string(tags.genre)) == tags.genre);
+    FUZZ_CHECK(tags.genre == -1 || tags.genreName.empty());
+}
+
+void checkNotes(const std::vector<std::string> &notes, const std::string &path)
+{
+    for (const std::string &note : notes)
+        FUZZ_CHECK(note.compare(0, path.size() + 2, path + ": ") == 0);
+}
+
+template<typename Sample> void encodeSome(SoundReader &reader, Mp3Encoder &encoder)
+{
+    const int frames = encoder.inputFramesFor(kFrames);
+    std::vector<Sample> block(std::size_t(frames) * std::size_t(reader.channels()));
+    const std::size_t capacity = encoder.worstCase(std::size_t(frames));
+    std::vector<unsigned char> out(capacity);
+    std::int64_t total = 0;
+    for (int i = 0; i < kBlocks; ++i) {
+        std::int64_t got = 0;
+        try {
+            got = reader.read(block.data(), frames);
+        } catch (const Failure &failure) {
+            FUZZ_CHECK(failure.status() == Status::InputUnreadable); // the file breaks off in its audio
+            return;
+        }
+        FUZZ_CHECK(got >= 0 && got <= frames);
+        if (got == 0)
+            break;
+        total += got;
+        if constexpr (std::is_same_v<Sample, float>) {
+            for (std::size_t k = 0; k < std::size_t(got) * std::size_t(reader.channels()); ++k)
+                FUZZ_CHECK(std::isfinite(block[k]) && block[k] >= -1.0f && block[k] <= 1.0f);
+        }
+        // a Failure here (libmp3lame's "buffer too small") would mean the buffer was sized wrongly
+        const std::size_t bytes = encoder.encode(block.data(), int(got), out.data(), out.size());
+        FUZZ_CHECK(bytes <= capacity);
+    }
+    FUZZ_CHECK(reader.frames() < 0 || total <= reader.frames());
+    FUZZ_CHECK(encoder.flush(out.data(), out.size()) <= capacity);
+    encoder.id3v1Tag();
+    encoder.headerFrame();
+}
+
+void encodePath(const InputFile &input)
+{
+    const RiffChunks chunks = RiffChunks::read(input.descriptor(), std::uint64_t(input.size()));
+    for (const auto &chunk : chunks.chunks)
+        FUZZ_CHECK(!chunk.complete || chunk.offset + chunk.size <= std::uint64_t(input.size()));
+    std::unique_ptr<SoundReader> reader;
+    try {
+        reader = std::make_unique<SoundReader>(input, chunks);
+    } catch (const Failure &failure) {
+        FUZZ_CHECK(failure.status() == Status::InputUnreadable);
+        return;
+    }
+    FUZZ_CHECK(reader->channels() == 1 || reader->channels() == 2);
+    FUZZ_CHECK(reader->sampleRate() >= 1);
+
+    std::vector<std::string> notes;
+    const TagTexts tags = readSourceTags(input, chunks, *reader, notes);
+    checkTags(tags);
+    checkNotes(notes, input.path());
+    FUZZ_CHECK(tags.year.empty() || tags.year.size() == 4);
+
+    std::unique_ptr<Mp3Encoder> encoder;
+    try {
+        encoder = std::make_unique<Mp3Encoder>(EncoderSettings{}, tags, reader->sampleRate(), reader->channels(),
+                                               input.path());
+    } catch (const Failure &failure) {
+        // a rate or channel layout libmp3lame does not take
+        FUZZ_CHECK(failure.status() == Status::BadSwitch);
+        return;
+    }
+    encoder->id3v2Tag();
+    if (reader->usesFloat())
+        encodeSome<float>(*reader, *encoder);
+    else
+        encodeSome<short>(*reader, *encoder);
+}
+
+void decodePath(const InputFile &input)
+{
+    std::unique_ptr<Mp3Decoder> decoder;
+    std::vector<unsigned char> block(1 << 16);
+    std::size_t got = 0;
+    try {
+        decoder = std::make_unique<Mp3Decoder>(input);
+        got = decoder->read(block.data(), block.size());
+    } catch (const Failure &failure) {
+        FUZZ_CHECK(failure.status() == Status::InputUnreadable || failure.status() == Status::CodecError);
+        return;
+    }
+    if (got == 0)
+        return;
+    FUZZ_CHECK(decoder->channels() == 1 || decoder->channels() == 2);
+    const long *rates = nullptr;
+    std::size_t count = 0;
+    mpg123_rates(&rates, &count);
+    FUZZ_CHECK(std::find(rates, rates + count, decoder->sampleRate()) != rates + count);
+
+    std::vector<std::string> notes;
+    TagTexts tags;
+    TagCollector collector(tags, notes, input.path(), "tags");
+    decoder->collectTags(collector);
+    checkTags(tags);
+    checkNotes(notes, input.path());
+
+    struct stat none = {};
+    OutputFile output("/dev/null", none);
+    WavWriter wav(output, int(decoder->sampleRate()), decoder->channels());
+    wav.setTags(tags, notes);
+    const std::size_t frameBytes = 2 * std::size_t(decoder->channels());
+    std::uint64_t frames = 0;
+    for (int i = 0; i < kBlocks && got > 0; ++i) {
+        FUZZ_CHECK(got % frameBytes == 0);
+        frames += got / frameBytes;
+        // every MPEG frame begins with a four-byte header of its own and gives at most 1152 samples
+        FUZZ_CHECK(frames <= 1152 * (std::uint64_t(input.size()) / 4 + 1));
+        wav.write(reinterpret_cast<const short *>(block.data()), std::int64_t(got / frameBytes));
+        try {
+            got = decoder->read(block.data(), block.size());
+        } catch (const Failure &failure) {
+            FUZZ_CHECK(failure.status() == Status::CodecError || failure.status() == Status::InputUnreadable);
+            break;
+        }
+    }
+    wav.finish();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    // The bytes become a file of their own, so that the real InputFile opens it by name.
+    const UniqueFd memory(::memfd_create("input", MFD_CLOEXEC));
+    FUZZ_CHECK(memory.valid());
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(memory.get(), data + done, size - done);
+        FUZZ_CHECK(n > 0);
+        done += std::size_t(n);
+    }
+    const InputFile input("/proc/self/fd/" + std::to_string(memory.get()));
+    FUZZ_CHECK(input.size() == static_cast<long long>(size));
+    encodePath(input);
+    decodePath(input);
+    return 0;
+}

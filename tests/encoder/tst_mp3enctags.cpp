@@ -1,0 +1,350 @@
+#include "EncoderHarness.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sndfile.h>
+
+#include <cmath>
+
+using namespace EncoderHarness;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray le16(quint16 v)
+{
+    return QByteArray(1, char(v & 0xFF)) + char(v >> 8);
+}
+
+QByteArray le32(quint32 v)
+{
+    return le16(quint16(v & 0xFFFF)) + le16(quint16(v >> 16));
+}
+
+QByteArray be32(quint32 v)
+{
+    QByteArray b(4, 0);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char(v >> (24 - 8 * i));
+    return b;
+}
+
+QByteArray chunk(const char *id, const QByteArray &payload)
+{
+    return QByteArray(id, 4) + le32(quint32(payload.size())) + payload + (payload.size() % 2 ? QByteArray(1, 0) : "");
+}
+
+using Entries = QList<QPair<const char *, QByteArray>>;
+
+QByteArray infoList(const Entries &entries)
+{
+    QByteArray payload = "INFO";
+    for (const auto &[id, text] : entries)
+        payload += chunk(id, text + '\0');
+    return chunk("LIST", payload);
+}
+
+// An ID3v2.3 tag of text frames in UTF-16 with a byte-order mark, as tag editors write into a WAV "id3 " chunk.
+QByteArray id3Tag(const QList<QPair<const char *, QString>> &frames)
+{
+    QByteArray body;
+    for (const auto &[id, text] : frames) {
+        QByteArray value(1, 1);
+        value += "\xFF\xFE";
+        for (const QChar c : text)
+            value += le16(c.unicode());
+        body += QByteArray(id, 4) + be32(quint32(value.size())) + QByteArray(2, 0) + value;
+    }
+    QByteArray size(4, 0); // syncsafe: seven bits a byte
+    for (int i = 0; i < 4; ++i)
+        size[i] = char((body.size() >> (21 - 7 * i)) & 0x7F);
+    return "ID3" + QByteArray(1, 3) + QByteArray(2, 0) + size + body;
+}
+
+// One second of a 440 Hz sine, 16-bit stereo at 44.1 kHz, with extra chunks before and after the audio.
+QByteArray wavFile(const QByteArray &before, const QByteArray &after)
+{
+    QByteArray samples;
+    for (int i = 0; i < 44100; ++i) {
+        const auto v = quint16(qint16(8000 * std::sin(2 * M_PI * 440.0 * i / 44100)));
+        samples += le16(v) + le16(v);
+    }
+    const QByteArray body = "WAVE" +
+                            chunk("fmt ", le16(1) + le16(2) + le32(44100) + le32(44100 * 4) + le16(4) + le16(16)) +
+                            before + chunk("data", samples) + after;
+    return "RIFF" + le32(quint32(body.size())) + body;
+}
+
+} // namespace
+
+class TestMp3encTags : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void wavTagsBecomeId3_data();
+    void wavTagsBecomeId3();
+    void brokenTagsAreSkipped_data();
+    void brokenTagsAreSkipped();
+    void id3BecomesInfo_data();
+    void id3BecomesInfo();
+    void nonAsciiBothWays();
+    void noTagCopy();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestMp3encTags::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestMp3encTags::wavTagsBecomeId3_data()
+{
+    QTest::addColumn<QByteArray>("wav");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QStringList>("expected"); // title, artist, album, year, comment, track, genre
+
+    const Entries all{{"INAM", "My Song"}, {"IART", "Me"},   {"IPRD", "Best Of"}, {"ICRD", "2004"},
+                      {"ICMT", "Live"},    {"ITRK", "3/12"}, {"IGNR", "Rock"}};
+    const QStringList allExpected{u"My Song"_s, u"Me"_s, u"Best Of"_s, u"2004"_s, u"Live"_s, u"3/12"_s, u"Rock"_s};
+    QTest::newRow("INFO after the audio") << wavFile({}, infoList(all)) << QStringList() << allExpected;
+    QTest::newRow("INFO before the audio") << wavFile(infoList(all), {}) << QStringList() << allExpected;
+    QTest::newRow("UTF-8") << wavFile({}, infoList({{"INAM", "Ünïcødé 日本語 🎵"},
+                                                    {"IART", "Björk Guðmundsdóttir"},
+                                                    {"ICMT", "Mit Ä und ß"},
+                                                    {"IGNR", "Música"}}))
+                           << QStringList() << QStringList{u"Ünïcødé 日本語 🎵"_s,
+                                                           u"Björk Guðmundsdóttir"_s,
+                                                           QString(),
+                                                           QString(),
+                                                           u"Mit Ä und ß"_s,
+                                                           QString(),
+                                                           u"Música"_s};
+    QTest::newRow("Latin-1 of older tools")
+        << wavFile({}, infoList({{"INAM", "Caf\xE9 del Mar"}})) << QStringList()
+        << QStringList{u"Café del Mar"_s, QString(), QString(), QString(), QString(), QString(), QString()};
+    QTest::newRow("a date gives its year")
+        << wavFile({}, infoList({{"ICRD", "2004-05-01"}, {"IPRT", "7"}, {"IGNR", "(9)"}})) << QStringList()
+        << QStringList{QString(), QString(), QString(), u"2004"_s, QString(), u"7"_s, u"Metal"_s};
+    QTest::newRow("genre outside the ID3 list")
+        << wavFile({}, infoList({{"IGNR", "Synthwave"}})) << QStringList()
+        << QStringList{QString(), QString(), QString(), QString(), QString(), QString(), u"Synthwave"_s};
+    QTest::newRow("id3 chunk")
+        << wavFile({}, chunk("id3 ", id3Tag({{"TIT2", u"Ünï title"_s}, {"TPE1", u"An artist"_s}, {"TRCK", u"5"_s}})))
+        << QStringList()
+        << QStringList{u"Ünï title"_s, u"An artist"_s, QString(), QString(), QString(), u"5"_s, QString()};
+    QTest::newRow("INFO first, id3 chunk for the rest")
+        << wavFile(infoList({{"INAM", "Info title"}}),
+                   chunk("id3 ", id3Tag({{"TIT2", u"Id3 title"_s}, {"TPE1", u"Id3 artist"_s}})))
+        << QStringList()
+        << QStringList{u"Info title"_s, u"Id3 artist"_s, QString(), QString(), QString(), QString(), QString()};
+    QTest::newRow("command line wins field by field")
+        << wavFile({}, infoList(all))
+        << QStringList{u"--tt"_s, u"Typed title"_s, u"--tg"_s, u"9"_s, u"--tn"_s, u"4"_s, u"--tc"_s, u"Getippt ä"_s}
+        << QStringList{u"Typed title"_s, u"Me"_s, u"Best Of"_s, u"2004"_s, u"Getippt ä"_s, u"4"_s, u"Metal"_s};
+}
+
+void TestMp3encTags::wavTagsBecomeId3()
+{
+    QFETCH(QByteArray, wav);
+    QFETCH(QStringList, switches);
+    QFETCH(QStringList, expected);
+
+    const QString input = path(QStringLiteral("tagged.wav"));
+    const QString mp3 = path(QStringLiteral("tagged.mp3"));
+    QVERIFY(writeBytes(input, wav));
+    const Run result = run(switches + QStringList{input, mp3});
+    QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+    QCOMPARE(result.errorOutput, QByteArray());
+    const Mp3Facts facts = readMp3(mp3);
+    QVERIFY(facts.ok);
+    QVERIFY(facts.hasV2);
+    QCOMPARE(facts.v2Title, expected[0]);
+    QCOMPARE(facts.v2Artist, expected[1]);
+    QCOMPARE(facts.v2Album, expected[2]);
+    QCOMPARE(facts.v2Year, expected[3]);
+    QCOMPARE(facts.v2Comment, expected[4]);
+    QCOMPARE(facts.v2Track, expected[5]);
+    QCOMPARE(facts.v2Genre, expected[6]);
+}
+
+void TestMp3encTags::brokenTagsAreSkipped_data()
+{
+    QTest::addColumn<QByteArray>("wav");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QByteArrayList>("notes");
+
+    const QByteArray runsPast = "INFO" + chunk("INAM", "Title") + "IART" + le32(500) + "Ar";
+    QTest::newRow("entry runs past its list")
+        << wavFile(chunk("LIST", runsPast), {}) << u"Title"_s << QString()
+        << QByteArrayList{R"(tags: INFO entry "IART" runs past its chunk; skipped)"};
+    const QByteArray cutShort = "LIST" + le32(100000) + "INFO" + chunk("IART", "Artist");
+    QTest::newRow("list cut short by the end of the file")
+        << wavFile({}, cutShort) << QString() << u"Artist"_s
+        << QByteArrayList{R"(tags: the "LIST" chunk is cut short by the end of the file; what is there is read)"};
+    // libsndfile refuses the whole file for this list of cue labels
+    const QByteArray labels = "adtl" + QByteArray("labl") + le32(0x7FFFFFFF) + "x";
+    QTest::newRow("list that libsndfile cannot read")
+        << wavFile(chunk("LIST", labels), infoList({{"INAM", "Title"}})) << u"Title"_s << QString() << QByteArrayList{};
+    QTest::newRow("oversized title") << wavFile({}, infoList({{"INAM", QByteArray(70000, 'x')}, {"IART", "Artist"}}))
+                                     << QString() << u"Artist"_s
+                                     << QByteArrayList{"tags: title of 70000 bytes is longer than 65536; skipped"};
+    QTest::newRow("list declaring 2 GB")
+        << wavFile({}, "LIST" + le32(0x7FFFFFF0) + "INFO" + chunk("INAM", "Title")) << QString() << QString()
+        << QByteArrayList{R"(tags: the "LIST" chunk of 2147483632 bytes is larger than tags can be; skipped)"};
+    QTest::newRow("track that is no number")
+        << wavFile({}, infoList({{"INAM", "Title"}, {"ITRK", "three"}})) << u"Title"_s << QString()
+        << QByteArrayList{R"(tags: track "three" is not a track number; skipped)"};
+    QTest::newRow("genre number beyond the list")
+        << wavFile({}, infoList({{"INAM", "Title"}, {"IGNR", "(200)"}})) << u"Title"_s << QString()
+        << QByteArrayList{"tags: genre number 200 is not an ID3 genre; skipped"};
+    QTest::newRow("id3 chunk without a tag")
+        << wavFile(infoList({{"IART", "Artist"}}), chunk("id3 ", "ID3 but nothing more")) << QString() << u"Artist"_s
+        << QByteArrayList{R"(tags: the "id3 " chunk holds no ID3 tag that can be read; skipped)"};
+}
+
+void TestMp3encTags::brokenTagsAreSkipped()
+{
+    QFETCH(QByteArray, wav);
+    QFETCH(QString, title);
+    QFETCH(QString, artist);
+    QFETCH(QByteArrayList, notes);
+
+    const QString input = path(QStringLiteral("broken.wav"));
+    const QString mp3 = path(QStringLiteral("broken.mp3"));
+    QVERIFY(writeBytes(input, wav));
+    const Run result = run({input, mp3});
+    // converted all the same, with one line for each tag that was left out
+    QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+    QCOMPARE(result.reports.last(), qMakePair(-1, 0));
+    QByteArrayList expected;
+    for (const QByteArray &note : notes)
+        expected += "mp3enc: " + QFile::encodeName(input) + ": " + note;
+    QByteArrayList lines = result.errorOutput.split('\n');
+    lines.removeAll(QByteArray());
+    QCOMPARE(lines, expected);
+    const Mp3Facts facts = readMp3(mp3);
+    QVERIFY(facts.ok);
+    QCOMPARE(facts.v2Title, title);
+    QCOMPARE(facts.v2Artist, artist);
+    // the whole second of audio
+    const QString back = path(QStringLiteral("back.wav"));
+    QCOMPARE(run({QStringLiteral("--decode"), mp3, back}).exitCode, 0);
+    const Audio audio = readAudio(back, 440.0);
+    QVERIFY(audio.ok);
+    QVERIFY(qAbs(double(audio.frames) / audio.rate - 1.0) < 1152.0 / 44100);
+    QVERIFY(audio.toneShare > 0.8);
+}
+
+void TestMp3encTags::id3BecomesInfo_data()
+{
+    QTest::addColumn<QStringList>("encodeSwitches");
+    QTest::addColumn<QByteArray>("appended"); // after the MP3, such as an ID3v1 tag
+    QTest::addColumn<QStringList>("decodeSwitches");
+    QTest::addColumn<QList<QByteArray>>("expected"); // title, artist, album, date, comment, track, genre
+
+    QTest::newRow("every field") << QStringList{u"--tt"_s,    u"My Song"_s, u"--ta"_s, u"Me"_s,   u"--tl"_s,
+                                                u"Best Of"_s, u"--ty"_s,    u"2004"_s, u"--tc"_s, u"Live"_s,
+                                                u"--tn"_s,    u"3/12"_s,    u"--tg"_s, u"Rock"_s}
+                                 << QByteArray() << QStringList()
+                                 << QList<QByteArray>{"My Song", "Me", "Best Of", "2004", "Live", "3/12", "Rock"};
+    QTest::newRow("UTF-8") << QStringList{u"--tt"_s, u"Ünïcødé 日本語 🎵"_s, u"--ta"_s, u"Björk Guðmundsdóttir"_s}
+                           << QByteArray() << QStringList()
+                           << QList<QByteArray>{"Ünïcødé 日本語 🎵", "Björk Guðmundsdóttir", {}, {}, {}, {}, {}};
+    // title, artist, album, year, comment with a track in its last byte, genre 17
+    const QByteArray v1 = "TAG" + QByteArray("Old Title").leftJustified(30, '\0') +
+                          QByteArray("Old Artist").leftJustified(30, '\0') + QByteArray(30, '\0') + "1999" +
+                          QByteArray("Caf\xE9").leftJustified(28, '\0') + '\0' + char(9) + char(17);
+    QTest::newRow("ID3v1 only") << QStringList() << v1 << QStringList()
+                                << QList<QByteArray>{"Old Title", "Old Artist", {}, "1999", "Café", "9", "Rock"};
+    QTest::newRow("command line wins field by field")
+        << QStringList{u"--tt"_s, u"My Song"_s, u"--ta"_s, u"Me"_s} << QByteArray()
+        << QStringList{u"--ta"_s, u"Typed"_s} << QList<QByteArray>{"My Song", "Typed", {}, {}, {}, {}, {}};
+}
+
+void TestMp3encTags::id3BecomesInfo()
+{
+    QFETCH(QStringList, encodeSwitches);
+    QFETCH(QByteArray, appended);
+    QFETCH(QStringList, decodeSwitches);
+    QFETCH(QList<QByteArray>, expected);
+
+    const QString source = path(QStringLiteral("source.wav"));
+    const QString mp3 = path(QStringLiteral("tagged.mp3"));
+    QVERIFY(writeBytes(source, wavFile({}, {})));
+    QCOMPARE(run(encodeSwitches + QStringList{source, mp3}).exitCode, 0);
+    if (!appended.isEmpty())
+        QVERIFY(writeBytes(mp3, fileBytes(mp3) + appended));
+
+    const QString wav = path(QStringLiteral("decoded.wav"));
+    const Run result = run(QStringList{QStringLiteral("--decode")} + decodeSwitches + QStringList{mp3, wav});
+    QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+    QCOMPARE(result.errorOutput, QByteArray());
+    const QMap<int, QByteArray> texts = readWavTexts(wav);
+    const int kinds[] = {SF_STR_TITLE,   SF_STR_ARTIST,      SF_STR_ALBUM, SF_STR_DATE,
+                         SF_STR_COMMENT, SF_STR_TRACKNUMBER, SF_STR_GENRE};
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(texts.value(kinds[i]), expected[i]);
+    // the texts are in the file's own LIST/INFO chunk, as UTF-8
+    const QByteArray bytes = fileBytes(wav);
+    QVERIFY(bytes.contains("LIST"));
+    QVERIFY(bytes.contains("INFOINAM"));
+    QVERIFY(bytes.contains(expected[0]));
+}
+
+void TestMp3encTags::nonAsciiBothWays()
+{
+    const QByteArray title = "Ünïcødé 日本語 🎵";
+    const QByteArray artist = "Ærøskøbing Ñandú";
+    const QString input = path(QStringLiteral("in.wav"));
+    QVERIFY(writeBytes(input, wavFile({}, infoList({{"INAM", title}, {"IART", artist}}))));
+    const QString mp3 = path(QStringLiteral("middle.mp3"));
+    const QString wav = path(QStringLiteral("out.wav"));
+    QCOMPARE(run({input, mp3}).exitCode, 0);
+    QCOMPARE(readMp3(mp3).v2Title, QString::fromUtf8(title));
+    QCOMPARE(run({QStringLiteral("--decode"), mp3, wav}).exitCode, 0);
+    const QMap<int, QByteArray> texts = readWavTexts(wav);
+    QCOMPARE(texts.value(SF_STR_TITLE), title);
+    QCOMPARE(texts.value(SF_STR_ARTIST), artist);
+}
+
+void TestMp3encTags::noTagCopy()
+{
+    const QString input = path(QStringLiteral("in.wav"));
+    QVERIFY(writeBytes(input, wavFile({}, infoList({{"INAM", "Title"}, {"IART", "Artist"}, {"IGNR", "Rock"}}))));
+    const QString mp3 = path(QStringLiteral("out.mp3"));
+
+    // nothing copied: no tag at all...
+    QCOMPARE(run({QStringLiteral("--no-tag-copy"), input, mp3}).exitCode, 0);
+    Mp3Facts facts = readMp3(mp3);
+    QVERIFY(facts.ok);
+    QVERIFY(!facts.hasV2);
+    QVERIFY(!facts.hasV1);
+    // ...or only what the command line gives
+    QCOMPARE(
+        run({QStringLiteral("--no-tag-copy"), QStringLiteral("--ta"), QStringLiteral("Typed"), input, mp3}).exitCode,
+        0);
+    facts = readMp3(mp3);
+    QCOMPARE(facts.v2Title, QString());
+    QCOMPARE(facts.v2Artist, QStringLiteral("Typed"));
+    QCOMPARE(facts.v2Genre, QString());
+
+    // and decoding copies nothing either
+    QCOMPARE(run({QStringLiteral("--tt"), QStringLiteral("Title"), input, mp3}).exitCode, 0);
+    const QString wav = path(QStringLiteral("back.wav"));
+    QCOMPARE(run({QStringLiteral("--decode"), QStringLiteral("--no-tag-copy"), mp3, wav}).exitCode, 0);
+    QVERIFY(readWavTexts(wav).isEmpty());
+    QVERIFY(!fileBytes(wav).contains("INFO"));
+}
+
+QTEST_GUILESS_MAIN(TestMp3encTags)
+#include "tst_mp3enctags.moc"
