@@ -4,6 +4,7 @@
 //   batchbench trace CONFIGDIR FILES         writes the checkpoints of FILES converted files; prints wall and
 //                                            processor ms per file
 #include "BatchHost.h"
+#include "BatchRun.h"
 #include "ConvertPage.h"
 #include "Desktop.h"
 #include "Dialogs.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -73,7 +75,14 @@ int convert(const QStringList &args, bool reportProcessor)
     QElapsedTimer wall;
     const double cpuBefore = processorMs();
     wall.start();
+    QEventLoop loop;
+    QObject::connect(&page.run(), &BatchRun::runningChanged, &loop, [&loop](bool running) {
+        if (!running)
+            loop.quit();
+    });
     page.CmdStart_Click();
+    if (page.run().isRunning())
+        loop.exec();
     const double wallMs = double(wall.nsecsElapsed()) / 1e6;
     const double cpuMs = processorMs() - cpuBefore;
 

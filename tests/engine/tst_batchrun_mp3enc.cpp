@@ -1,4 +1,5 @@
 // The batch run end to end with the real mp3enc: WAV files to MP3 and back, and bad input.
+#include "BatchRun.h"
 #include "ConvertPage.h"
 #include "EngineHarness.h"
 #include "RecordingDesktop.h"
@@ -70,6 +71,7 @@ void TestBatchRunMp3enc::run()
     Scenario scenario(120000);
     scenario.rescue = [this] { m_page->CmdCancel_Click(); };
     m_page->CmdStart_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->run().isRunning(), 130000);
     QVERIFY2(!scenario.timedOut(), "the run did not end");
     QVERIFY(m_page->startButton()->isEnabled());
     QVERIFY(!m_page->runFlags().EncoderBusy);

@@ -1,10 +1,11 @@
 // The Convert page with a scripted encoder on the real channel: reports, outcomes, Cancel, the overwrite
 // question, a failed launch, the overall progress, the done list and the run trace.
+#include "BatchRun.h"
 #include "ConvertPage.h"
 #include "EngineHarness.h"
-#include "ProgressChannel.h"
 #include "ProgressShape.h"
 #include "RecordingDesktop.h"
+#include "RunTrace.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
 #include "SettingsStore.h"
@@ -45,6 +46,7 @@ private slots:
     void emptyList_data();
     void emptyList();
     void secondStartWhileBusyIsRefused();
+    void startBetweenAFailureAndTheRunsTurnIsRefused();
     void argumentsAndWorkingDirectory();
     void doneListDoubleClick();
     void traceOfOneFileRun();
@@ -55,8 +57,10 @@ private:
     QStringList doneEntries() const;
     QString input(const QString &name) const { return m_inputs.filePath(name); }
     void listInputs(const QStringList &names);
-    // Runs Start with the scenario driving the test inside the run's wait.
+    // Runs Start with the scenario driving the test while the run goes on.
     void runWith(Scenario &scenario);
+    // Presses Start and waits until the run is over.
+    void runToEnd();
     QStringList traceValues() const;
 
     std::unique_ptr<QTemporaryDir> m_config;
@@ -115,8 +119,15 @@ void TestConvertPage::runWith(Scenario &scenario)
         m_page->CmdCancel_Click();
     };
     m_page->CmdStart_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->run().isRunning(), 40000);
     QVERIFY2(!scenario.timedOut(), "the run did not go as the scenario expected");
     QVERIFY(scenario.finished());
+}
+
+void TestConvertPage::runToEnd()
+{
+    m_page->CmdStart_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->run().isRunning(), 30000);
 }
 
 QStringList TestConvertPage::traceValues() const
@@ -163,11 +174,6 @@ void TestConvertPage::controls()
         QCOMPARE(bar->tag(), u"4800"_s);
         QCOMPARE(bar->widthTwips(), 15.0f);
     }
-    // The receivers of the reports are there, hidden, with their first texts.
-    QCOMPARE(label(u"MAPMSG"_s)->text(), u"-1"_s);
-    QCOMPARE(label(u"ERRMSG"_s)->text(), u"0"_s);
-    QVERIFY(!label(u"MAPMSG"_s)->isVisible() && !label(u"ERRMSG"_s)->isVisible());
-    QVERIFY(m_page->findChild<QWidget *>(u"MyMSG"_s));
 }
 
 void TestConvertPage::reportsMoveTheFileBar()
@@ -180,7 +186,6 @@ void TestConvertPage::reportsMoveTheFileBar()
                       QCOMPARE(m_page->fileBar()->widthTwips(), 2736.0f);
                       QVERIFY(m_page->runFlags().EncoderBusy);
                       QVERIFY(!m_page->startButton()->isEnabled());
-                      QCOMPARE(label(u"ERRMSG"_s)->text(), u"0"_s);
                       m_encoder->release(u"go"_s);
                   });
     runWith(scenario);
@@ -188,7 +193,6 @@ void TestConvertPage::reportsMoveTheFileBar()
     QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
     QCOMPARE(m_page->fileBar()->widthTwips(), 4800.0f);
     QCOMPARE(label(u"LblPrgBarOne"_s)->text(), u"100%"_s);
-    QCOMPARE(label(u"MAPMSG"_s)->text(), u"-1"_s);
     QVERIFY(!m_page->runFlags().EncoderBusy);
     QVERIFY(m_page->startButton()->isEnabled());
     QCOMPARE(m_host.pageButtonStates, (QList<bool>{false, true}));
@@ -286,23 +290,24 @@ void TestConvertPage::silentEncoderWaitsUntilCancel()
     QTRY_VERIFY(!m_page->runFlags().EncoderBusy);
     QCOMPARE(label(u"LblPrgBarOne"_s)->text(), u"100%"_s);
     m_encoder->setBehaviour(u"report -1 0\n"_s);
-    m_page->CmdStart_Click();
+    runToEnd();
     QCOMPARE(doneEntries(), (QStringList{input(u"a.mp3"_s), input(u"b.mp3"_s)}));
 }
 
 void TestConvertPage::lateReportFromOlderEncoderIsIgnored()
 {
+    // A child of a's encoder keeps its report descriptor and fails late, while b converts: only b's own
+    // reports end b's wait.
     listInputs({u"a.wav"_s, u"b.wav"_s});
     m_encoder->setBehaviour(u"case $name in\n"
-                            "a.wav) report -1 0; waitfor late; report -1 0; report 99 5; mark lateSent;;\n"
-                            "*) mark bStarted; waitfor go; report -1 0;;\nesac\n"_s);
+                            "a.wav) (trap '' PIPE; waitfor late; report -1 0; report 99 5; mark lateSent) &\n"
+                            "  report -1 0;;\n"
+                            "*) mark bStarted; waitfor go; report 50 0; report -1 0;;\nesac\n"_s);
     Scenario scenario;
     scenario.when([&] { return m_encoder->marked(u"bStarted"_s); }, [&] { m_encoder->release(u"late"_s); })
-        .when([&] { return m_encoder->marked(u"lateSent"_s) && m_page->progressChannel().openCount() == 1; },
+        .when([&] { return m_encoder->marked(u"lateSent"_s); },
               [&] {
-                  // Everything the older encoder said has been read: the wait for b goes on.
                   QVERIFY(m_page->runFlags().EncoderBusy);
-                  QCOMPARE(label(u"ERRMSG"_s)->text(), u"0"_s);
                   QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
                   m_encoder->release(u"go"_s);
               });
@@ -411,7 +416,7 @@ void TestConvertPage::overwriteQuestion()
     }
     for (const Platform::Answer answer : answers)
         m_dialogs.answers.enqueue(answer);
-    m_page->CmdStart_Click();
+    runToEnd();
 
     QStringList expected;
     for (const QString &entry : done)
@@ -434,7 +439,7 @@ void TestConvertPage::overwriteQuestion()
     // With "Overwrite files." ticked nobody is asked.
     m_dialogs.messages.clear();
     m_host.overwrite = true;
-    m_page->CmdStart_Click();
+    runToEnd();
     QVERIFY(m_dialogs.messages.isEmpty());
     QCOMPARE(doneEntries().size(), 2);
 }
@@ -498,7 +503,7 @@ void TestConvertPage::emptyList()
             listInputs({u"a.wav"_s});
     };
     m_page->doneList()->addItem(u"from the last run"_s);
-    m_page->CmdStart_Click();
+    runToEnd();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].text, u"Select files now?"_s);
@@ -532,6 +537,32 @@ void TestConvertPage::secondStartWhileBusyIsRefused()
     QVERIFY(m_page->startButton()->isEnabled());
 }
 
+void TestConvertPage::startBetweenAFailureAndTheRunsTurnIsRefused()
+{
+    // A quick conversion handled right after a failure report, before the run has looked at it: the
+    // encoder is no longer busy, but the run is in progress, so the Start is refused and the failed
+    // file is still listed as failed.
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(u"case $name in\na.wav) report 30 7; exit 7;;\n*) report -1 0;;\nesac\n"_s);
+    bool started = false;
+    connect(
+        &m_page->run(), &BatchRun::fileProgressChanged, this,
+        [&](qint32 percent) {
+            if (percent != 30 || started)
+                return;
+            started = true;
+            QVERIFY(!m_page->runFlags().EncoderBusy);
+            QVERIFY(doneEntries().isEmpty());
+            m_page->CmdStart_Click();
+        },
+        Qt::QueuedConnection);
+    runToEnd();
+    QVERIFY(started);
+    QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"a.wav"_s), input(u"b.mp3"_s)}));
+    QCOMPARE(m_encoder->calls(), (QStringList{u"a.wav"_s, u"b.wav"_s}));
+    QCOMPARE(m_host.pageButtonStates, (QList<bool>{false, true}));
+}
+
 void TestConvertPage::argumentsAndWorkingDirectory()
 {
     QTemporaryDir out;
@@ -539,7 +570,7 @@ void TestConvertPage::argumentsAndWorkingDirectory()
     m_host.options = u" -b 128 --tt \"Süß & \"\"\" --tc \"\""_s;
     listInputs({u"-x \"q\" ü.wav"_s, u"song.mp3"_s, u"song.MP3"_s});
     m_encoder->setBehaviour(u"pwd > \"$dir/pwd\"\nreport -1 0\n"_s);
-    m_page->CmdStart_Click();
+    runToEnd();
 
     const QList<QStringList> calls = m_encoder->argumentLists();
     QCOMPARE(calls.size(), 3);
@@ -588,7 +619,7 @@ void TestConvertPage::doneListDoubleClick()
 void TestConvertPage::traceOfOneFileRun()
 {
     m_host.files = {input(u"a.wav"_s)};
-    m_page->CmdStart_Click();
+    runToEnd();
     const QString app = m_encoder->applicationDirectory() + u'/';
     const QString stem = input(u"a"_s);
     QCOMPARE(traceValues(), (QStringList{

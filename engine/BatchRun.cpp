@@ -1,0 +1,339 @@
+#include "BatchRun.h"
+
+#include "BatchBookkeeping.h"
+#include "BatchHost.h"
+#include "EncoderLauncher.h"
+#include "FileSystem.h"
+#include "ProgressChannel.h"
+#include "Services.h"
+
+#include <algorithm>
+
+struct BatchRun::Job
+{
+    qint32 index = 0;
+    QString input;
+    QString output;
+    qint32 progress = 0; // what the per-file bar shows for this file, 0 to 100
+    bool ended = false;  // its end or failure report has come
+    qint32 status = 0;
+};
+
+BatchRun::BatchRun(const Platform::Services &services, BatchHost &host, QObject *parent)
+    : QObject(parent), m_services(services), m_host(host), m_trace(services.configDirectory),
+      m_channel(new ProgressChannel(this))
+{
+    connect(m_channel, &ProgressChannel::report, this, [this](qint32 progress, qint32 status) {
+        onReport({progress, status});
+    });
+}
+
+BatchRun::~BatchRun() = default;
+
+Platform::Answer BatchRun::ask(const QString &text, Platform::MessageStyle style, const QString &title)
+{
+    ++m_questionsOpen;
+    const Platform::Answer answer = m_services.dialogs->messageBox(m_dialogParent, text, style, title);
+    --m_questionsOpen;
+    // A turn that came while the question was open runs now, on the next pass of the event loop.
+    if (m_questionsOpen == 0 && m_turnWanted && !m_inTurn)
+        scheduleTurn();
+    return answer;
+}
+
+void BatchRun::start()
+{
+    const QString applicationDirectory = FileSystem::WithTrailingSeparator(m_services.applicationDirectory);
+    m_trace.checkpoint(Checkpoint::ApplicationDirectory(applicationDirectory));
+
+    if (m_host.fileCount() == 0) {
+        if (ask(QStringLiteral("Select files now?"), Platform::Buttons::YesNo | Platform::Icon::Information,
+                QStringLiteral("Error:files not found!")) == Platform::Answer::Yes) {
+            m_host.browseFiles();
+        }
+        if (m_abandoned)
+            return;
+    }
+
+    const QString outputDirectory = Batch::OutputDirectoryOf(m_host.outputDirectoryText());
+    m_trace.checkpoint(Checkpoint::OutputDirectory(outputDirectory));
+    emit doneListCleared();
+    // One run at a time: a Start during a run, or while an encoder still finishes a cancelled file, ends here.
+    if (m_running || m_flags.EncoderBusy)
+        return;
+
+    setRunning(true);
+    m_flags.CancelRequested = false;
+    m_flags.AbortRequested = false;
+    m_applicationDirectory = applicationDirectory;
+    m_outputDirectory = outputDirectory;
+    m_inputs.clear();
+    for (int i = 0; i < m_host.fileCount(); ++i)
+        m_inputs.append(m_host.fileAt(i));
+    m_last = qint32(m_inputs.size()) - 1;
+    m_trace.checkpoint(Checkpoint::LastIndex(m_last));
+    m_next = 0;
+    m_stopLaunching = false;
+    m_simultaneous = 1;
+    turn();
+}
+
+void BatchRun::cancel()
+{
+    if (!m_running)
+        return;
+    if (!m_flags.CancelRequested) {
+        m_flags.CancelRequested = true;
+        scheduleTurn();
+        return;
+    }
+    if (ask(QStringLiteral("Waiting for safe exiting of converting processs...\r\n"
+                           "Click [yes] if you want to immediate break"),
+            Platform::Buttons::YesNo | Platform::Icon::Information, QStringLiteral("NOTE:")) != Platform::Answer::Yes) {
+        return;
+    }
+    if (ask(QStringLiteral("current file of convert WILL BE BAD!"),
+            Platform::Buttons::YesNo | Platform::Icon::Exclamation,
+            QStringLiteral("Are you sure?")) == Platform::Answer::Yes) {
+        m_flags.AbortRequested = true;
+    }
+}
+
+void BatchRun::unload()
+{
+    m_hooked = false;
+    m_flags.EncoderBusy = false;
+    cancel();
+    m_abandoned = true;
+    m_trace.deleteTrail();
+}
+
+int BatchRun::busyEncoders() const
+{
+    const auto busy = [](const std::unique_ptr<Job> &job) { return !job->ended; };
+    return int(std::count_if(m_jobs.begin(), m_jobs.end(), busy) +
+               std::count_if(m_orphans.begin(), m_orphans.end(), busy));
+}
+
+void BatchRun::updateBusy()
+{
+    if (!m_abandoned)
+        m_flags.EncoderBusy = busyEncoders() > 0;
+}
+
+void BatchRun::setRunning(bool running)
+{
+    m_running = running;
+    emit runningChanged(running);
+    m_host.setPageButtonsEnabled(!running);
+}
+
+void BatchRun::scheduleTurn()
+{
+    if (m_turnQueued)
+        return;
+    m_turnQueued = true;
+    QMetaObject::invokeMethod(this, &BatchRun::queuedTurn, Qt::QueuedConnection);
+}
+
+void BatchRun::queuedTurn()
+{
+    m_turnQueued = false;
+    turn();
+}
+
+void BatchRun::turn()
+{
+    if (m_abandoned || !m_running)
+        return;
+    // Never inside a question or inside another turn: the run's steps stay in their order.
+    if (m_questionsOpen > 0 || m_inTurn) {
+        m_turnWanted = true;
+        return;
+    }
+    m_inTurn = true;
+    do {
+        m_turnWanted = false;
+        advance();
+    } while (m_turnWanted && m_running && !m_abandoned);
+    m_inTurn = false;
+}
+
+int BatchRun::filesInFlight() const
+{
+    return int(m_jobs.size());
+}
+
+void BatchRun::advance()
+{
+    if (m_flags.CancelRequested) {
+        obeyCancel();
+        return;
+    }
+    recordEndedFiles();
+    while (!m_stopLaunching && m_next <= m_last && filesInFlight() < m_simultaneous) {
+        if (m_flags.CancelRequested) {
+            m_turnWanted = true; // seen right after this file
+            return;
+        }
+        launchFile(m_next++);
+        if (m_abandoned || !m_running)
+            return;
+    }
+    if (filesInFlight() == 0 && (m_stopLaunching || m_next > m_last))
+        finishRun();
+}
+
+void BatchRun::obeyCancel()
+{
+    for (const std::unique_ptr<Job> &job : m_jobs)
+        m_trace.checkpoint(Checkpoint::WaitOver(true, m_flags.AbortRequested, !job->ended));
+    m_flags.CancelRequested = false;
+    // The files in flight get no entry; their encoders go on, and their reports still move the bar.
+    m_ended.clear();
+    for (std::unique_ptr<Job> &job : m_jobs) {
+        if (!job->ended)
+            m_orphans.push_back(std::move(job));
+    }
+    m_jobs.clear();
+    updateBusy();
+    setRunning(false);
+}
+
+void BatchRun::recordEndedFiles()
+{
+    while (!m_ended.isEmpty()) {
+        Job *job = m_ended.takeFirst();
+        m_trace.checkpoint(Checkpoint::WaitOver(false, m_flags.AbortRequested, false));
+        if (job->status == 0) {
+            emit fileDone(job->output, QString());
+        } else {
+            const QString reason = m_channel->lastErrorLine();
+            emit fileDone(Batch::ErrorEntry(job->input),
+                          reason.isEmpty()
+                              ? QStringLiteral("mp3enc stopped without saying why (status %1).").arg(job->status)
+                              : reason);
+        }
+        std::erase_if(m_jobs, [job](const std::unique_ptr<Job> &j) { return j.get() == job; });
+    }
+}
+
+void BatchRun::showOverallProgress(qint32 i)
+{
+    m_trace.checkpoint(Checkpoint::OverallShape(m_overallShapeKind, i, m_last));
+    emit overallProgressChanged(i, m_last);
+    if (m_last > 0)
+        m_trace.checkpoint(Checkpoint::OverallScale(i, m_last));
+}
+
+void BatchRun::launchFile(qint32 i)
+{
+    showOverallProgress(i);
+
+    const QString input = m_inputs.at(i);
+    m_trace.checkpoint(Checkpoint::CurrentFile(input));
+    m_trace.checkpoint(Checkpoint::Encoding());
+    const QString caption = Batch::EncodingCaption(input);
+    emit fileCaptionChanged(caption);
+    m_trace.checkpoint(Checkpoint::CaptionToolTip(caption));
+
+    m_trace.checkpoint(Checkpoint::SwitchTextComing());
+    // Asked for every file, MP3 inputs included: it may fill the tag fields of the Setting page.
+    const QString optionString = m_host.optionString(FileSystem::BaseNameOf(input));
+    const QString optionPart = Batch::OptionPart(input, optionString);
+    const QString switchText = Batch::SwitchText(optionPart, ReportDescriptor);
+    m_trace.checkpoint(Checkpoint::SwitchText(switchText));
+
+    m_trace.checkpoint(Checkpoint::OutputPathComing());
+    const Batch::OutputPath output = Batch::OutputPathOf(input, m_outputDirectory);
+    if (!m_outputDirectory.isEmpty()) {
+        m_trace.checkpoint(Checkpoint::OutputDirectoryPathComing());
+        m_trace.checkpoint(Checkpoint::OutputDirectoryPath(output.withoutExtension));
+    } else {
+        m_trace.checkpoint(Checkpoint::InputFolderPathComing());
+        m_trace.checkpoint(Checkpoint::InputFolderPath(output.withoutExtension));
+    }
+    m_trace.checkpoint(Checkpoint::ExtensionComing());
+    m_trace.checkpoint(Batch::IsMp3Input(input) ? Checkpoint::WavOutput(output.path)
+                                                : Checkpoint::Mp3Output(output.path));
+
+    if (!m_host.overwriteFiles()) {
+        m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
+        if (Batch::PathExists(output.path)) {
+            const Platform::Answer answer = ask(Batch::OverwriteQuestion(output.path),
+                                                Platform::Buttons::YesNoCancel | Platform::Icon::Question, QString());
+            if (m_abandoned)
+                return;
+            if (answer == Platform::Answer::No) {
+                emit fileDone(Batch::SkipEntry(input), QString());
+                return;
+            }
+            if (answer != Platform::Answer::Yes) {
+                m_stopLaunching = true;
+                return;
+            }
+            m_trace.checkpoint(Checkpoint::OverwriteAnswer(int(Platform::Answer::Yes)));
+        }
+    }
+
+    m_trace.checkpoint(Checkpoint::LaunchOutput(output.path));
+    const int result = m_channel->launch(m_applicationDirectory,
+                                         Batch::EncoderArguments(optionPart, ReportDescriptor, input, output.path));
+    m_trace.checkpoint(Checkpoint::LaunchResult(result));
+    if (Launch::Failed(result)) {
+        ask(Batch::LaunchFailureText(result, switchText), Platform::Icon::Critical | Platform::Buttons::Ok,
+            QStringLiteral("Exec Err:"));
+        m_stopLaunching = true;
+        return;
+    }
+    auto job = std::make_unique<Job>();
+    job->index = i;
+    job->input = input;
+    job->output = output.path;
+    m_heard = job.get();
+    m_jobs.push_back(std::move(job));
+    updateBusy();
+    m_trace.checkpoint(Checkpoint::WaitComing());
+}
+
+void BatchRun::finishRun()
+{
+    m_trace.checkpoint(Checkpoint::RunEnd());
+    setRunning(false);
+}
+
+void BatchRun::onReport(EncoderReport report)
+{
+    if (!m_hooked || m_abandoned || !m_heard || m_heard->ended)
+        return;
+    Job &job = *m_heard;
+    job.progress = report.progress == -1 ? 100 : report.progress;
+    emit fileProgressChanged(meanProgress());
+    if (!report.endsFile())
+        return;
+    job.ended = true;
+    job.status = report.status;
+    const auto orphan = std::find_if(m_orphans.begin(), m_orphans.end(),
+                                     [&job](const std::unique_ptr<Job> &o) { return o.get() == &job; });
+    if (orphan != m_orphans.end()) {
+        m_heard = nullptr;
+        m_orphans.erase(orphan);
+    } else {
+        m_ended.append(&job);
+        scheduleTurn();
+    }
+    updateBusy();
+}
+
+qint32 BatchRun::meanProgress() const
+{
+    qint64 sum = 0;
+    int count = 0;
+    for (const auto *list : {&m_jobs, &m_orphans}) {
+        for (const std::unique_ptr<Job> &job : *list) {
+            sum += job->progress;
+            ++count;
+        }
+    }
+    return count == 0 ? 0 : qint32(qRound64(double(sum) / count));
+}
