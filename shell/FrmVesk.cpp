@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -226,10 +226,9 @@ void FrmVesk::closeEvent(QCloseEvent *event)
 {
     unload();
     event->accept();
-    if (m_endProcessOnUnload) {
-        // Nothing may run after the unload: a batch waiting in a nested loop would resume and go on.
-        std::_Exit(0);
-    }
+    // Every event loop stops, a question's included: the run has no loop of its own to resume.
+    if (m_endProcessOnUnload)
+        QCoreApplication::quit();
 }
 
 void FrmVesk::unload()

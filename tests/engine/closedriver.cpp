@@ -1,6 +1,8 @@
 // The program's window as the program builds it, started by tst_closeduringrun as a child process: it
-// converts one file and closes its window at the first progress report, while the encoder is busy.
+// converts one file and closes its window at the first progress report, while the encoder is busy. The
+// window ends the program as it does in main(): its event loop stops.
 //   closedriver APPDIR INPUT OUTDIR
+#include "BatchRun.h"
 #include "ConvertPage.h"
 #include "Desktop.h"
 #include "DirectoryLister.h"
@@ -43,20 +45,29 @@ int main(int argc, char *argv[])
         window.filesPage()->fileList()->addItem(args[2]);
         window.filesPage()->outputDirectoryBox()->setText(args[3]);
         window.filesPage()->findChild<QPushButton *>(QStringLiteral("CmdQStart"))->click();
-        std::puts("run over"); // only when the close did not end the program
-        std::fflush(stdout);
     });
+    // Anything the run shows after the close would mean that it went on.
+    bool closed = false;
+    const auto wentOn = [&closed] {
+        if (closed)
+            std::puts("the run went on");
+    };
+    BatchRun &run = window.convertPage()->run();
+    QObject::connect(&run, &BatchRun::fileDone, wentOn);
+    QObject::connect(&run, &BatchRun::runningChanged, wentOn);
+    QObject::connect(&run, &BatchRun::fileProgressChanged, wentOn);
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, &window, [&] {
         ConvertPage *page = window.convertPage();
-        if (page->runFlags().EncoderBusy && page->fileBar()->widthTwips() > 15) {
+        if (!closed && page->runFlags().EncoderBusy && page->fileBar()->widthTwips() > 15) {
+            closed = true;
             std::puts("closing");
             std::fflush(stdout);
             window.close();
         }
     });
     closer.start(5);
-    app.exec();
+    const int status = app.exec();
     std::puts("event loop over");
-    return 3;
+    return status;
 }

@@ -33,8 +33,9 @@ void TestCloseDuringRun::closingEndsTheProgramAndTheEncoderGoesOn()
     QVERIFY(program.waitForFinished(60000));
     const QByteArray said = program.readAllStandardOutput();
 
-    // The close came during the wait for the encoder and ended the process there and then.
-    QCOMPARE(said, QByteArray("closing\n"));
+    // The close came while the encoder worked, and the event loop stopped there and then: the run showed
+    // nothing more.
+    QCOMPARE(said, QByteArray("closing\nevent loop over\n"));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(!QFile::exists(output), "the encoder should still be working");
