@@ -11,22 +11,28 @@
 
 struct BatchRun::Job
 {
+    Job() = default;
+    Job(const Job &) = delete;
+    Job &operator=(const Job &) = delete;
+    ~Job()
+    {
+        for (const QMetaObject::Connection &connection : connections)
+            QObject::disconnect(connection);
+    }
+
     qint32 index = 0;
     QString input;
     QString output;
     qint32 progress = 0; // what the per-file bar shows for this file, 0 to 100
-    bool ended = false;  // its end or failure report has come
-    qint32 status = 0;
+    bool ended = false;  // the file's outcome is known
+    bool converted = false;
+    QString reason;
+    QList<QMetaObject::Connection> connections; // to its channel, which may outlive it
 };
 
 BatchRun::BatchRun(const Platform::Services &services, BatchHost &host, QObject *parent)
-    : QObject(parent), m_services(services), m_host(host), m_trace(services.configDirectory),
-      m_channel(new ProgressChannel(this))
-{
-    connect(m_channel, &ProgressChannel::report, this, [this](qint32 progress, qint32 status) {
-        onReport({progress, status});
-    });
-}
+    : QObject(parent), m_services(services), m_host(host), m_trace(services.configDirectory)
+{}
 
 BatchRun::~BatchRun() = default;
 
@@ -205,15 +211,10 @@ void BatchRun::recordEndedFiles()
     while (!m_ended.isEmpty()) {
         Job *job = m_ended.takeFirst();
         m_trace.checkpoint(Checkpoint::WaitOver(false, m_flags.AbortRequested, false));
-        if (job->status == 0) {
+        if (job->converted)
             emit fileDone(job->output, QString());
-        } else {
-            const QString reason = m_channel->lastErrorLine();
-            emit fileDone(Batch::ErrorEntry(job->input),
-                          reason.isEmpty()
-                              ? QStringLiteral("mp3enc stopped without saying why (status %1).").arg(job->status)
-                              : reason);
-        }
+        else
+            emit fileDone(Batch::ErrorEntry(job->input), job->reason);
         std::erase_if(m_jobs, [job](const std::unique_ptr<Job> &j) { return j.get() == job; });
     }
 }
@@ -277,10 +278,11 @@ void BatchRun::launchFile(qint32 i)
     }
 
     m_trace.checkpoint(Checkpoint::LaunchOutput(output.path));
-    const int result = m_channel->launch(m_applicationDirectory,
-                                         Batch::EncoderArguments(optionPart, ReportDescriptor, input, output.path));
+    EncoderProcess process = LaunchEncoder(m_applicationDirectory,
+                                           Batch::EncoderArguments(optionPart, ReportDescriptor, input, output.path));
+    const int result = Launch::Code(process.result);
     m_trace.checkpoint(Checkpoint::LaunchResult(result));
-    if (Launch::Failed(result)) {
+    if (Launch::Failed(process.result)) {
         ask(Batch::LaunchFailureText(result, switchText), Platform::Icon::Critical | Platform::Buttons::Ok,
             QStringLiteral("Exec Err:"));
         m_stopLaunching = true;
@@ -290,10 +292,25 @@ void BatchRun::launchFile(qint32 i)
     job->index = i;
     job->input = input;
     job->output = output.path;
-    m_heard = job.get();
+    listen(*job, new ProgressChannel(std::move(process), this));
     m_jobs.push_back(std::move(job));
     updateBusy();
     m_trace.checkpoint(Checkpoint::WaitComing());
+}
+
+void BatchRun::listen(Job &job, ProgressChannel *channel)
+{
+    // Each file hears its own encoder only: a late word from another can never end its wait.
+    job.connections.append(
+        connect(channel, &ProgressChannel::reported, this, [this, &job](qint32 progress, qint32 status) {
+            onReport(job, {progress, status});
+        }));
+    job.connections.append(connect(channel, &ProgressChannel::ended, this, [this, &job, channel] {
+        job.converted = channel->converted();
+        job.reason = channel->failureReason();
+        onEnded(job);
+    }));
+    connect(channel, &ProgressChannel::released, channel, &QObject::deleteLater);
 }
 
 void BatchRun::finishRun()
@@ -302,21 +319,23 @@ void BatchRun::finishRun()
     setRunning(false);
 }
 
-void BatchRun::onReport(EncoderReport report)
+void BatchRun::onReport(Job &job, EncoderReport report)
 {
-    if (!m_hooked || m_abandoned || !m_heard || m_heard->ended)
+    if (!m_hooked || m_abandoned)
         return;
-    Job &job = *m_heard;
-    job.progress = report.progress == -1 ? 100 : report.progress;
+    // What the bar shows stays within 0 to 100, whatever an encoder says.
+    job.progress = report.progress == -1 ? 100 : qBound(0, report.progress, 100);
     emit fileProgressChanged(meanProgress());
-    if (!report.endsFile())
+}
+
+void BatchRun::onEnded(Job &job)
+{
+    if (!m_hooked || m_abandoned)
         return;
     job.ended = true;
-    job.status = report.status;
     const auto orphan = std::find_if(m_orphans.begin(), m_orphans.end(),
                                      [&job](const std::unique_ptr<Job> &o) { return o.get() == &job; });
     if (orphan != m_orphans.end()) {
-        m_heard = nullptr;
         m_orphans.erase(orphan);
     } else {
         m_ended.append(&job);

@@ -85,7 +85,9 @@ private:
     void finishRun();
     void setRunning(bool running);
     void showOverallProgress(qint32 i);
-    void onReport(EncoderReport report);
+    void listen(Job &job, ProgressChannel *channel);
+    void onReport(Job &job, EncoderReport report);
+    void onEnded(Job &job);
     void updateBusy();
     qint32 meanProgress() const;
     int filesInFlight() const;
@@ -94,7 +96,6 @@ private:
     const Platform::Services &m_services;
     BatchHost &m_host;
     RunTrace m_trace;
-    ProgressChannel *m_channel = nullptr;
     QWidget *m_dialogParent = nullptr;
     qint32 m_overallShapeKind = 0;
     RunFlags m_flags;
@@ -116,7 +117,6 @@ private:
     std::vector<std::unique_ptr<Job>> m_jobs;
     std::vector<std::unique_ptr<Job>> m_orphans;
     QList<Job *> m_ended; // in the order their ends arrived
-    Job *m_heard = nullptr;
 
     // Turns: one queued at a time; a turn wanted while a question is open or inside a turn runs after it.
     bool m_turnQueued = false;

@@ -32,6 +32,7 @@ private slots:
     void reportLine_data();
     void reportLine();
     void lineBufferKeepsPartialLines();
+    void lineBufferCutsOverlongLines();
     void traceKeys_data();
     void traceKeys();
     void traceRingAdvances();
@@ -235,13 +236,28 @@ void TestBatchArithmetic::reportLine()
 
 void TestBatchArithmetic::lineBufferKeepsPartialLines()
 {
+    using Line = LineBuffer::Line;
     LineBuffer buffer;
-    QCOMPARE(buffer.feed("5"), QList<QByteArray>{});
-    QCOMPARE(buffer.feed("6 0\n57 "), QList<QByteArray>{"56 0"});
-    QCOMPARE(buffer.feed("0\n-1 0\n\n"), (QList<QByteArray>{"57 0", "-1 0", ""}));
+    QCOMPARE(buffer.feed("5"), QList<Line>{});
+    QCOMPARE(buffer.feed("6 0\n57 "), QList<Line>{{"56 0"}});
+    QCOMPARE(buffer.feed("0\n-1 0\n\n"), (QList<Line>{{"57 0"}, {"-1 0"}, {""}}));
     QVERIFY(!buffer.hasRest());
     buffer.feed("-1");
     QCOMPARE(buffer.takeRest(), QByteArray("-1"));
+}
+
+void TestBatchArithmetic::lineBufferCutsOverlongLines()
+{
+    // A line without end never grows the buffer past its limit: it comes out cut, once, at the limit.
+    using Line = LineBuffer::Line;
+    LineBuffer buffer(8);
+    QCOMPARE(buffer.feed("1234567"), QList<Line>{});
+    QCOMPARE(buffer.feed("89abc"), (QList<Line>{{"12345678", true}}));
+    QCOMPARE(buffer.feed(QByteArray(100000, 'x')), QList<Line>{});
+    QVERIFY(!buffer.hasRest());
+    QCOMPARE(buffer.feed("yz\n50 0\n"), (QList<Line>{{"50 0"}}));
+    QCOMPARE(buffer.feed("exactly8\n123456789\n"), (QList<Line>{{"exactly8"}, {"12345678", true}}));
+    QCOMPARE(buffer.feed("-1 0\n"), (QList<Line>{{"-1 0"}}));
 }
 
 void TestBatchArithmetic::traceKeys_data()

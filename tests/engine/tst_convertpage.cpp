@@ -33,6 +33,11 @@ private slots:
     void failureReportEndsTheFile();
     void deadEncoderIsAFailure_data();
     void deadEncoderIsAFailure();
+    void endNeedsExitStatusZero_data();
+    void endNeedsExitStatusZero();
+    void errorReasonKeepsOnlyAFewKilobytes();
+    void barStaysWithinFull();
+    void reportFloodLetsCancelThrough();
     void silentEncoderWaitsUntilCancel();
     void lateReportFromOlderEncoderIsIgnored();
     void secondCancel_data();
@@ -243,6 +248,15 @@ void TestConvertPage::deadEncoderIsAFailure_data()
         << u"echo 'fifty percent' >&3\nsleep 0.1\nreport -1 0"_s << u"mp3enc stopped without saying why (status 1)."_s;
     QTest::newRow("closes its channel and lives on")
         << u"exec 3>&-\nwaitfor go"_s << u"mp3enc stopped without saying why (status 1)."_s;
+    QTest::newRow("a line of 100 kB without end")
+        << u"report 20 0\nhead -c 100000 /dev/zero | tr '\\0' 7 >&3\nwaitfor go"_s
+        << u"mp3enc stopped without saying why (status 1)."_s;
+    QTest::newRow("failure and end report in one write, exit 5")
+        << u"printf '40 5\\n-1 0\\n' >&3\nexit 5"_s << u"mp3enc stopped without saying why (status 5)."_s;
+    QTest::newRow("end report, exit status 3")
+        << u"report -1 0\nexit 3"_s << u"mp3enc ended with exit status 3 without saying why."_s;
+    QTest::newRow("exits while a child keeps its channel")
+        << u"waitfor go &\nreport 20 0\nexit 0"_s << u"mp3enc stopped without saying why (status 1)."_s;
 }
 
 void TestConvertPage::deadEncoderIsAFailure()
@@ -258,6 +272,79 @@ void TestConvertPage::deadEncoderIsAFailure()
     QCOMPARE(m_page->doneList()->item(0)->toolTip(), toolTip);
     QVERIFY(m_page->startButton()->isEnabled());
     m_encoder->release(u"go"_s);
+}
+
+void TestConvertPage::endNeedsExitStatusZero_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<bool>("converted");
+    // A child keeps the report descriptor open: the encoder's own exit ends the wait all the same.
+    QTest::newRow("end report, exit 0") << u"waitfor go &\nreport -1 0\nexit 0"_s << true;
+    QTest::newRow("end report, exit 1") << u"waitfor go &\nreport -1 0\nexit 1"_s << false;
+    QTest::newRow("end report, killed") << u"waitfor go &\nreport -1 0\nkill -KILL $$"_s << false;
+}
+
+void TestConvertPage::endNeedsExitStatusZero()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(bool, converted);
+    listInputs({u"a.wav"_s});
+    m_encoder->setBehaviour(behaviour);
+    Scenario scenario;
+    runWith(scenario);
+    QCOMPARE(doneEntries(), QStringList{converted ? input(u"a.mp3"_s) : u"Error:"_s + input(u"a.wav"_s)});
+    QVERIFY(!m_page->runFlags().EncoderBusy);
+    m_encoder->release(u"go"_s);
+}
+
+void TestConvertPage::errorReasonKeepsOnlyAFewKilobytes()
+{
+    // A 10 MB line on stderr: the tool tip keeps its start, a few kilobytes.
+    listInputs({u"a.wav"_s});
+    m_encoder->setBehaviour(u"{ printf 'mp3enc: '; head -c 10000000 /dev/zero | tr '\\0' x; echo; } >&2\n"
+                            "report 5 2\nexit 2\n"_s);
+    Scenario scenario;
+    runWith(scenario);
+    QCOMPARE(doneEntries(), QStringList{u"Error:"_s + input(u"a.wav"_s)});
+    const QString reason = m_page->doneList()->item(0)->toolTip();
+    QVERIFY(reason.startsWith(u"mp3enc: xxxx"_s));
+    QVERIFY2(reason.size() <= 4200, qPrintable(QString::number(reason.size())));
+}
+
+void TestConvertPage::barStaysWithinFull()
+{
+    listInputs({u"a.wav"_s});
+    m_encoder->setBehaviour(u"report 2147483647 0\nmark big\nwaitfor go\nreport -7 0\nmark small\nwaitfor go2\n"
+                            "report -1 0\n"_s);
+    Scenario scenario;
+    scenario
+        .when([&] { return m_encoder->marked(u"big"_s) && label(u"LblPrgBarOne"_s)->text() == u"100%"_s; },
+              [&] {
+                  QCOMPARE(m_page->fileBar()->widthTwips(), 4800.0f);
+                  m_encoder->release(u"go"_s);
+              })
+        .when([&] { return m_encoder->marked(u"small"_s) && label(u"LblPrgBarOne"_s)->text() == u"0%"_s; },
+              [&] {
+                  QCOMPARE(m_page->fileBar()->widthTwips(), 0.0f);
+                  m_encoder->release(u"go2"_s);
+              });
+    runWith(scenario);
+    QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
+}
+
+void TestConvertPage::reportFloodLetsCancelThrough()
+{
+    // An encoder that floods its channel: the window goes on, and Cancel, pressed as a person does, ends
+    // the run. The flood stops when the page goes and its channel closes.
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(u"yes '50 0' >&3\n"_s);
+    Scenario scenario;
+    scenario.when([&] { return label(u"LblPrgBarOne"_s)->text() == u"50%"_s; },
+                  [&] { QTest::mouseClick(m_page->cancelButton(), Qt::LeftButton); });
+    runWith(scenario);
+    QVERIFY(doneEntries().isEmpty());
+    QVERIFY(m_page->runFlags().EncoderBusy);
+    QCOMPARE(m_encoder->calls(), QStringList{u"a.wav"_s});
 }
 
 void TestConvertPage::silentEncoderWaitsUntilCancel()
