@@ -180,8 +180,9 @@ bool FrmVesk::load(const QByteArrayList &arguments)
 void FrmVesk::passCommandLineThrough(const QByteArrayList &arguments)
 {
     // The caller's directory, so that relative names mean what they meant in the caller's shell.
-    const int result = LaunchEncoderDetached(m_services.applicationDirectory, currentDirectory(), arguments);
-    if (result >= 1 && result <= 32) {
+    const LaunchResult launch = LaunchEncoderDetached(m_services.applicationDirectory, currentDirectory(), arguments);
+    if (Launch::Failed(launch)) {
+        const int result = Launch::Code(launch);
         m_passThroughFailed = true;
         const QString parameters = QString::fromLocal8Bit(arguments.join(' '));
         m_services.dialogs->messageBox(
