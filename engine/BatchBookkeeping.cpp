@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -63,19 +64,40 @@ bool PathExists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+QString AbsolutePathOf(const QString &path)
+{
+    if (path.isEmpty() || path.startsWith(u'/'))
+        return path;
+    return FileSystem::WithTrailingSeparator(QDir::currentPath()) + path;
+}
+
 QString OutputDirectoryOf(const QString &text, QChar separator)
 {
-    if (text.isEmpty() || !PathExists(text))
+    if (text.isEmpty())
         return {};
-    return FileSystem::WithTrailingSeparator(text, separator);
+    const QString directory = AbsolutePathOf(text);
+    if (!PathExists(directory))
+        return {};
+    return FileSystem::WithTrailingSeparator(directory, separator);
+}
+
+QString FileStemOf(const QString &input, QChar separator)
+{
+    const QString name = input.mid(input.lastIndexOf(separator) + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString FolderOf(const QString &input, QChar separator)
+{
+    return input.left(input.lastIndexOf(separator) + 1);
 }
 
 OutputPath OutputPathOf(const QString &input, const QString &outputDirectory, QChar separator)
 {
-    const QString baseName = FileSystem::BaseNameOf(input, separator);
     OutputPath output;
     output.withoutExtension =
-        (outputDirectory.isEmpty() ? FileSystem::DirectoryOf(input, separator) : outputDirectory) + baseName;
+        (outputDirectory.isEmpty() ? FolderOf(input, separator) : outputDirectory) + FileStemOf(input, separator);
     output.path = output.withoutExtension + (IsMp3Input(input) ? QStringLiteral(".wav") : QStringLiteral(".mp3"));
     return output;
 }
@@ -90,7 +112,7 @@ QString OverallPercentText(qint32 i, qint32 last)
 
 QString EncodingCaption(const QString &input, QChar separator)
 {
-    return QStringLiteral("Encoding ") + FileSystem::BaseNameOf(input, separator) + QStringLiteral(" ...");
+    return QStringLiteral("Encoding ") + FileStemOf(input, separator) + QStringLiteral(" ...");
 }
 
 QString SkipEntry(const QString &input)

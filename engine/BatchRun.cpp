@@ -240,7 +240,7 @@ void BatchRun::launchFile(qint32 i)
 
     m_trace.checkpoint(Checkpoint::SwitchTextComing());
     // Asked for every file, MP3 inputs included: it may fill the tag fields of the Setting page.
-    const QString optionString = m_host.optionString(FileSystem::BaseNameOf(input));
+    const QString optionString = m_host.optionString(Batch::FileStemOf(input));
     const QString optionPart = Batch::OptionPart(input, optionString);
     const QString switchText = Batch::SwitchText(optionPart, ReportDescriptor);
     m_trace.checkpoint(Checkpoint::SwitchText(switchText));

@@ -5,6 +5,8 @@
 #include "ProgressBar.h"
 #include "RunTrace.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -106,6 +108,16 @@ void TestBatchArithmetic::outputPath_data()
     QTest::newRow("root") << u"C:\\a.wav"_s << u""_s << u"\\"_s << u"C:\\a"_s << u"C:\\a.mp3"_s;
     QTest::newRow("slash, several dots") << u"/m/live.set.wav"_s << u"/out/"_s << u"/"_s << u"/out/live.set"_s
                                          << u"/out/live.set.mp3"_s;
+    // Only the file name's own extension is replaced; a "." in a folder name never counts.
+    QTest::newRow("no extension in a dotted folder") << u"/home/u/my.music/song"_s << u""_s << u"/"_s
+                                                     << u"/home/u/my.music/song"_s << u"/home/u/my.music/song.mp3"_s;
+    QTest::newRow("no extension, backslashes")
+        << u"C:\\a.b\\song"_s << u""_s << u"\\"_s << u"C:\\a.b\\song"_s << u"C:\\a.b\\song.mp3"_s;
+    QTest::newRow("no extension into the output directory")
+        << u"/m/my.music/song"_s << u"/out/"_s << u"/"_s << u"/out/song"_s << u"/out/song.mp3"_s;
+    QTest::newRow("no dot at all") << u"C:\\music\\song"_s << u""_s << u"\\"_s << u"C:\\music\\song"_s
+                                   << u"C:\\music\\song.mp3"_s;
+    QTest::newRow("no folder") << u"song.wav"_s << u""_s << u"/"_s << u"song"_s << u"song.mp3"_s;
 }
 
 void TestBatchArithmetic::outputPath()
@@ -128,6 +140,20 @@ void TestBatchArithmetic::outputDirectory()
     QCOMPARE(Batch::OutputDirectoryOf(QStringLiteral("/")), QStringLiteral("/"));
     // Looked up as a plain name: a "*" is no wildcard.
     QCOMPARE(Batch::OutputDirectoryOf(QStringLiteral("/tm*")), QString());
+
+    // A relative name is looked up, and given back, in the current directory.
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir(u"out"_s));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    const QString here = QDir::currentPath();
+    const QString relative = Batch::OutputDirectoryOf(u"out"_s);
+    const QString missing = Batch::OutputDirectoryOf(u"elsewhere"_s);
+    const QString dotted = Batch::OutputDirectoryOf(u"./out/"_s);
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(relative, here + u"/out/"_s);
+    QCOMPARE(missing, QString());
+    QCOMPARE(dotted, here + u"/./out/"_s);
 }
 
 void TestBatchArithmetic::overallProgress_data()
@@ -195,6 +221,7 @@ void TestBatchArithmetic::doneEntries()
 void TestBatchArithmetic::messages()
 {
     QCOMPARE(Batch::EncodingCaption(QStringLiteral("/m/live.set.wav")), QStringLiteral("Encoding live.set ..."));
+    QCOMPARE(Batch::EncodingCaption(QStringLiteral("/m/my.music/song")), QStringLiteral("Encoding song ..."));
     QCOMPARE(Batch::SkipEntry(QStringLiteral("/m/a.wav")), QStringLiteral("Skip:/m/a.wav"));
     QCOMPARE(Batch::ErrorEntry(QStringLiteral("/m/a.wav")), QStringLiteral("Error:/m/a.wav"));
     QCOMPARE(Batch::OverwriteQuestion(QStringLiteral("/o/a.mp3")),

@@ -53,6 +53,8 @@ private slots:
     void secondStartWhileBusyIsRefused();
     void startBetweenAFailureAndTheRunsTurnIsRefused();
     void argumentsAndWorkingDirectory();
+    void relativeOutputDirectoryMeansTheWindowsFolder();
+    void inputWithoutExtensionStaysInItsFolder();
     void doneListDoubleClick();
     void traceOfOneFileRun();
     void traceOfEmptyRunAndUnload();
@@ -672,6 +674,45 @@ void TestConvertPage::argumentsAndWorkingDirectory()
     QVERIFY(pwd.open(QIODevice::ReadOnly));
     QCOMPARE(QDir(QString::fromUtf8(pwd.readAll().trimmed())).canonicalPath(),
              QDir(m_encoder->applicationDirectory()).canonicalPath());
+}
+
+void TestConvertPage::relativeOutputDirectoryMeansTheWindowsFolder()
+{
+    // "out" is the window's out, not the encoder's: the question, the encoder and the entry agree.
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir(u"out"_s));
+    QFile existing(work.filePath(u"out/a.mp3"_s));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    const QString out = QDir::currentPath() + u"/out/"_s;
+    m_host.outputDirectory = u"out"_s;
+    listInputs({u"a.wav"_s});
+    m_dialogs.answers.enqueue(Platform::Answer::Yes);
+    runToEnd();
+    QVERIFY(QDir::setCurrent(before));
+
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages[0].text.startsWith(u"output file("_s + out + u"a.mp3)"_s));
+    QCOMPARE(m_encoder->argumentLists().value(0).last(), out + u"a.mp3"_s);
+    QCOMPARE(doneEntries(), QStringList{out + u"a.mp3"_s});
+    QCOMPARE(traceValues().at(1), u"CS_C:fpod$"_s + out);
+}
+
+void TestConvertPage::inputWithoutExtensionStaysInItsFolder()
+{
+    // /…/my.music/song goes to /…/my.music/song.mp3; my.mp3 beside the folder is none of its business.
+    QVERIFY(QDir(m_inputs.path()).mkdir(u"my.music"_s));
+    QFile unrelated(input(u"my.mp3"_s));
+    QVERIFY(unrelated.open(QIODevice::WriteOnly));
+    unrelated.close();
+    m_host.overwrite = true;
+    listInputs({u"my.music/song"_s});
+    runToEnd();
+    QCOMPARE(m_encoder->argumentLists().value(0).last(), input(u"my.music/song.mp3"_s));
+    QCOMPARE(doneEntries(), QStringList{input(u"my.music/song.mp3"_s)});
+    QCOMPARE(m_host.optionRequests, QStringList{u"song"_s});
 }
 
 void TestConvertPage::doneListDoubleClick()
