@@ -110,9 +110,10 @@ QString OverallPercentText(qint32 i, qint32 last)
     return QStringLiteral("%1%").arg(qint64(percent), 2, 10, QLatin1Char('0'));
 }
 
-QString EncodingCaption(const QString &input, QChar separator)
+QString EncodingCaption(const QString &input, int others, QChar separator)
 {
-    return QStringLiteral("Encoding ") + FileStemOf(input, separator) + QStringLiteral(" ...");
+    const QString more = others > 0 ? QStringLiteral(" (+%1 more)").arg(others) : QString();
+    return QStringLiteral("Encoding ") + FileStemOf(input, separator) + more + QStringLiteral(" ...");
 }
 
 QString SkipEntry(const QString &input)

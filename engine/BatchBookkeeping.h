@@ -52,8 +52,9 @@ OutputPath OutputPathOf(const QString &input, const QString &outputDirectory,
 // The overall label for file i of 0..last: "00%" to "100%", at least two digits, halves away from zero;
 // "100%" when last is 0 or less.
 QString OverallPercentText(qint32 i, qint32 last);
-// "Encoding <file stem> ...", the per-file caption and its tool tip.
-QString EncodingCaption(const QString &input, QChar separator = FileSystem::NativeSeparator);
+// "Encoding <file stem> ...", the per-file caption and its tool tip; with others converting beside it,
+// "Encoding <file stem> (+others more) ...".
+QString EncodingCaption(const QString &input, int others = 0, QChar separator = FileSystem::NativeSeparator);
 // Done-list entries.
 QString SkipEntry(const QString &input);
 QString ErrorEntry(const QString &input);

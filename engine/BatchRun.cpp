@@ -80,7 +80,8 @@ void BatchRun::start()
     m_trace.checkpoint(Checkpoint::LastIndex(m_last));
     m_next = 0;
     m_stopLaunching = false;
-    m_simultaneous = 1;
+    m_simultaneous = qBound(1, m_host.simultaneousConversions(), MaxSimultaneous);
+    m_finished = 0;
     turn();
 }
 
@@ -211,20 +212,48 @@ void BatchRun::recordEndedFiles()
     while (!m_ended.isEmpty()) {
         Job *job = m_ended.takeFirst();
         m_trace.checkpoint(Checkpoint::WaitOver(false, m_flags.AbortRequested, false));
-        if (job->converted)
-            emit fileDone(job->output, QString());
-        else
-            emit fileDone(Batch::ErrorEntry(job->input), job->reason);
+        const bool converted = job->converted;
+        const QString entry = converted ? job->output : Batch::ErrorEntry(job->input);
+        const QString reason = job->reason;
         std::erase_if(m_jobs, [job](const std::unique_ptr<Job> &j) { return j.get() == job; });
+        fileFinished(entry, converted ? QString() : reason);
+        showRunningCaption();
     }
+}
+
+void BatchRun::fileFinished(const QString &entry, const QString &toolTip)
+{
+    emit fileDone(entry, toolTip);
+    ++m_finished;
+    // With several encoders the overall bar counts finished files; with one it moves at each launch.
+    if (m_simultaneous > 1)
+        emit overallProgressChanged(m_finished, m_last + 1);
 }
 
 void BatchRun::showOverallProgress(qint32 i)
 {
     m_trace.checkpoint(Checkpoint::OverallShape(m_overallShapeKind, i, m_last));
-    emit overallProgressChanged(i, m_last);
+    if (m_simultaneous > 1)
+        emit overallProgressChanged(m_finished, m_last + 1);
+    else
+        emit overallProgressChanged(i, m_last);
     if (m_last > 0)
         m_trace.checkpoint(Checkpoint::OverallScale(i, m_last));
+}
+
+int BatchRun::runningEncoders() const
+{
+    return int(
+        std::count_if(m_jobs.begin(), m_jobs.end(), [](const std::unique_ptr<Job> &job) { return !job->ended; }));
+}
+
+void BatchRun::showRunningCaption()
+{
+    // The caption names the file started last among those still converting; with none left it stays.
+    const auto last =
+        std::find_if(m_jobs.rbegin(), m_jobs.rend(), [](const std::unique_ptr<Job> &job) { return !job->ended; });
+    if (last != m_jobs.rend())
+        emit fileCaptionChanged(Batch::EncodingCaption((*last)->input, runningEncoders() - 1));
 }
 
 void BatchRun::launchFile(qint32 i)
@@ -234,7 +263,7 @@ void BatchRun::launchFile(qint32 i)
     const QString input = m_inputs.at(i);
     m_trace.checkpoint(Checkpoint::CurrentFile(input));
     m_trace.checkpoint(Checkpoint::Encoding());
-    const QString caption = Batch::EncodingCaption(input);
+    const QString caption = Batch::EncodingCaption(input, runningEncoders());
     emit fileCaptionChanged(caption);
     m_trace.checkpoint(Checkpoint::CaptionToolTip(caption));
 
@@ -266,7 +295,7 @@ void BatchRun::launchFile(qint32 i)
             if (m_abandoned)
                 return;
             if (answer == Platform::Answer::No) {
-                emit fileDone(Batch::SkipEntry(input), QString());
+                fileFinished(Batch::SkipEntry(input), QString());
                 return;
             }
             if (answer != Platform::Answer::Yes) {

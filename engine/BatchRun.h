@@ -32,6 +32,8 @@ class BatchRun : public QObject
     Q_OBJECT
 
 public:
+    static constexpr int MaxSimultaneous = 16;
+
     BatchRun(const Platform::Services &services, BatchHost &host, QObject *parent = nullptr);
     ~BatchRun() override;
 
@@ -83,6 +85,9 @@ private:
     void recordEndedFiles();
     void launchFile(qint32 i);
     void finishRun();
+    void fileFinished(const QString &entry, const QString &toolTip);
+    void showRunningCaption();
+    int runningEncoders() const;
     void setRunning(bool running);
     void showOverallProgress(qint32 i);
     void listen(Job &job, ProgressChannel *channel);
@@ -110,6 +115,7 @@ private:
     qint32 m_last = -1;
     qint32 m_next = 0;
     int m_simultaneous = 1;
+    qint32 m_finished = 0; // files with their entry
     bool m_stopLaunching = false;
 
     // Launched files whose entry is not written yet, in launch order; and files left to finish after a

@@ -222,6 +222,7 @@ void TestBatchArithmetic::messages()
 {
     QCOMPARE(Batch::EncodingCaption(QStringLiteral("/m/live.set.wav")), QStringLiteral("Encoding live.set ..."));
     QCOMPARE(Batch::EncodingCaption(QStringLiteral("/m/my.music/song")), QStringLiteral("Encoding song ..."));
+    QCOMPARE(Batch::EncodingCaption(QStringLiteral("/m/a b.wav"), 2), QStringLiteral("Encoding a b (+2 more) ..."));
     QCOMPARE(Batch::SkipEntry(QStringLiteral("/m/a.wav")), QStringLiteral("Skip:/m/a.wav"));
     QCOMPARE(Batch::ErrorEntry(QStringLiteral("/m/a.wav")), QStringLiteral("Error:/m/a.wav"));
     QCOMPARE(Batch::OverwriteQuestion(QStringLiteral("/o/a.mp3")),
