@@ -73,7 +73,7 @@ xargs_twenty() { # 16 x 20 s, one mp3enc per core
     rm -f "$work"/out/*
     start=$(now)
     printf '%s\0' "${twenty[@]}" | xargs -0 -n 1 -P "$cores" sh -c \
-        'exec "$0" -b 128 -m j --nwh 3 -- "$1" "$2/$(basename "$1" .wav).mp3" 3>/dev/null' "$app/mp3enc" "$work/out"
+        'exec "$0" -b 128 -m j --nwh 3 -- "$2" "$1/$(basename "$2" .wav).mp3" 3>/dev/null' "$app/mp3enc" "$work/out"
     end=$(now)
     awk -v ns=$((end - start)) 'BEGIN {printf "%.1f\n", ns / 1e6}'
 }

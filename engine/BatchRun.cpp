@@ -80,6 +80,7 @@ void BatchRun::start()
     m_trace.checkpoint(Checkpoint::LastIndex(m_last));
     m_next = 0;
     m_stopLaunching = false;
+    m_answerForAll.reset();
     m_simultaneous = qBound(1, m_host.simultaneousConversions(), MaxSimultaneous);
     m_finished = 0;
     turn();
@@ -290,19 +291,18 @@ void BatchRun::launchFile(qint32 i)
     if (!m_host.overwriteFiles()) {
         m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
         if (Batch::PathExists(output.path)) {
-            const Platform::Answer answer = ask(Batch::OverwriteQuestion(output.path),
-                                                Platform::Buttons::YesNoCancel | Platform::Icon::Question, QString());
+            const Platform::Answer answer = overwriteAnswer(output.path);
             if (m_abandoned)
                 return;
-            if (answer == Platform::Answer::No) {
+            if (answer == Platform::Answer::No || answer == Platform::Answer::NoToAll) {
                 fileFinished(Batch::SkipEntry(input), QString());
                 return;
             }
-            if (answer != Platform::Answer::Yes) {
+            if (answer != Platform::Answer::Yes && answer != Platform::Answer::YesToAll) {
                 m_stopLaunching = true;
                 return;
             }
-            m_trace.checkpoint(Checkpoint::OverwriteAnswer(int(Platform::Answer::Yes)));
+            m_trace.checkpoint(Checkpoint::OverwriteAnswer(int(answer)));
         }
     }
 
@@ -340,6 +340,18 @@ void BatchRun::listen(Job &job, ProgressChannel *channel)
         onEnded(job);
     }));
     connect(channel, &ProgressChannel::released, channel, &QObject::deleteLater);
+}
+
+Platform::Answer BatchRun::overwriteAnswer(const QString &output)
+{
+    // Yes to All and No to All hold for the rest of this run; the next Start asks again.
+    if (m_answerForAll)
+        return *m_answerForAll;
+    const Platform::Answer answer = ask(Batch::OverwriteQuestion(output),
+                                        Platform::Buttons::YesAllNoAllCancel | Platform::Icon::Question, QString());
+    if (answer == Platform::Answer::YesToAll || answer == Platform::Answer::NoToAll)
+        m_answerForAll = answer;
+    return answer;
 }
 
 void BatchRun::finishRun()

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BatchHost;
@@ -85,6 +86,7 @@ private:
     void recordEndedFiles();
     void launchFile(qint32 i);
     void finishRun();
+    Platform::Answer overwriteAnswer(const QString &output);
     void fileFinished(const QString &entry, const QString &toolTip);
     void showRunningCaption();
     int runningEncoders() const;
@@ -117,6 +119,7 @@ private:
     int m_simultaneous = 1;
     qint32 m_finished = 0; // files with their entry
     bool m_stopLaunching = false;
+    std::optional<Platform::Answer> m_answerForAll; // Yes to All or No to All, given in this run
 
     // Launched files whose entry is not written yet, in launch order; and files left to finish after a
     // Cancel, which get no entry.

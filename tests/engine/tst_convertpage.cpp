@@ -46,6 +46,7 @@ private slots:
     void failedLaunch();
     void overwriteQuestion_data();
     void overwriteQuestion();
+    void answerForAllHoldsForOneRun();
     void overallProgress_data();
     void overallProgress();
     void emptyList_data();
@@ -488,6 +489,12 @@ void TestConvertPage::overwriteQuestion_data()
     QTest::newRow("no") << QList<Platform::Answer>{Platform::Answer::No, Platform::Answer::Yes}
                         << QStringList{u"Skip:a.wav"_s, u"b.mp3"_s} << QStringList{u"b.wav"_s};
     QTest::newRow("cancel") << QList<Platform::Answer>{Platform::Answer::Cancel} << QStringList() << QStringList();
+    QTest::newRow("yes to all") << QList<Platform::Answer>{Platform::Answer::YesToAll}
+                                << QStringList{u"a.mp3"_s, u"b.mp3"_s} << QStringList{u"a.wav"_s, u"b.wav"_s};
+    QTest::newRow("no to all") << QList<Platform::Answer>{Platform::Answer::NoToAll}
+                               << QStringList{u"Skip:a.wav"_s, u"Skip:b.wav"_s} << QStringList();
+    QTest::newRow("no, then yes to all") << QList<Platform::Answer>{Platform::Answer::No, Platform::Answer::YesToAll}
+                                         << QStringList{u"Skip:a.wav"_s, u"b.mp3"_s} << QStringList{u"b.wav"_s};
 }
 
 void TestConvertPage::overwriteQuestion()
@@ -516,7 +523,7 @@ void TestConvertPage::overwriteQuestion()
     QCOMPARE(m_dialogs.messages[0].text,
              u"output file("_s + out.filePath(u"a.mp3"_s) + u") already exists, \r\ndo you wish to overwrite it?"_s);
     QCOMPARE(m_dialogs.messages[0].title, QString()); // the application's title
-    QCOMPARE(m_dialogs.messages[0].style, Platform::Buttons::YesNoCancel | Platform::Icon::Question);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::Buttons::YesAllNoAllCancel | Platform::Icon::Question);
     QVERIFY(m_page->startButton()->isEnabled());
     QCOMPARE(traceValues().last(), u"CS_C:END$OK"_s);
     // A declined file keeps what it had.
@@ -531,6 +538,36 @@ void TestConvertPage::overwriteQuestion()
     runToEnd();
     QVERIFY(m_dialogs.messages.isEmpty());
     QCOMPARE(doneEntries().size(), 2);
+}
+
+void TestConvertPage::answerForAllHoldsForOneRun()
+{
+    QTemporaryDir out;
+    m_host.outputDirectory = out.path();
+    listInputs({u"a.wav"_s, u"b.wav"_s, u"c.wav"_s});
+    for (const QString &name : {u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s}) {
+        QFile existing(out.filePath(name));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+    }
+    // No to All: one question, every existing output skipped, nothing converted.
+    m_dialogs.answers.enqueue(Platform::Answer::NoToAll);
+    runToEnd();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(doneEntries(), (QStringList{u"Skip:"_s + input(u"a.wav"_s), u"Skip:"_s + input(u"b.wav"_s),
+                                         u"Skip:"_s + input(u"c.wav"_s)}));
+    QVERIFY(m_encoder->calls().isEmpty());
+    QVERIFY(!traceValues().contains(u"CS_C:DIR$9"_s));
+
+    // A fresh Start asks again, file by file; Yes to All then answers for the rest, in the trace as well.
+    m_dialogs.messages.clear();
+    m_dialogs.answers.enqueue(Platform::Answer::No);
+    m_dialogs.answers.enqueue(Platform::Answer::YesToAll);
+    runToEnd();
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QCOMPARE(doneEntries(),
+             (QStringList{u"Skip:"_s + input(u"a.wav"_s), out.filePath(u"b.mp3"_s), out.filePath(u"c.mp3"_s)}));
+    QCOMPARE(m_encoder->calls(), (QStringList{u"b.wav"_s, u"c.wav"_s}));
+    QCOMPARE(traceValues().count(u"CS_C:DIR$8"_s), 2);
 }
 
 void TestConvertPage::overallProgress_data()
