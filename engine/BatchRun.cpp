@@ -6,8 +6,12 @@
 #include "FileSystem.h"
 #include "ProgressChannel.h"
 #include "Services.h"
+#include "TimeLeft.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
+#include <numeric>
 
 struct BatchRun::Job
 {
@@ -31,8 +35,12 @@ struct BatchRun::Job
 };
 
 BatchRun::BatchRun(const Platform::Services &services, BatchHost &host, QObject *parent)
-    : QObject(parent), m_services(services), m_host(host), m_trace(services.configDirectory)
-{}
+    : QObject(parent), m_services(services), m_host(host), m_trace(services.configDirectory),
+      m_overallTitle(TimeLeft::OverallTitle(std::nullopt))
+{
+    m_estimateTimer.setInterval(EstimateIntervalMs);
+    connect(&m_estimateTimer, &QTimer::timeout, this, &BatchRun::estimateTimeLeft);
+}
 
 BatchRun::~BatchRun() = default;
 
@@ -68,14 +76,21 @@ void BatchRun::start()
     if (m_running || m_flags.EncoderBusy)
         return;
 
+    m_clock.start();
     setRunning(true);
     m_flags.CancelRequested = false;
     m_flags.AbortRequested = false;
     m_applicationDirectory = applicationDirectory;
     m_outputDirectory = outputDirectory;
     m_inputs.clear();
-    for (int i = 0; i < m_host.fileCount(); ++i)
+    m_sizes.clear();
+    for (int i = 0; i < m_host.fileCount(); ++i) {
         m_inputs.append(m_host.fileAt(i));
+        m_sizes.append(std::max<qint64>(0, QFileInfo(m_inputs.last()).size()));
+    }
+    m_totalBytes = std::accumulate(m_sizes.begin(), m_sizes.end(), qint64(0));
+    m_convertedBytes = 0;
+    m_anyFileEnded = false;
     m_last = qint32(m_inputs.size()) - 1;
     m_trace.checkpoint(Checkpoint::LastIndex(m_last));
     m_next = 0;
@@ -134,6 +149,33 @@ void BatchRun::setRunning(bool running)
     m_running = running;
     emit runningChanged(running);
     m_host.setPageButtonsEnabled(!running);
+    if (running) {
+        m_estimateTimer.start();
+    } else {
+        m_estimateTimer.stop();
+        showOverallTitle(TimeLeft::OverallTitle(std::nullopt));
+    }
+}
+
+void BatchRun::estimateTimeLeft()
+{
+    // The first estimate waits for a file to end, or for three seconds of work to judge by.
+    if (!m_anyFileEnded && m_clock.elapsed() < FirstEstimateMs)
+        return;
+    double done = double(m_convertedBytes);
+    for (const std::unique_ptr<Job> &job : m_jobs)
+        done += double(m_sizes.value(job->index)) * job->progress / 100.0;
+    const auto left = TimeLeft::SecondsLeft(done, double(m_totalBytes), double(m_clock.elapsed()) / 1000.0);
+    if (left)
+        showOverallTitle(TimeLeft::OverallTitle(left));
+}
+
+void BatchRun::showOverallTitle(const QString &title)
+{
+    if (title == m_overallTitle)
+        return;
+    m_overallTitle = title;
+    emit overallTitleChanged(title);
 }
 
 void BatchRun::scheduleTurn()
@@ -216,6 +258,8 @@ void BatchRun::recordEndedFiles()
         const bool converted = job->converted;
         const QString entry = converted ? job->output : Batch::ErrorEntry(job->input);
         const QString reason = job->reason;
+        m_convertedBytes += m_sizes.value(job->index);
+        m_anyFileEnded = true;
         std::erase_if(m_jobs, [job](const std::unique_ptr<Job> &j) { return j.get() == job; });
         fileFinished(entry, converted ? QString() : reason);
         showRunningCaption();
@@ -295,6 +339,7 @@ void BatchRun::launchFile(qint32 i)
             if (m_abandoned)
                 return;
             if (answer == Platform::Answer::No || answer == Platform::Answer::NoToAll) {
+                m_totalBytes -= m_sizes.value(i); // no time goes into it
                 fileFinished(Batch::SkipEntry(input), QString());
                 return;
             }

@@ -5,10 +5,12 @@
 #include "RunFlags.h"
 #include "RunTrace.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -34,6 +36,8 @@ class BatchRun : public QObject
 
 public:
     static constexpr int MaxSimultaneous = 16;
+    static constexpr int EstimateIntervalMs = 500; // the time left changes at most twice a second
+    static constexpr int FirstEstimateMs = 3000;
 
     BatchRun(const Platform::Services &services, BatchHost &host, QObject *parent = nullptr);
     ~BatchRun() override;
@@ -74,6 +78,8 @@ signals:
     void fileProgressChanged(qint32 percent);
     // One done-list entry; toolTip holds the reason of a failure.
     void fileDone(const QString &entry, const QString &toolTip);
+    // The title over the overall bar, with the time left while the run goes.
+    void overallTitleChanged(const QString &title);
 
 private:
     struct Job;
@@ -86,6 +92,8 @@ private:
     void recordEndedFiles();
     void launchFile(qint32 i);
     void finishRun();
+    void estimateTimeLeft();
+    void showOverallTitle(const QString &title);
     Platform::Answer overwriteAnswer(const QString &output);
     void fileFinished(const QString &entry, const QString &toolTip);
     void showRunningCaption();
@@ -118,6 +126,15 @@ private:
     qint32 m_next = 0;
     int m_simultaneous = 1;
     qint32 m_finished = 0; // files with their entry
+
+    // The time left: input sizes stand in for the audio seconds.
+    QList<qint64> m_sizes;
+    qint64 m_totalBytes = 0;
+    qint64 m_convertedBytes = 0; // of the files that ended
+    bool m_anyFileEnded = false;
+    QElapsedTimer m_clock;
+    QTimer m_estimateTimer;
+    QString m_overallTitle;
     bool m_stopLaunching = false;
     std::optional<Platform::Answer> m_answerForAll; // Yes to All or No to All, given in this run
 

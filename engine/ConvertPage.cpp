@@ -129,6 +129,7 @@ void ConvertPage::connectRun()
     connect(m_run, &BatchRun::fileCaptionChanged, this, &ConvertPage::showFileCaption);
     connect(m_run, &BatchRun::fileProgressChanged, this, &ConvertPage::showFileProgress);
     connect(m_run, &BatchRun::fileDone, this, &ConvertPage::addDoneEntry);
+    connect(m_run, &BatchRun::overallTitleChanged, m_overallLabel, &QLabel::setText);
 }
 
 void ConvertPage::CmdStart_Click()

@@ -4,6 +4,7 @@
 #include "EncoderReport.h"
 #include "ProgressBar.h"
 #include "RunTrace.h"
+#include "TimeLeft.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -35,6 +36,10 @@ private slots:
     void reportLine();
     void lineBufferKeepsPartialLines();
     void lineBufferCutsOverlongLines();
+    void timeLeftText_data();
+    void timeLeftText();
+    void secondsLeft_data();
+    void secondsLeft();
     void traceKeys_data();
     void traceKeys();
     void traceRingAdvances();
@@ -286,6 +291,61 @@ void TestBatchArithmetic::lineBufferCutsOverlongLines()
     QCOMPARE(buffer.feed("yz\n50 0\n"), (QList<Line>{{"50 0"}}));
     QCOMPARE(buffer.feed("exactly8\n123456789\n"), (QList<Line>{{"exactly8"}, {"12345678", true}}));
     QCOMPARE(buffer.feed("-1 0\n"), (QList<Line>{{"-1 0"}}));
+}
+
+void TestBatchArithmetic::timeLeftText_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << 0.0 << u"less than a minute left"_s;
+    QTest::newRow("59") << 59.0 << u"less than a minute left"_s;
+    QTest::newRow("a minute") << 62.0 << u"about 1 min left"_s;
+    QTest::newRow("2 min 10 s") << 130.0 << u"about 2 min 10 s left"_s;
+    QTest::newRow("to ten seconds") << 134.9 << u"about 2 min 10 s left"_s;
+    QTest::newRow("up to the next ten") << 135.0 << u"about 2 min 20 s left"_s;
+    QTest::newRow("9 min 50 s") << 590.0 << u"about 9 min 50 s left"_s;
+    QTest::newRow("ten minutes, to the minute") << 596.0 << u"about 10 min left"_s;
+    QTest::newRow("25 min") << 25 * 60 + 20.0 << u"about 25 min left"_s;
+    QTest::newRow("an hour") << 3590.0 << u"about 1 h left"_s;
+    QTest::newRow("1 h 5 min") << 3900.0 << u"about 1 h 5 min left"_s;
+    QTest::newRow("a day") << 90000.0 << u"more than a day left"_s;
+}
+
+void TestBatchArithmetic::timeLeftText()
+{
+    QFETCH(double, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(TimeLeft::Text(seconds), text);
+    QCOMPARE(TimeLeft::OverallTitle(seconds), u"Overall Progress \u2013 "_s + text);
+}
+
+void TestBatchArithmetic::secondsLeft_data()
+{
+    QTest::addColumn<double>("done");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<double>("left"); // -1: no estimate
+    QTest::newRow("a quarter in 30 s") << 25.0 << 100.0 << 30.0 << 90.0;
+    QTest::newRow("half") << 50.0 << 100.0 << 65.0 << 65.0;
+    QTest::newRow("all done") << 100.0 << 100.0 << 10.0 << 0.0;
+    QTest::newRow("more done than listed") << 120.0 << 100.0 << 10.0 << 0.0;
+    QTest::newRow("nothing done yet") << 0.0 << 100.0 << 10.0 << -1.0;
+    QTest::newRow("no time passed") << 10.0 << 100.0 << 0.0 << -1.0;
+    QTest::newRow("sizes unknown") << 0.0 << 0.0 << 10.0 << -1.0;
+}
+
+void TestBatchArithmetic::secondsLeft()
+{
+    QFETCH(double, done);
+    QFETCH(double, total);
+    QFETCH(double, elapsed);
+    QFETCH(double, left);
+    const std::optional<double> estimate = TimeLeft::SecondsLeft(done, total, elapsed);
+    QCOMPARE(estimate.has_value(), left >= 0);
+    if (estimate)
+        QCOMPARE(*estimate, left);
+    if (!estimate)
+        QCOMPARE(TimeLeft::OverallTitle(estimate), u"Overall Progress"_s);
 }
 
 void TestBatchArithmetic::traceKeys_data()

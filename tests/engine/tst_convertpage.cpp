@@ -49,6 +49,7 @@ private slots:
     void answerForAllHoldsForOneRun();
     void overallProgress_data();
     void overallProgress();
+    void timeLeftWhileTheRunGoes();
     void emptyList_data();
     void emptyList();
     void secondStartWhileBusyIsRefused();
@@ -606,6 +607,24 @@ void TestConvertPage::overallProgress()
     }
     runWith(scenario);
     QCOMPARE(doneEntries().size(), files);
+}
+
+void TestConvertPage::timeLeftWhileTheRunGoes()
+{
+    // a ends at once, b waits: the title of the overall bar tells the time left from what a took, and
+    // is plain again when the run is over.
+    for (const QString &name : {u"a.wav"_s, u"b.wav"_s})
+        QVERIFY(WriteSineWav(input(name), 1, 8000, 1));
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(u"case $name in b.wav) mark bStarted; waitfor go;; esac\nreport -1 0\n"_s);
+    Scenario scenario;
+    scenario.when([&] { return label(u"Label4"_s)->text() != u"Overall Progress"_s; },
+                  [&] {
+                      QCOMPARE(label(u"Label4"_s)->text(), u"Overall Progress \u2013 less than a minute left"_s);
+                      m_encoder->release(u"go"_s);
+                  });
+    runWith(scenario);
+    QCOMPARE(label(u"Label4"_s)->text(), u"Overall Progress"_s);
 }
 
 void TestConvertPage::emptyList_data()
