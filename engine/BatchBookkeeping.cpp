@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace Batch {
@@ -100,6 +101,47 @@ OutputPath OutputPathOf(const QString &input, const QString &outputDirectory, QC
         (outputDirectory.isEmpty() ? FolderOf(input, separator) : outputDirectory) + FileStemOf(input, separator);
     output.path = output.withoutExtension + (IsMp3Input(input) ? QStringLiteral(".wav") : QStringLiteral(".mp3"));
     return output;
+}
+
+QString KeptFolderOf(const QString &input, const QString &root, QChar separator)
+{
+    if (root.isEmpty())
+        return {};
+    const QString base = FileSystem::WithTrailingSeparator(root, separator);
+    const QString folder = FolderOf(input, separator);
+    if (!folder.startsWith(base) || folder.size() == base.size())
+        return {};
+    const QString kept = folder.mid(base.size());
+    for (const QString &step : kept.split(separator, Qt::SkipEmptyParts)) {
+        if (step == QLatin1String(".") || step == QLatin1String(".."))
+            return {};
+    }
+    return kept;
+}
+
+QString MakeFolders(const QString &path)
+{
+    // Step by step from the top, so that the answer names the very folder that could not be made.
+    const QStringList steps = path.split(u'/');
+    QString folder;
+    for (qsizetype k = 0; k < steps.size(); ++k) {
+        if (k > 0)
+            folder += u'/';
+        folder += steps[k];
+        if (steps[k].isEmpty())
+            continue;
+        const QByteArray name = QFile::encodeName(folder);
+        struct stat st
+        {};
+        if (::stat(name.constData(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                continue;
+            return QStringLiteral("Could not create the folder %1: a file of that name is in the way.").arg(folder);
+        }
+        if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
+            return QStringLiteral("Could not create the folder %1: %2.").arg(folder, qt_error_string(errno));
+    }
+    return {};
 }
 
 QString OverallPercentText(qint32 i, qint32 last)

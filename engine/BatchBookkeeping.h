@@ -49,6 +49,14 @@ struct OutputPath
 OutputPath OutputPathOf(const QString &input, const QString &outputDirectory,
                         QChar separator = FileSystem::NativeSeparator);
 
+// "Keep sub-folders": the folders between root (the folder a search started from) and the input, with a
+// trailing separator; empty when there is no root, the input lies directly in it or not below it, or the
+// way holds a "." or ".." step that could lead out of the output directory.
+QString KeptFolderOf(const QString &input, const QString &root, QChar separator = FileSystem::NativeSeparator);
+// Creates a folder and the folders above it that are missing. Empty when it is there afterwards,
+// otherwise why not, naming the folder that could not be made.
+QString MakeFolders(const QString &path);
+
 // The overall label for file i of 0..last: "00%" to "100%", at least two digits, halves away from zero;
 // "100%" when last is 0 or less.
 QString OverallPercentText(qint32 i, qint32 last);

@@ -83,9 +83,12 @@ void BatchRun::start()
     m_applicationDirectory = applicationDirectory;
     m_outputDirectory = outputDirectory;
     m_inputs.clear();
+    m_roots.clear();
     m_sizes.clear();
+    m_keepFolders = !m_outputDirectory.isEmpty() && m_host.keepFolders();
     for (int i = 0; i < m_host.fileCount(); ++i) {
         m_inputs.append(m_host.fileAt(i));
+        m_roots.append(m_keepFolders ? m_host.fileRootAt(i) : QString());
         m_sizes.append(std::max<qint64>(0, QFileInfo(m_inputs.last()).size()));
     }
     m_totalBytes = std::accumulate(m_sizes.begin(), m_sizes.end(), qint64(0));
@@ -320,7 +323,9 @@ void BatchRun::launchFile(qint32 i)
     m_trace.checkpoint(Checkpoint::SwitchText(switchText));
 
     m_trace.checkpoint(Checkpoint::OutputPathComing());
-    const Batch::OutputPath output = Batch::OutputPathOf(input, m_outputDirectory);
+    // Keep sub-folders: a file found by a folder search goes to the same place below the output directory.
+    const QString subFolder = m_keepFolders ? Batch::KeptFolderOf(input, m_roots.value(i)) : QString();
+    const Batch::OutputPath output = Batch::OutputPathOf(input, m_outputDirectory + subFolder);
     if (!m_outputDirectory.isEmpty()) {
         m_trace.checkpoint(Checkpoint::OutputDirectoryPathComing());
         m_trace.checkpoint(Checkpoint::OutputDirectoryPath(output.withoutExtension));
@@ -331,6 +336,14 @@ void BatchRun::launchFile(qint32 i)
     m_trace.checkpoint(Checkpoint::ExtensionComing());
     m_trace.checkpoint(Batch::IsMp3Input(input) ? Checkpoint::WavOutput(output.path)
                                                 : Checkpoint::Mp3Output(output.path));
+    if (!subFolder.isEmpty()) {
+        const QString failure = Batch::MakeFolders(m_outputDirectory + subFolder);
+        if (!failure.isEmpty()) {
+            m_totalBytes -= m_sizes.value(i);
+            fileFinished(Batch::ErrorEntry(input), failure);
+            return;
+        }
+    }
 
     if (!m_host.overwriteFiles()) {
         m_trace.checkpoint(Checkpoint::ExistingOutputLookup());

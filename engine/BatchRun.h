@@ -122,6 +122,8 @@ private:
     QString m_applicationDirectory;
     QString m_outputDirectory;
     QStringList m_inputs; // fixed at Start
+    QStringList m_roots;  // the folder each input was found under, with "Keep sub-folders"
+    bool m_keepFolders = false;
     qint32 m_last = -1;
     qint32 m_next = 0;
     int m_simultaneous = 1;

@@ -7,6 +7,7 @@
 #include "TimeLeft.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,8 @@ private slots:
     void outputPath_data();
     void outputPath();
     void outputDirectory();
+    void keptFolder_data();
+    void keptFolder();
     void overallProgress_data();
     void overallProgress();
     void perFileBar_data();
@@ -159,6 +162,32 @@ void TestBatchArithmetic::outputDirectory()
     QCOMPARE(relative, here + u"/out/"_s);
     QCOMPARE(missing, QString());
     QCOMPARE(dotted, here + u"/./out/"_s);
+}
+
+void TestBatchArithmetic::keptFolder_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("two levels") << u"/m/Album/CD2/x.wav"_s << u"/m"_s << u"Album/CD2/"_s;
+    QTest::newRow("root with separator") << u"/m/Album/x.wav"_s << u"/m/"_s << u"Album/"_s;
+    QTest::newRow("directly in the root") << u"/m/x.wav"_s << u"/m"_s << u""_s;
+    QTest::newRow("the whole disk searched") << u"/Album/x.wav"_s << u"/"_s << u"Album/"_s;
+    QTest::newRow("added on its own") << u"/m/Album/x.wav"_s << u""_s << u""_s;
+    QTest::newRow("not below the root") << u"/other/Album/x.wav"_s << u"/m"_s << u""_s;
+    QTest::newRow("a name that only begins like the root") << u"/music2/Album/x.wav"_s << u"/music"_s << u""_s;
+    QTest::newRow("a step out") << u"/m/../etc/x.wav"_s << u"/m"_s << u""_s;
+    QTest::newRow("blanks and dots in names") << u"/m/Best of. Vol 1/x.wav"_s << u"/m"_s << u"Best of. Vol 1/"_s;
+}
+
+void TestBatchArithmetic::keptFolder()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, root);
+    QFETCH(QString, kept);
+    QCOMPARE(Batch::KeptFolderOf(input, root), kept);
+    QCOMPARE(Batch::OutputPathOf(input, u"/out/"_s + kept).path,
+             u"/out/"_s + kept + QFileInfo(input).completeBaseName() + u".mp3"_s);
 }
 
 void TestBatchArithmetic::overallProgress_data()
