@@ -57,6 +57,8 @@ Platform::Answer BatchRun::ask(const QString &text, Platform::MessageStyle style
 
 void BatchRun::start()
 {
+    if (m_abandoned)
+        return; // after the unload nothing of the engine runs
     const QString applicationDirectory = FileSystem::WithTrailingSeparator(m_services.applicationDirectory);
     m_trace.checkpoint(Checkpoint::ApplicationDirectory(applicationDirectory));
 
