@@ -129,11 +129,18 @@ fi
 
 if wants 4; then
     loop_twenty >/dev/null # warm-up
-    seq_ms=() xargs_ms=() all_ms=()
-    for ((r = 0; r < runs; r++)); do # side by side in every round, so that the machine's load hits all three
-        seq_ms+=("$(loop_twenty)")
-        xargs_ms+=("$(xargs_twenty)")
-        all_ms+=("$(window_twenty)")
+    seq_ms=() xargs_ms=() all_ms=() speedups=() slowdowns=()
+    for ((r = 0; r < runs; r++)); do
+        # Side by side in every round, in turns, so that the machine's load hits all three alike; the
+        # ratios are taken within each round as well, where the load was much the same.
+        case $((r % 3)) in
+        0) s=$(loop_twenty) x=$(xargs_twenty) a=$(window_twenty) ;;
+        1) x=$(xargs_twenty) a=$(window_twenty) s=$(loop_twenty) ;;
+        2) a=$(window_twenty) s=$(loop_twenty) x=$(xargs_twenty) ;;
+        esac
+        seq_ms+=("$s") xargs_ms+=("$x") all_ms+=("$a")
+        speedups+=("$(awk -v s="$s" -v a="$a" 'BEGIN {print s / a}')")
+        slowdowns+=("$(awk -v x="$x" -v a="$a" 'BEGIN {print (a / x - 1) * 100}')")
     done
     ms=$(printf '%s\n' "${seq_ms[@]}" | median)
     mx=$(printf '%s\n' "${xargs_ms[@]}" | median)
@@ -145,5 +152,8 @@ if wants 4; then
         "$(awk -v s="$ms" -v a="$ma" 'BEGIN {print s / a}')"
     printf '%-58s %10.1f   (goal <= 5)\n' "window against xargs, % slower" \
         "$(awk -v x="$mx" -v a="$ma" 'BEGIN {print (a / x - 1) * 100}')"
+    printf '%-58s %10.2f\n' "speed-up, median of the rounds' own ratios" "$(printf '%s\n' "${speedups[@]}" | median)"
+    printf '%-58s %10.1f\n' "against xargs, median of the rounds' own ratios, %" \
+        "$(printf '%s\n' "${slowdowns[@]}" | median)"
 fi
 printf '\nLoad while measuring: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"

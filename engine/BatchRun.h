@@ -35,7 +35,8 @@ class BatchRun : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int MaxSimultaneous = 16;
+    // A bound against a broken setting only: "All cores" may well be more than the 16 the setting offers.
+    static constexpr int MaxSimultaneous = 256;
     static constexpr int EstimateIntervalMs = 500; // the time left changes at most twice a second
     static constexpr int FirstEstimateMs = 3000;
 
