@@ -15,7 +15,7 @@ runs=${RUNS:-5}
 parts=${PARTS:-1 2 3 4}
 cores=$(nproc)
 
-"$here/scripts/install-packages.sh" findutils
+"$here/scripts/install-packages.sh" findutils util-linux
 
 build="$here/build-bench-engine"
 if [ ! -f "$build/build.ninja" ]; then
@@ -57,12 +57,15 @@ batch_run() { # the Convert page's own timing of its Start, without the program'
     "$bench" cpu "$app" "$work/out" "${files[@]}" 2>/dev/null | cut -d' ' -f1-2
 }
 
+# The window starts each encoder in a session of its own; with the kernel's autogroup scheduling every
+# session gets its own share of a busy machine. The references below do the same (setsid), so that a
+# loaded machine favours none of the three.
 loop_twenty() { # 16 x 20 s, one after the other
     local f start end
     rm -f "$work"/out/*
     start=$(now)
     for f in "${twenty[@]}"; do
-        "$app/mp3enc" -b 128 -m j --nwh 3 -- "$f" "$work/out/$(basename "$f" .wav).mp3" 3>/dev/null
+        setsid -w "$app/mp3enc" -b 128 -m j --nwh 3 -- "$f" "$work/out/$(basename "$f" .wav).mp3" 3>/dev/null
     done
     end=$(now)
     awk -v ns=$((end - start)) 'BEGIN {printf "%.1f\n", ns / 1e6}'
@@ -73,7 +76,8 @@ xargs_twenty() { # 16 x 20 s, one mp3enc per core
     rm -f "$work"/out/*
     start=$(now)
     printf '%s\0' "${twenty[@]}" | xargs -0 -n 1 -P "$cores" sh -c \
-        'exec "$0" -b 128 -m j --nwh 3 -- "$2" "$1/$(basename "$2" .wav).mp3" 3>/dev/null' "$app/mp3enc" "$work/out"
+        'exec setsid -w "$0" -b 128 -m j --nwh 3 -- "$2" "$1/$(basename "$2" .wav).mp3" 3>/dev/null' "$app/mp3enc" \
+        "$work/out"
     end=$(now)
     awk -v ns=$((end - start)) 'BEGIN {printf "%.1f\n", ns / 1e6}'
 }

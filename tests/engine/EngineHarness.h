@@ -93,9 +93,9 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Steps a test takes while a batch run waits: each step's action runs once its condition holds, in order.
-// A poll timer drives them, so they run inside the run's own wait. A scenario that does not finish in time
-// runs its rescue (release the encoders, cancel) so the test fails instead of hanging.
+// Steps a test takes while a batch run goes on: each step's action runs once its condition holds, in
+// order. A poll timer drives them from the event loop, as the run's own events come. A scenario that does not finish in
+// time runs its rescue (release the encoders, cancel) so the test fails instead of hanging.
 class Scenario : public QObject
 {
     Q_OBJECT

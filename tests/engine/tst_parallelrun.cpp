@@ -1,6 +1,7 @@
 // Several encoders at once, with the scripted encoder on real channels: files finishing out of order,
 // a failure beside a running file, Cancel and double Cancel, the overwrite question while another
-// encoder reports, a launch that fails while another encoder works.
+// encoder reports, a launch that fails while another encoder works. And questions that stay open, as
+// modal boxes do, while encoders report.
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "EngineHarness.h"
@@ -30,6 +31,7 @@ private slots:
     void cancelWithTwoEncoders_data();
     void cancelWithTwoEncoders();
     void overwriteQuestionWhileAnotherEncoderReports();
+    void encoderEndsUnderTheCancelQuestions();
     void failedLaunchLetsTheRunningFileFinish();
 
 private:
@@ -284,6 +286,38 @@ void TestParallelRun::overwriteQuestionWhileAnotherEncoderReports()
     QCOMPARE(m_dialogs.script.messages[0].text.left(12), u"output file("_s);
     QCOMPARE(doneEntries(), (QStringList{out.filePath(u"a.mp3"_s), out.filePath(u"b.mp3"_s)}));
     QCOMPARE(m_encoder->calls(), (QStringList{u"a.wav"_s, u"b.wav"_s}));
+}
+
+void TestParallelRun::encoderEndsUnderTheCancelQuestions()
+{
+    // One encoder; a double Cancel, and the file ends while the questions are open. The run looks at
+    // its flags only after them: the Cancel wins, as it did when the wait looked after each pass.
+    m_host.simultaneous = 1;
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_dialogs.script.answers.enqueue(Platform::Answer::Yes);
+    m_dialogs.script.answers.enqueue(Platform::Answer::Yes);
+    bool released = false;
+    m_dialogs.closeWhen = [&] {
+        if (!released) {
+            m_encoder->release(u"go-a.wav"_s);
+            released = true;
+        }
+        return !m_page->runFlags().EncoderBusy;
+    };
+    Scenario scenario;
+    scenario.when([&] { return started(u"a.wav"_s); },
+                  [&] {
+                      m_page->CmdCancel_Click();
+                      m_page->CmdCancel_Click();
+                  });
+    runWith(scenario);
+
+    QCOMPARE(m_dialogs.script.messages.size(), 2);
+    QVERIFY(doneEntries().isEmpty());
+    QCOMPARE(m_encoder->calls(), QStringList{u"a.wav"_s});
+    QVERIFY(!m_page->runFlags().EncoderBusy);
+    QVERIFY(m_page->runFlags().AbortRequested);
+    QCOMPARE(traceValues().last(), u"CS_C:MSG$WC:True WS:True WM:False"_s);
 }
 
 void TestParallelRun::failedLaunchLetsTheRunningFileFinish()
