@@ -1,6 +1,7 @@
 #include "FrmVesk.h"
 
 #include "AboutPage.h"
+#include "BatchRun.h"
 #include "ConvertPage.h"
 #include "Desktop.h"
 #include "Dialogs.h"
@@ -101,12 +102,15 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     });
 
     // Drops on the window and its background picture convert at once; a search that gives up frees the
-    // buttons that a run holds.
+    // buttons that a run holds, unless a run still holds them: it frees them itself when it ends, and an
+    // enabled Start that refuses every press would only mislead.
     FolderInput *folders = m_files->folderInput();
     folders->drops().setActions({[this](int page) { CmdStep_Click(page); }, [this] { m_convert->CmdStart_Click(); }});
     folders->drops().addTarget(this, true);
     folders->drops().addTarget(m_background, true);
     connect(&folders->search(), &DirectorySearch::runButtonsEnableRequested, this, [this] {
+        if (m_convert->run().isRunning())
+            return;
         m_convert->startButton()->setEnabled(true);
         setPageButtonsEnabled(true);
     });

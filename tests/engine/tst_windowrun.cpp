@@ -5,12 +5,15 @@
 #include "ConvertPage.h"
 #include "Desktop.h"
 #include "DirectoryLister.h"
+#include "DirectorySearch.h"
 #include "EngineHarness.h"
 #include "FilesPage.h"
+#include "FolderInput.h"
 #include "FrmVesk.h"
 #include "RecordingDesktop.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
@@ -21,6 +24,26 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The real listing, but the sub-folder listing of one folder fails once with "Disk Not Ready".
+class NotReadyOnce final : public Platform::DirectoryLister
+{
+public:
+    QString failing;
+    int startListing(const QString &directory, const QString &pattern, int mask) override
+    {
+        if (directory == failing && (mask & Platform::AttributeDirectory)) {
+            failing.clear();
+            return 71;
+        }
+        return m_real.startListing(directory, pattern, mask);
+    }
+    bool nextName(QString &name) override { return m_real.nextName(name); }
+    int attributes(const QString &path, int &attributes) override { return m_real.attributes(path, attributes); }
+
+private:
+    Platform::PosixDirectoryLister m_real;
+};
 
 class TwoEncoderWindow final : public FrmVesk
 {
@@ -57,6 +80,7 @@ private slots:
     void cleanup();
     void dropAndQuickConvertDuringAParallelRun_data();
     void dropAndQuickConvertDuringAParallelRun();
+    void searchGivenUpDuringARunLeavesTheButtonsToTheRun();
 
 private:
     QStringList doneEntries() const;
@@ -68,7 +92,7 @@ private:
     QTemporaryDir m_inputs;
     ScriptedDialogs m_dialogs;
     RecordingDesktop m_desktop;
-    Platform::PosixDirectoryLister m_lister;
+    NotReadyOnce m_lister;
     Platform::Services m_services;
     std::unique_ptr<TwoEncoderWindow> m_window;
 };
@@ -149,6 +173,33 @@ void TestWindowRun::dropAndQuickConvertDuringAParallelRun()
     QStringList calls = m_encoder->calls();
     calls.sort();
     QCOMPARE(calls, (QStringList{u"a.wav"_s, u"b.wav"_s}));
+    QVERIFY(m_window->convertPage()->startButton()->isEnabled());
+    QVERIFY(m_window->stepButton(0)->isEnabled() && m_window->stepButton(1)->isEnabled());
+}
+
+void TestWindowRun::searchGivenUpDuringARunLeavesTheButtonsToTheRun()
+{
+    QVERIFY(WriteSineWav(input(u"a.wav"_s), 1, 8000, 1));
+    QVERIFY(QDir(m_inputs.path()).mkpath(u"more"_s));
+    m_window->filesPage()->fileList()->addItem(input(u"a.wav"_s));
+    m_window->convertPage()->startButton()->click();
+    BatchRun &run = m_window->convertPage()->run();
+    QTRY_VERIFY(started(u"a.wav"_s));
+
+    // "Add Directory..." meets a disk that is not ready, and the person gives up.
+    m_lister.failing = input(u"more/"_s);
+    m_dialogs.answers.enqueue(Platform::Answer::Cancel);
+    m_dialogs.folders.enqueue(input(u"more"_s));
+    m_window->filesPage()->addFolderButton()->click();
+    QTRY_VERIFY(!m_window->filesPage()->folderInput()->search().isRunning());
+    QCOMPARE(m_dialogs.messages.size(), 1);
+
+    // The run still holds its buttons, and frees them when it ends.
+    QVERIFY(run.isRunning());
+    QVERIFY(!m_window->convertPage()->startButton()->isEnabled());
+    QVERIFY(!m_window->stepButton(0)->isEnabled() && !m_window->stepButton(1)->isEnabled());
+    m_encoder->release(u"go-a.wav"_s);
+    QTRY_VERIFY(!run.isRunning());
     QVERIFY(m_window->convertPage()->startButton()->isEnabled());
     QVERIFY(m_window->stepButton(0)->isEnabled() && m_window->stepButton(1)->isEnabled());
 }
