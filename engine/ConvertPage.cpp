@@ -4,6 +4,7 @@
 #include "BatchRun.h"
 #include "Desktop.h"
 #include "Dialogs.h"
+#include "PageWidgets.h"
 #include "ProgressBar.h"
 #include "ProgressShape.h"
 #include "Services.h"
@@ -13,17 +14,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+using namespace PageWidgets;
+
 namespace {
-
-const QColor PageColour(192, 192, 255);
-const QColor BarColour(0, 0, 192);
-
-void fillWith(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
 
 QFrame *captionlessFrame(const QString &name, QWidget *parent, const QRect &place)
 {
@@ -33,35 +26,18 @@ QFrame *captionlessFrame(const QString &name, QWidget *parent, const QRect &plac
     frame->setFrameShadow(QFrame::Sunken);
     frame->setGeometry(place);
     frame->setAutoFillBackground(true);
-    fillWith(frame, QPalette::Window, PageColour);
+    Fill(frame, QPalette::Window, PageColour);
     return frame;
-}
-
-QLabel *label(const QString &name, const QString &caption, QWidget *parent, const QRect &place)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    return label;
 }
 
 // The percentage over a bar: a fixed single border, white centred text, the bar showing through.
 QLabel *percentLabel(const QString &name, QWidget *parent)
 {
-    QLabel *percent = label(name, QStringLiteral("0%"), parent, TwipsRect(0, 90, 4905, 210));
+    QLabel *percent = Label(name, QStringLiteral("0%"), parent, TwipsRect(0, 90, 4905, 210));
     percent->setFrameShape(QFrame::Box);
     percent->setAlignment(Qt::AlignCenter);
-    fillWith(percent, QPalette::WindowText, Qt::white);
+    Fill(percent, QPalette::WindowText, Qt::white);
     return percent;
-}
-
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent, const QRect &place)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    fillWith(button, QPalette::Button, PageColour);
-    return button;
 }
 
 } // namespace
@@ -82,7 +58,7 @@ void ConvertPage::createProgressFrame()
 {
     QFrame *frame2 = captionlessFrame(QStringLiteral("Frame2"), this, TwipsRect(270, 360, 5325, 1425));
     m_onePrgLabel =
-        label(QStringLiteral("LblOnePrgLabel"), QStringLiteral("Encoding ..."), frame2, TwipsRect(180, 150, 4920, 180));
+        Label(QStringLiteral("LblOnePrgLabel"), QStringLiteral("Encoding ..."), frame2, TwipsRect(180, 150, 4920, 180));
 
     QFrame *frame8 = captionlessFrame(QStringLiteral("Frame8"), frame2, TwipsRect(210, 360, 4935, 315));
     m_barOne = new ProgressShape(ProgressShape::RoundedRectangle, BarColour, frame8);
@@ -92,7 +68,7 @@ void ConvertPage::createProgressFrame()
     m_barOneLabel = percentLabel(QStringLiteral("LblPrgBarOne"), frame8);
 
     m_overallLabel =
-        label(QStringLiteral("Label4"), QStringLiteral("Overall Progress"), frame2, TwipsRect(210, 720, 4905, 225));
+        Label(QStringLiteral("Label4"), QStringLiteral("Overall Progress"), frame2, TwipsRect(210, 720, 4905, 225));
 
     QFrame *frame3 = captionlessFrame(QStringLiteral("Frame3"), frame2, TwipsRect(210, 930, 4915, 315));
     m_barAll = new ProgressShape(ProgressShape::Rectangle, BarColour, frame3);
@@ -104,7 +80,7 @@ void ConvertPage::createProgressFrame()
 
 void ConvertPage::createDoneList()
 {
-    label(QStringLiteral("Label7"), QStringLiteral("Files Completed\r\n"), this, TwipsRect(330, 1950, 5565, 315));
+    Label(QStringLiteral("Label7"), QStringLiteral("Files Completed\r\n"), this, TwipsRect(330, 1950, 5565, 315));
     m_done = new QListWidget(this);
     m_done->setObjectName(QStringLiteral("LstDone"));
     m_done->setGeometry(TwipsRect(270, 2190, 4245, 1680));
@@ -113,8 +89,8 @@ void ConvertPage::createDoneList()
 
 void ConvertPage::createButtons()
 {
-    m_start = button(QStringLiteral("CmdStart"), QStringLiteral("S&tart"), this, TwipsRect(4620, 2550, 1035, 465));
-    m_cancel = button(QStringLiteral("CmdCancel"), QStringLiteral("&Cancel"), this, TwipsRect(4620, 3120, 1035, 465));
+    m_start = Button(QStringLiteral("CmdStart"), QStringLiteral("S&tart"), this, TwipsRect(4620, 2550, 1035, 465));
+    m_cancel = Button(QStringLiteral("CmdCancel"), QStringLiteral("&Cancel"), this, TwipsRect(4620, 3120, 1035, 465));
     connect(m_start, &QPushButton::clicked, this, &ConvertPage::CmdStart_Click);
     connect(m_cancel, &QPushButton::clicked, this, &ConvertPage::CmdCancel_Click);
 }

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "FileListFeed.h"
 #include "FolderInput.h"
+#include "PageWidgets.h"
 #include "Services.h"
 #include "Twips.h"
 
@@ -14,36 +15,9 @@
 
 #include <algorithm>
 
+using namespace PageWidgets;
+
 namespace {
-
-const QColor PageColour(192, 192, 255);
-const QColor QuickStartColour(128, 128, 255);
-
-void fillWith(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
-QPushButton *button(const QString &name, const QString &caption, const QString &toolTip, QWidget *parent,
-                    const QRect &place, const QColor &face = PageColour)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(toolTip);
-    button->setGeometry(place);
-    fillWith(button, QPalette::Button, face);
-    return button;
-}
-
-QLabel *label(const QString &name, const QString &caption, QWidget *parent, const QRect &place)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    return label;
-}
 
 // One edge of the heading box, a line one pixel thick.
 void line(const QString &name, QWidget *parent, const QRect &place, QPalette::ColorRole colour)
@@ -52,7 +26,7 @@ void line(const QString &name, QWidget *parent, const QRect &place, QPalette::Co
     edge->setObjectName(name);
     edge->setGeometry(place);
     edge->setAutoFillBackground(true);
-    fillWith(edge, QPalette::Window, parent->palette().color(colour));
+    Fill(edge, QPalette::Window, parent->palette().color(colour));
 }
 
 } // namespace
@@ -75,7 +49,7 @@ void FilesPage::setIncludeSubDir(int state)
 
 void FilesPage::createFrameAndHeading()
 {
-    QLabel *border = label(QStringLiteral("Label1"), QString(), this, TwipsRect(210, 60, 5475, 4065));
+    QLabel *border = Label(QStringLiteral("Label1"), QString(), this, TwipsRect(210, 60, 5475, 4065));
     border->setFrameShape(QFrame::Box);
 
     // A raised heading box: light top and left edges, dark bottom and right edges.
@@ -87,7 +61,7 @@ void FilesPage::createFrameAndHeading()
     line(QStringLiteral("Line2"), this, QRect(left, top, 1, bottom - top + 1), QPalette::Base);
     line(QStringLiteral("Line3"), this, QRect(left, bottom, right - left + 1, 1), QPalette::Text);
     line(QStringLiteral("Line4"), this, QRect(right, top, 1, bottom - top + 1), QPalette::Text);
-    label(QStringLiteral("Label2"), QStringLiteral("File list to be processed."), this, TwipsRect(570, 240, 4875, 285));
+    Label(QStringLiteral("Label2"), QStringLiteral("File list to be processed."), this, TwipsRect(570, 240, 4875, 285));
 }
 
 void FilesPage::createFileList()
@@ -109,18 +83,17 @@ void FilesPage::createListButtons()
     // (a pixel of rounding is all that touches the button), so no click on the button lands on it.
     m_includeSubDir->setGeometry(TwipsRect(390, 3270, 2115, 165));
     m_includeSubDir->setAutoFillBackground(true);
-    fillWith(m_includeSubDir, QPalette::Window, PageColour);
+    Fill(m_includeSubDir, QPalette::Window, PageColour);
 
-    m_addFolder =
-        button(QStringLiteral("CmdAddFolder"), QStringLiteral("Add &Directory..."),
-               QStringLiteral("Browse and add files from a directory"), this, TwipsRect(390, 3480, 2055, 225));
-    m_browse = button(QStringLiteral("CmdBrowse"), QStringLiteral("Add F&ile..."),
-                      QStringLiteral("Browse and add one or more files under the same directory for conversion"), this,
-                      TwipsRect(2490, 3390, 1185, 315));
-    m_remove = button(QStringLiteral("CmdRemove"), QStringLiteral("Re&move"),
-                      QStringLiteral("Remove the selected files"), this, TwipsRect(3690, 3390, 915, 315));
-    m_clear = button(QStringLiteral("CmdClear"), QStringLiteral("&Clear"), QStringLiteral("Clear the whole file list"),
-                     this, TwipsRect(4620, 3390, 915, 315));
+    m_addFolder = Button(QStringLiteral("CmdAddFolder"), QStringLiteral("Add &Directory..."), this,
+                         TwipsRect(390, 3480, 2055, 225), QStringLiteral("Browse and add files from a directory"));
+    m_browse =
+        Button(QStringLiteral("CmdBrowse"), QStringLiteral("Add F&ile..."), this, TwipsRect(2490, 3390, 1185, 315),
+               QStringLiteral("Browse and add one or more files under the same directory for conversion"));
+    m_remove = Button(QStringLiteral("CmdRemove"), QStringLiteral("Re&move"), this, TwipsRect(3690, 3390, 915, 315),
+                      QStringLiteral("Remove the selected files"));
+    m_clear = Button(QStringLiteral("CmdClear"), QStringLiteral("&Clear"), this, TwipsRect(4620, 3390, 915, 315),
+                     QStringLiteral("Clear the whole file list"));
     connect(m_browse, &QPushButton::clicked, this, &FilesPage::CmdBrowse_Click);
     connect(m_remove, &QPushButton::clicked, this, &FilesPage::CmdRemove_Click);
     connect(m_clear, &QPushButton::clicked, this, &FilesPage::CmdClear_Click);
@@ -128,14 +101,14 @@ void FilesPage::createListButtons()
 
 void FilesPage::createOutputDirectoryRow()
 {
-    label(QStringLiteral("Label25"), QStringLiteral("Output Directory:"), this, TwipsRect(360, 3780, 1635, 225));
+    Label(QStringLiteral("Label25"), QStringLiteral("Output Directory:"), this, TwipsRect(360, 3780, 1635, 225));
     m_outDir = new QLineEdit(this);
     m_outDir->setObjectName(QStringLiteral("TxtQOutDir"));
     m_outDir->setGeometry(TwipsRect(1950, 3750, 2175, 270));
-    m_selectOutDir = button(QStringLiteral("CmdSelectOutDir"), QStringLiteral("..."),
-                            QStringLiteral("Select Output Directory..."), this, TwipsRect(4110, 3750, 435, 285));
-    m_quickStart = button(QStringLiteral("CmdQStart"), QStringLiteral("Convert"), QStringLiteral("Start conversion"),
-                          this, TwipsRect(4620, 3750, 915, 315), QuickStartColour);
+    m_selectOutDir = Button(QStringLiteral("CmdSelectOutDir"), QStringLiteral("..."), this,
+                            TwipsRect(4110, 3750, 435, 285), QStringLiteral("Select Output Directory..."));
+    m_quickStart = Button(QStringLiteral("CmdQStart"), QStringLiteral("Convert"), this, TwipsRect(4620, 3750, 915, 315),
+                          QStringLiteral("Start conversion"), QuickStartColour);
     connect(m_quickStart, &QPushButton::clicked, this, &FilesPage::quickStartRequested);
 }
 

@@ -4,6 +4,7 @@
 #include "EncoderOptions.h"
 #include "OneLineBox.h"
 #include "OptionCheckBox.h"
+#include "PageWidgets.h"
 #include "Services.h"
 
 #include <QApplication>
@@ -42,9 +43,7 @@ AdvancedOptionsPanel::AdvancedOptionsPanel(const Platform::Services &services, Q
 {
     setObjectName(u"FraAdvOpt"_s);
     setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Button, QColor(192, 192, 255)); // buttons with the page's face
-    setPalette(colours);
+    PageWidgets::Fill(this, QPalette::Button, PageWidgets::PageColour); // buttons with the page's face
     createControls();
 
     connect(m_extTest, &QPushButton::clicked, this, &AdvancedOptionsPanel::CmdExtTest_Click);

@@ -7,6 +7,7 @@
 #include "OptionFrame.h"
 #include "OptionRules.h"
 #include "OptionString.h"
+#include "PageWidgets.h"
 #include "Processors.h"
 #include "Services.h"
 #include "SettingsFormat.h"
@@ -23,10 +24,9 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
+using namespace PageWidgets;
 
 namespace {
-
-const QColor PageColour(192, 192, 255);
 
 template<typename W> W *Named(W *widget, const QString &name)
 {
@@ -52,24 +52,12 @@ OptionFrame *Frame(const QString &name, const QString &caption, QRect twips, QWi
     return frame;
 }
 
-QPushButton *Button(const QString &name, const QString &caption, const QString &toolTip, QWidget *parent)
-{
-    auto *button = Named(new QPushButton(caption, parent), name);
-    button->setToolTip(toolTip);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, PageColour);
-    button->setPalette(palette);
-    return button;
-}
-
 } // namespace
 
 SettingPage::SettingPage(const Platform::Services &services, QWidget *parent) : QFrame(parent), m_services(services)
 {
     setObjectName(u"FraWin1"_s);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, PageColour);
-    setPalette(palette);
+    Fill(this, QPalette::Window, PageColour);
 
     createFrames();
     createBitrateControls();
@@ -113,7 +101,7 @@ void SettingPage::createBitrateControls()
     m_fast->setToolTip(u"faster encoding, relatively lower quality"_s);
 
     m_outDirLabel = new QLabel(u"Output Directory:"_s, m_frame6);
-    m_browseOutDir = Button(u"CmdBrowserOutDir"_s, u"Browse..."_s, {}, m_frame6);
+    m_browseOutDir = Button(u"CmdBrowserOutDir"_s, u"Browse..."_s, m_frame6);
     m_outDir = Named(new QLineEdit(m_frame6), u"TxtOutDir"_s);
     m_outDirLabel->setBuddy(m_outDir);
     m_genopt[0] = Named(new OptionCheckBox(u"Overwrite files."_s, m_frame6), u"ChkGenopt0"_s);
@@ -170,9 +158,10 @@ void SettingPage::createId3Controls()
 
 void SettingPage::createButtons()
 {
-    m_advancedButton = Button(u"CmdAdvOpt"_s, u"Ad&vanced"_s, {}, this);
-    m_defaultsButton = Button(u"CmdRsetOpt"_s, u"&Defaults"_s, u"Restore all options to the default setting"_s, this);
-    m_saveButton = Button(u"CmdSetDefault"_s, u"&Save"_s, u"Save the options for use in later sessions"_s, this);
+    m_advancedButton = Button(u"CmdAdvOpt"_s, u"Ad&vanced"_s, this);
+    m_defaultsButton =
+        Button(u"CmdRsetOpt"_s, u"&Defaults"_s, this, {}, u"Restore all options to the default setting"_s);
+    m_saveButton = Button(u"CmdSetDefault"_s, u"&Save"_s, this, {}, u"Save the options for use in later sessions"_s);
     // Between the buttons, the one place on the page with room for it; "&Defaults" leaves it alone.
     m_keepFolders = Named(new OptionCheckBox(u"Keep sub-folders"_s, this), u"ChkKeepFolders"_s);
     setTabOrder(m_advancedButton, m_keepFolders); // in the order of the line

@@ -10,6 +10,7 @@
 #include "EncoderLauncher.h"
 #include "FilesPage.h"
 #include "FolderInput.h"
+#include "PageWidgets.h"
 #include "SettingPage.h"
 #include "SettingsSchema.h"
 #include "SettingsStore.h"
@@ -45,7 +46,6 @@ constexpr std::array<StepButton, 6> StepButtons{{
     {"&Help", "Open the software manual."},
 }};
 
-const QColor PageColour(192, 192, 255);
 const QRect PageArea = TwipsRect(1820, 870, 5815, 4335);
 
 QByteArray currentDirectory()
@@ -137,13 +137,9 @@ void FrmVesk::createBackground()
 void FrmVesk::createButtonColumn()
 {
     for (int i = 0; i < int(StepButtons.size()); ++i) {
-        auto *button = new QPushButton(QString::fromLatin1(StepButtons[i].caption), this);
-        button->setObjectName(QStringLiteral("CmdStep%1").arg(i));
-        button->setToolTip(QString::fromLatin1(StepButtons[i].toolTip));
-        button->setGeometry(TwipsRect(140, 1350 + 525 * i, 1365, 405));
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, PageColour);
-        button->setPalette(palette);
+        QPushButton *button =
+            PageWidgets::Button(QStringLiteral("CmdStep%1").arg(i), QString::fromLatin1(StepButtons[i].caption), this,
+                                TwipsRect(140, 1350 + 525 * i, 1365, 405), QString::fromLatin1(StepButtons[i].toolTip));
         connect(button, &QPushButton::clicked, this, [this, i] { CmdStep_Click(i); });
         m_steps[i] = button;
     }
@@ -216,9 +212,7 @@ void FrmVesk::layOutPages()
         page->setGeometry(last->geometry());
         page->setFrameShape(QFrame::NoFrame);
         page->setAutoFillBackground(true);
-        QPalette palette = page->palette();
-        palette.setColor(QPalette::Window, PageColour);
-        page->setPalette(palette);
+        PageWidgets::Fill(page, QPalette::Window, PageWidgets::PageColour);
     }
 }
 
