@@ -1,6 +1,7 @@
 // The real directory listing: byte order, hidden names, letter case, links, odd names and error numbers.
 #include "DirectoryLister.h"
 #include "FolderFixture.h"
+#include "UniqueFd.h"
 
 #include <QTest>
 
@@ -201,9 +202,7 @@ void TestDirectoryLister::oddNames()
     QVERIFY(tree.file(QStringLiteral("new\nline.wav")));
     QVERIFY(tree.file(QStringLiteral("z.wav")));
     const QByteArray invalid = QFile::encodeName(tree.root()) + "/bad\xff\xfe.wav";
-    const int fd = ::open(invalid.constData(), O_CREAT | O_WRONLY, 0644);
-    QVERIFY(fd >= 0);
-    ::close(fd);
+    QVERIFY(UniqueFd(::open(invalid.constData(), O_CREAT | O_WRONLY, 0644)).valid());
     QCOMPARE(list(tree.root(), QStringLiteral("*.wav"), 38), (QStringList{u"new\nline.wav"_s, u"z.wav"_s}));
     QCOMPARE(::unlink(invalid.constData()), 0); // Qt cannot name it to clean up
 }

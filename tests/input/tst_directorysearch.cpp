@@ -9,6 +9,7 @@
 #include "ScriptedDialogs.h"
 #include "Services.h"
 #include "SettingsStore.h"
+#include "UniqueFd.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -520,13 +521,11 @@ void TestDirectorySearch::namesThatAreNoText()
     for (const QByteArray &bad : {QByteArray("/N/bad\xff.wav"), QByteArray("/N/dir\xfe")}) {
         const QByteArray path = QFile::encodeName(tree.root()) + bad;
         if (bad.endsWith(".wav")) {
-            const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
-            QVERIFY(fd >= 0);
-            ::close(fd);
+            QVERIFY(UniqueFd(::open(path.constData(), O_CREAT | O_WRONLY, 0644)).valid());
         } else {
             QVERIFY(::mkdir(path.constData(), 0755) == 0);
             const QByteArray inside = path + "/in.wav";
-            QVERIFY(::close(::open(inside.constData(), O_CREAT | O_WRONLY, 0644)) == 0);
+            QVERIFY(UniqueFd(::open(inside.constData(), O_CREAT | O_WRONLY, 0644)).close());
         }
     }
     m_page->setIncludeSubDir(1);
