@@ -228,8 +228,12 @@ void TestEncoderLaunch::floodIsReadInSlices()
     QVERIFY(!reports.isEmpty());
     QCOMPARE(reports.last(), (QVariantList{50, 0}));
     QVERIFY(!channel.hasEnded());
+#ifndef __SANITIZE_ADDRESS__ // AddressSanitizer keeps freed memory in quarantine: its resident size says nothing
     const qint64 grown = residentKilobytes() - before;
     QVERIFY2(grown < 16 * 1024, qPrintable(u"%1 kB more"_s.arg(grown)));
+#else
+    Q_UNUSED(before);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestEncoderLaunch)
