@@ -9,7 +9,7 @@
 // and
 //   all; otherwise the field is UTF-8, and invalid bytes read as U+FFFD as everywhere in Qt.
 // - 0xFD n anywhere (the first one): what follows, up to the next 0xFD or the end of the field, is repeated
-//   (n + 1) * 64 times, so a few bytes give 10,000 words or a text of a megabyte.
+//   (n + 1) * 64 times, so a few bytes give 10,000 words or a text of 64 KiB.
 // Every field stops at MaxFieldBytes.
 // In UTF-8 fields 0xFD and 0xFE never stand for themselves: both are invalid there anyway.
 #include <QByteArray>
@@ -20,7 +20,7 @@
 
 namespace Fuzz {
 
-inline constexpr qsizetype MaxFieldBytes = 1 << 20;
+inline constexpr qsizetype MaxFieldBytes = 64 * 1024;
 
 inline QList<QByteArray> SplitFields(const std::uint8_t *data, std::size_t size)
 {

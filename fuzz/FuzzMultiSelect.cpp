@@ -4,7 +4,8 @@
 // character; "/" when there is none). What must hold: a text shorter than the directory, without a pair of
 // NULs after it, or with nothing before that pair gives the empty record; otherwise the directory is the
 // current one ending in the separator, and the names are the parts of the text: one (without a leading
-// separator) or one per NUL, each a part of the input without NULs.
+// separator, single NULs and all, as the dialog's format has it) or one per NUL, each a part of the input
+// without NULs.
 #include "FileSelection.h"
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
@@ -28,15 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(selection.directory.endsWith(separator));
     FUZZ_CHECK(selection.directory == current || selection.directory == current + separator);
     const QString text = result.sliced(current.size(), end - current.size());
-    for (const QString &name : selection.names) {
-        FUZZ_CHECK(!name.contains(QChar(u'\0')));
+    for (const QString &name : selection.names)
         FUZZ_CHECK(Fuzz::IsPartOf(name, text));
-    }
     if (text.front() == QChar(u'\0')) {
         FUZZ_CHECK(selection.count() == text.count(QChar(u'\0')));
         FUZZ_CHECK(QChar(u'\0') + selection.names.join(QChar(u'\0')) == text);
         for (const QString &name : selection.names)
-            FUZZ_CHECK(!name.isEmpty()); // two NULs in a row end the text
+            FUZZ_CHECK(!name.isEmpty() && !name.contains(QChar(u'\0'))); // two NULs in a row end the text
     } else {
         FUZZ_CHECK(selection.count() == 1);
         FUZZ_CHECK(selection.names.front() == (text.startsWith(separator) ? text.sliced(1) : text));

@@ -24,6 +24,8 @@ cmake --build "$build" --target corvalen_fuzz >&2
 echo "fuzz build: $((SECONDS - started)) s" >&2
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+# the window program's targets reach system libraries (fontconfig through Qt) that keep memory to the end
+export LSAN_OPTIONS=suppressions=$here/fuzz/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 failed=0
 rm -rf "$build/runs"
