@@ -100,10 +100,10 @@ private:
     QList<QByteArray> m_raw;
 };
 
-// Whether part is part of whole at some place: what a parser cuts out of a text must come from it.
-inline bool IsPartOf(const QString &part, const QString &whole)
+// Whether the piece stands somewhere in whole: what a parser cuts out of a text must come from it.
+inline bool IsWithin(const QString &piece, const QString &whole)
 {
-    return part.isEmpty() || whole.contains(part);
+    return piece.isEmpty() || whole.contains(piece);
 }
 
 } // namespace Fuzz

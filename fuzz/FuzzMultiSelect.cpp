@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(selection.directory == current || selection.directory == current + separator);
     const QString text = result.sliced(current.size(), end - current.size());
     for (const QString &name : selection.names)
-        FUZZ_CHECK(Fuzz::IsPartOf(name, text));
+        FUZZ_CHECK(Fuzz::IsWithin(name, text));
     if (text.front() == QChar(u'\0')) {
         FUZZ_CHECK(selection.count() == text.count(QChar(u'\0')));
         FUZZ_CHECK(QChar(u'\0') + selection.names.join(QChar(u'\0')) == text);

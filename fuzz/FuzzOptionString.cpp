@@ -62,7 +62,9 @@ EncoderOptions OptionsOf(const Fuzz::Fields &fields)
 QStringList BlankSeparated(QString text)
 {
     text.replace(u'\t', u' ');
-    return text.split(u' ', Qt::SkipEmptyParts);
+    QStringList words = text.split(u' ');
+    words.removeAll(QString());
+    return words;
 }
 
 void CheckOptionString(const EncoderOptions &options, const TagTexts &extracted, const QString &input,

@@ -57,7 +57,7 @@ void CheckExtraction(const QString &block, const QString &sample)
         {&tags->title, u't'}, {&tags->artist, u'a'}, {&tags->album, u'l'}, {&tags->comment, u'c'}};
     for (const auto &[text, letter] : placed) {
         FUZZ_CHECK(text->isEmpty() || letters.contains(QChar(letter)));
-        FUZZ_CHECK(Fuzz::IsPartOf(*text, sample));
+        FUZZ_CHECK(Fuzz::IsWithin(*text, sample));
         FUZZ_CHECK(Trimmed(*text));
     }
     FUZZ_CHECK(tags->year.isEmpty() || letters.contains(u'y'));
