@@ -131,6 +131,14 @@ void Mp3Decoder::collectTags(TagCollector &into) const
         collectId3(v1, v2, into);
 }
 
+std::int64_t Mp3Decoder::scanLength()
+{
+    if (mpg123_scan(m_handle.get()) != MPG123_OK)
+        return -1;
+    const off_t frames = mpg123_length(m_handle.get());
+    return frames < 0 ? -1 : std::int64_t(frames);
+}
+
 std::int64_t Mp3Decoder::position() const
 {
     return std::int64_t(mpg123_tell_stream(m_handle.get()));

@@ -24,6 +24,10 @@ public:
     // first call that returns bytes; a stream that changes its format on the way is a failure.
     std::size_t read(unsigned char *out, std::size_t capacity);
 
+    // Reads every frame header once, before decoding starts, and returns the exact number of sample frames the
+    // stream decodes to (gapless); -1 when that cannot be known (an input that cannot seek back).
+    std::int64_t scanLength();
+
     long sampleRate() const { return m_rate; }
     int channels() const { return m_channels; }
     std::int64_t position() const; // bytes of the input consumed

@@ -8,14 +8,30 @@
 
 #include <cerrno>
 
+namespace {
+// RIFF sizes are 32 bits; the headers and the tags take their share of that.
+constexpr std::int64_t RiffDataLimit = (std::int64_t(1) << 32) - (std::int64_t(64) << 20);
+} // namespace
+
+WavWriter::Container WavWriter::containerFor(std::int64_t frames, int channels)
+{
+    if (frames < 0 || channels <= 0 || frames > RiffDataLimit / (std::int64_t(channels) * 2))
+        return Container::Automatic;
+    return Container::Riff;
+}
+
 WavWriter::WavWriter(OutputFile &output, int sampleRate, int channels, Container container) : m_output(output)
 {
     SF_INFO info = {};
     info.samplerate = sampleRate;
     info.channels = channels;
-    // RIFF sizes stop at 4 GB (seven hours of CD audio): RF64 goes beyond, and a file that stays smaller is
-    // written back as a RIFF WAV when it is closed.
-    info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
+    // RIFF sizes stop at 4 GB (seven hours of CD audio). RF64 goes beyond, and a file that stays smaller is
+    // written back as a RIFF WAV when it is closed, but with the extensible format header; audio known to fit
+    // gets the plain PCM header instead.
+    info.format = (container == Container::Riff ? SF_FORMAT_WAV : SF_FORMAT_RF64) | SF_FORMAT_PCM_16;
+    m_channels = channels;
+    if (container == Container::Riff)
+        m_bytesLeft = RiffDataLimit;
     m_sound = openSoundFile(output.descriptor(), SFM_WRITE, &info);
     if (!m_sound)
         throw Failure(Status::OutputUnwritable,
@@ -46,6 +62,12 @@ void WavWriter::setTags(const TagTexts &tags, std::vector<std::string> &notes)
 
 void WavWriter::write(const short *interleaved, std::int64_t frames)
 {
+    if (m_bytesLeft >= 0) {
+        // The input grew after it was measured: better no file than one whose sizes wrapped around.
+        m_bytesLeft -= frames * 2 * m_channels;
+        if (m_bytesLeft < 0)
+            m_output.fail(EFBIG);
+    }
     errno = 0;
     if (sf_writef_short(m_sound.get(), interleaved, frames) != frames)
         m_output.fail(errno != 0 ? errno : EIO);

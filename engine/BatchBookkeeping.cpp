@@ -2,8 +2,10 @@
 
 #include "Conversions.h"
 
+#include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace Batch {
@@ -63,21 +65,83 @@ bool PathExists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+QString AbsolutePathOf(const QString &path)
+{
+    if (path.isEmpty() || path.startsWith(u'/'))
+        return path;
+    return FileSystem::WithTrailingSeparator(QDir::currentPath()) + path;
+}
+
 QString OutputDirectoryOf(const QString &text, QChar separator)
 {
-    if (text.isEmpty() || !PathExists(text))
+    if (text.isEmpty())
         return {};
-    return FileSystem::WithTrailingSeparator(text, separator);
+    const QString directory = AbsolutePathOf(text);
+    if (!PathExists(directory))
+        return {};
+    return FileSystem::WithTrailingSeparator(directory, separator);
+}
+
+QString FileStemOf(const QString &input, QChar separator)
+{
+    const QString name = input.mid(input.lastIndexOf(separator) + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString FolderOf(const QString &input, QChar separator)
+{
+    return input.left(input.lastIndexOf(separator) + 1);
 }
 
 OutputPath OutputPathOf(const QString &input, const QString &outputDirectory, QChar separator)
 {
-    const QString baseName = FileSystem::BaseNameOf(input, separator);
     OutputPath output;
     output.withoutExtension =
-        (outputDirectory.isEmpty() ? FileSystem::DirectoryOf(input, separator) : outputDirectory) + baseName;
+        (outputDirectory.isEmpty() ? FolderOf(input, separator) : outputDirectory) + FileStemOf(input, separator);
     output.path = output.withoutExtension + (IsMp3Input(input) ? QStringLiteral(".wav") : QStringLiteral(".mp3"));
     return output;
+}
+
+QString KeptFolderOf(const QString &input, const QString &root, QChar separator)
+{
+    if (root.isEmpty())
+        return {};
+    const QString base = FileSystem::WithTrailingSeparator(root, separator);
+    const QString folder = FolderOf(input, separator);
+    if (!folder.startsWith(base) || folder.size() == base.size())
+        return {};
+    const QString kept = folder.mid(base.size());
+    for (const QString &step : kept.split(separator, Qt::SkipEmptyParts)) {
+        if (step == QLatin1String(".") || step == QLatin1String(".."))
+            return {};
+    }
+    return kept;
+}
+
+QString MakeFolders(const QString &path)
+{
+    // Step by step from the top, so that the answer names the very folder that could not be made.
+    const QStringList steps = path.split(u'/');
+    QString folder;
+    for (qsizetype k = 0; k < steps.size(); ++k) {
+        if (k > 0)
+            folder += u'/';
+        folder += steps[k];
+        if (steps[k].isEmpty())
+            continue;
+        const QByteArray name = QFile::encodeName(folder);
+        struct stat st
+        {};
+        if (::stat(name.constData(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                continue;
+            return QStringLiteral("Could not create the folder %1: a file of that name is in the way.").arg(folder);
+        }
+        if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
+            return QStringLiteral("Could not create the folder %1: %2.").arg(folder, qt_error_string(errno));
+    }
+    return {};
 }
 
 QString OverallPercentText(qint32 i, qint32 last)
@@ -88,9 +152,10 @@ QString OverallPercentText(qint32 i, qint32 last)
     return QStringLiteral("%1%").arg(qint64(percent), 2, 10, QLatin1Char('0'));
 }
 
-QString EncodingCaption(const QString &input, QChar separator)
+QString EncodingCaption(const QString &input, int others, QChar separator)
 {
-    return QStringLiteral("Encoding ") + FileSystem::BaseNameOf(input, separator) + QStringLiteral(" ...");
+    const QString more = others > 0 ? QStringLiteral(" (+%1 more)").arg(others) : QString();
+    return QStringLiteral("Encoding ") + FileStemOf(input, separator) + more + QStringLiteral(" ...");
 }
 
 QString SkipEntry(const QString &input)

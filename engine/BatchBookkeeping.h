@@ -24,24 +24,45 @@ QStringList SplitOptionString(const QString &options);
 QStringList EncoderArguments(const QString &optionPart, int descriptor, const QString &input, const QString &output);
 
 // The output directory of a run: none (empty) when the text is empty or names nothing in the file system,
-// otherwise the text with a separator appended unless it ends in one.
+// otherwise the text made absolute against the current directory, with a separator appended unless it
+// ends in one. Absolute here, where it is looked up, so that the lookup, the overwrite question, the
+// encoder (which runs in another directory) and the done list all mean the same folder.
 QString OutputDirectoryOf(const QString &text, QChar separator = FileSystem::NativeSeparator);
+// A relative path joined to the current directory; an absolute one unchanged.
+QString AbsolutePathOf(const QString &path);
 // True when something (a file, a folder, a dangling link) exists at path; no wildcards.
 bool PathExists(const QString &path);
 
+// The input's file name without its own extension: the text after the last separator up to the last "."
+// in it, or the whole name when it has none (a "." in a folder name never counts). For every name with a
+// "." this is BaseNameOf.
+QString FileStemOf(const QString &input, QChar separator = FileSystem::NativeSeparator);
+// The input's folder with its trailing separator; empty when the path has no separator.
+QString FolderOf(const QString &input, QChar separator = FileSystem::NativeSeparator);
+
 struct OutputPath
 {
-    QString withoutExtension; // the output directory (or the input's folder) and the input's base name
+    QString withoutExtension; // the output directory (or the input's folder) and the input's file stem
     QString path;             // with ".wav" for an MP3 input, ".mp3" otherwise
 };
+// Only the file name's own extension is replaced: /m/my.music/song gives /m/my.music/song.mp3.
 OutputPath OutputPathOf(const QString &input, const QString &outputDirectory,
                         QChar separator = FileSystem::NativeSeparator);
+
+// "Keep sub-folders": the folders between root (the folder a search started from) and the input, with a
+// trailing separator; empty when there is no root, the input lies directly in it or not below it, or the
+// way holds a "." or ".." step that could lead out of the output directory.
+QString KeptFolderOf(const QString &input, const QString &root, QChar separator = FileSystem::NativeSeparator);
+// Creates a folder and the folders above it that are missing. Empty when it is there afterwards,
+// otherwise why not, naming the folder that could not be made.
+QString MakeFolders(const QString &path);
 
 // The overall label for file i of 0..last: "00%" to "100%", at least two digits, halves away from zero;
 // "100%" when last is 0 or less.
 QString OverallPercentText(qint32 i, qint32 last);
-// "Encoding <base name> ...", the per-file caption and its tool tip.
-QString EncodingCaption(const QString &input, QChar separator = FileSystem::NativeSeparator);
+// "Encoding <file stem> ...", the per-file caption and its tool tip; with others converting beside it,
+// "Encoding <file stem> (+others more) ...".
+QString EncodingCaption(const QString &input, int others = 0, QChar separator = FileSystem::NativeSeparator);
 // Done-list entries.
 QString SkipEntry(const QString &input);
 QString ErrorEntry(const QString &input);

@@ -1,18 +1,14 @@
 #include "ConvertPage.h"
 
 #include "BatchBookkeeping.h"
-#include "BatchHost.h"
+#include "BatchRun.h"
 #include "Desktop.h"
 #include "Dialogs.h"
-#include "EncoderLauncher.h"
 #include "ProgressBar.h"
-#include "ProgressChannel.h"
 #include "ProgressShape.h"
 #include "Services.h"
 #include "Twips.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -71,15 +67,13 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
 } // namespace
 
 ConvertPage::ConvertPage(const Platform::Services &services, BatchHost &host, QWidget *parent)
-    : QFrame(parent), m_services(services), m_host(host), m_trace(services.configDirectory),
-      m_channel(new ProgressChannel(this))
+    : QFrame(parent), m_services(services), m_run(new BatchRun(services, host, this))
 {
     setObjectName(QStringLiteral("FraWin2"));
     createProgressFrame();
     createDoneList();
     createButtons();
-    createReportReceivers();
-    connect(m_channel, &ProgressChannel::report, this, &ConvertPage::onEncoderReport);
+    connectRun();
 }
 
 ConvertPage::~ConvertPage() = default;
@@ -97,7 +91,8 @@ void ConvertPage::createProgressFrame()
     m_barOne->setPlace(60, 150, 15, 135);
     m_barOneLabel = percentLabel(QStringLiteral("LblPrgBarOne"), frame8);
 
-    label(QStringLiteral("Label4"), QStringLiteral("Overall Progress"), frame2, TwipsRect(210, 720, 4905, 225));
+    m_overallLabel =
+        label(QStringLiteral("Label4"), QStringLiteral("Overall Progress"), frame2, TwipsRect(210, 720, 4905, 225));
 
     QFrame *frame3 = captionlessFrame(QStringLiteral("Frame3"), frame2, TwipsRect(210, 930, 4915, 315));
     m_barAll = new ProgressShape(ProgressShape::Rectangle, BarColour, frame3);
@@ -124,189 +119,52 @@ void ConvertPage::createButtons()
     connect(m_cancel, &QPushButton::clicked, this, &ConvertPage::CmdCancel_Click);
 }
 
-void ConvertPage::createReportReceivers()
+void ConvertPage::connectRun()
 {
-    // Window controls below the client area, never seen: the report endpoint and the last report's texts.
-    QWidget *window = parentWidget() ? parentWidget() : this;
-    m_myMsg = new QWidget(window);
-    m_myMsg->setObjectName(QStringLiteral("MyMSG"));
-    m_myMsg->move(TwipsToPixels(2610), TwipsToPixels(5760));
-    m_mapMsg = label(QStringLiteral("MAPMSG"), QStringLiteral("-1"), window, {});
-    m_mapMsg->move(TwipsToPixels(270), TwipsToPixels(5730));
-    m_errMsg = label(QStringLiteral("ERRMSG"), QStringLiteral("0"), window, {});
-    m_errMsg->move(TwipsToPixels(1350), TwipsToPixels(5790));
-    for (QWidget *hidden : {m_myMsg, static_cast<QWidget *>(m_mapMsg), static_cast<QWidget *>(m_errMsg)})
-        hidden->hide();
-}
-
-Platform::Answer ConvertPage::ask(const QString &text, Platform::MessageStyle style, const QString &title)
-{
-    return m_services.dialogs->messageBox(window(), text, style, title);
-}
-
-void ConvertPage::setRunButtonsEnabled(bool enabled)
-{
-    m_start->setEnabled(enabled);
-    m_host.setPageButtonsEnabled(enabled);
+    m_run->setDialogParent(window());
+    m_run->setOverallShapeKind(m_barAll->kind());
+    connect(m_run, &BatchRun::doneListCleared, m_done, &QListWidget::clear);
+    connect(m_run, &BatchRun::runningChanged, m_start, [this](bool running) { m_start->setEnabled(!running); });
+    connect(m_run, &BatchRun::overallProgressChanged, this, &ConvertPage::showOverallProgress);
+    connect(m_run, &BatchRun::fileCaptionChanged, this, &ConvertPage::showFileCaption);
+    connect(m_run, &BatchRun::fileProgressChanged, this, &ConvertPage::showFileProgress);
+    connect(m_run, &BatchRun::fileDone, this, &ConvertPage::addDoneEntry);
+    connect(m_run, &BatchRun::overallTitleChanged, m_overallLabel, &QLabel::setText);
 }
 
 void ConvertPage::CmdStart_Click()
 {
-    const QString applicationDirectory = FileSystem::WithTrailingSeparator(m_services.applicationDirectory);
-    m_trace.checkpoint(Checkpoint::ApplicationDirectory(applicationDirectory));
-
-    if (m_host.fileCount() == 0) {
-        if (ask(QStringLiteral("Select files now?"), Platform::Buttons::YesNo | Platform::Icon::Information,
-                QStringLiteral("Error:files not found!")) == Platform::Answer::Yes) {
-            m_host.browseFiles();
-        }
-    }
-
-    const QString outputDirectory = Batch::OutputDirectoryOf(m_host.outputDirectoryText());
-    m_trace.checkpoint(Checkpoint::OutputDirectory(outputDirectory));
-    m_done->clear();
-    if (m_flags.EncoderBusy)
-        return;
-
-    setRunButtonsEnabled(false);
-    m_flags.CancelRequested = false;
-    m_flags.AbortRequested = false;
-    const qint32 last = qint32(m_host.fileCount()) - 1;
-    m_trace.checkpoint(Checkpoint::LastIndex(last));
-
-    for (qint32 i = 0; i <= last; ++i) {
-        const FileOutcome outcome = convertFile(i, last, applicationDirectory, outputDirectory);
-        if (outcome == FileOutcome::Cancelled)
-            return;
-        if (outcome == FileOutcome::EndRun)
-            break;
-    }
-    m_trace.checkpoint(Checkpoint::RunEnd());
-    setRunButtonsEnabled(true);
-}
-
-void ConvertPage::showOverallProgress(qint32 i, qint32 last)
-{
-    m_trace.checkpoint(Checkpoint::OverallShape(m_barAll->kind(), i, last));
-    m_barAll->setWidthTwips(SetProgressBar(Batch::WholeNumberOf(m_barAll->tag()), i, last));
-    if (last > 0)
-        m_trace.checkpoint(Checkpoint::OverallScale(i, last));
-    m_barAllLabel->setText(Batch::OverallPercentText(i, last));
-}
-
-ConvertPage::FileOutcome ConvertPage::convertFile(qint32 i, qint32 last, const QString &applicationDirectory,
-                                                  const QString &outputDirectory)
-{
-    showOverallProgress(i, last);
-
-    const QString input = m_host.fileAt(i);
-    m_trace.checkpoint(Checkpoint::CurrentFile(input));
-    m_trace.checkpoint(Checkpoint::Encoding());
-    const QString caption = Batch::EncodingCaption(input);
-    m_onePrgLabel->setText(caption);
-    m_onePrgLabel->setToolTip(caption);
-    m_trace.checkpoint(Checkpoint::CaptionToolTip(m_onePrgLabel->toolTip()));
-
-    m_trace.checkpoint(Checkpoint::SwitchTextComing());
-    // Asked for every file, MP3 inputs included: it may fill the tag fields of the Setting page.
-    const QString optionString = m_host.optionString(FileSystem::BaseNameOf(m_host.fileAt(i)));
-    const QString optionPart = Batch::OptionPart(m_host.fileAt(i), optionString);
-    const QString switchText = Batch::SwitchText(optionPart, ReportDescriptor);
-    m_trace.checkpoint(Checkpoint::SwitchText(switchText));
-
-    m_trace.checkpoint(Checkpoint::OutputPathComing());
-    const Batch::OutputPath output = Batch::OutputPathOf(m_host.fileAt(i), outputDirectory);
-    if (!outputDirectory.isEmpty()) {
-        m_trace.checkpoint(Checkpoint::OutputDirectoryPathComing());
-        m_trace.checkpoint(Checkpoint::OutputDirectoryPath(output.withoutExtension));
-    } else {
-        m_trace.checkpoint(Checkpoint::InputFolderPathComing());
-        m_trace.checkpoint(Checkpoint::InputFolderPath(output.withoutExtension));
-    }
-    m_trace.checkpoint(Checkpoint::ExtensionComing());
-    m_trace.checkpoint(Batch::IsMp3Input(input) ? Checkpoint::WavOutput(output.path)
-                                                : Checkpoint::Mp3Output(output.path));
-
-    if (!m_host.overwriteFiles()) {
-        m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
-        if (Batch::PathExists(output.path)) {
-            const Platform::Answer answer = ask(Batch::OverwriteQuestion(output.path),
-                                                Platform::Buttons::YesNoCancel | Platform::Icon::Question, QString());
-            if (answer == Platform::Answer::No) {
-                m_done->addItem(Batch::SkipEntry(m_host.fileAt(i)));
-                return FileOutcome::Next;
-            }
-            if (answer != Platform::Answer::Yes)
-                return FileOutcome::EndRun;
-            m_trace.checkpoint(Checkpoint::OverwriteAnswer(int(Platform::Answer::Yes)));
-        }
-    }
-
-    m_trace.checkpoint(Checkpoint::LaunchOutput(output.path));
-    setStatusText(QStringLiteral("0"));
-    m_flags.EncoderBusy = true;
-    const int result = m_channel->launch(
-        applicationDirectory, Batch::EncoderArguments(optionPart, ReportDescriptor, m_host.fileAt(i), output.path));
-    m_trace.checkpoint(Checkpoint::LaunchResult(result));
-    if (Launch::Failed(result)) {
-        ask(Batch::LaunchFailureText(result, switchText), Platform::Icon::Critical | Platform::Buttons::Ok,
-            QStringLiteral("Exec Err:"));
-        m_flags.EncoderBusy = false;
-        return FileOutcome::EndRun;
-    }
-
-    m_trace.checkpoint(Checkpoint::WaitComing());
-    waitForEncoder();
-    m_trace.checkpoint(Checkpoint::WaitOver(m_flags.CancelRequested, m_flags.AbortRequested, m_flags.EncoderBusy));
-
-    if (m_flags.CancelRequested) {
-        m_flags.CancelRequested = false;
-        setRunButtonsEnabled(true);
-        return FileOutcome::Cancelled;
-    }
-    if (m_errMsg->text() != QStringLiteral("0")) {
-        auto *entry = new QListWidgetItem(Batch::ErrorEntry(m_host.fileAt(i)));
-        const QString reason = m_channel->lastErrorLine();
-        entry->setToolTip(reason.isEmpty()
-                              ? QStringLiteral("mp3enc stopped without saying why (status %1).").arg(m_errMsg->text())
-                              : reason);
-        m_done->addItem(entry);
-    } else {
-        m_done->addItem(output.path);
-    }
-    return FileOutcome::Next;
-}
-
-void ConvertPage::waitForEncoder()
-{
-    // The flags change only inside events (a report, Cancel, the unload), so between passes the wait
-    // sleeps until the next event instead of spinning: the encoder keeps its processor core.
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (m_flags.CancelRequested || m_flags.AbortRequested || !m_flags.EncoderBusy)
-            return;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
+    m_run->start();
 }
 
 void ConvertPage::CmdCancel_Click()
 {
-    if (m_start->isEnabled())
-        return; // no run in progress
-    if (!m_flags.CancelRequested) {
-        m_flags.CancelRequested = true;
-        return;
-    }
-    if (ask(QStringLiteral("Waiting for safe exiting of converting processs...\r\n"
-                           "Click [yes] if you want to immediate break"),
-            Platform::Buttons::YesNo | Platform::Icon::Information, QStringLiteral("NOTE:")) != Platform::Answer::Yes) {
-        return;
-    }
-    if (ask(QStringLiteral("current file of convert WILL BE BAD!"),
-            Platform::Buttons::YesNo | Platform::Icon::Exclamation,
-            QStringLiteral("Are you sure?")) == Platform::Answer::Yes) {
-        m_flags.AbortRequested = true;
-    }
+    m_run->cancel();
+}
+
+void ConvertPage::showOverallProgress(qint32 value, qint32 total)
+{
+    m_barAll->setWidthTwips(SetProgressBar(Batch::WholeNumberOf(m_barAll->tag()), value, total));
+    m_barAllLabel->setText(Batch::OverallPercentText(value, total));
+}
+
+void ConvertPage::showFileCaption(const QString &caption)
+{
+    m_onePrgLabel->setText(caption);
+    m_onePrgLabel->setToolTip(caption);
+}
+
+void ConvertPage::showFileProgress(qint32 percent)
+{
+    m_barOne->setWidthTwips(SetProgressBar(Batch::WholeNumberOf(m_barOne->tag()), percent, 100));
+    m_barOneLabel->setText(QString::number(percent) + u'%');
+}
+
+void ConvertPage::addDoneEntry(const QString &entry, const QString &toolTip)
+{
+    auto *item = new QListWidgetItem(entry);
+    item->setToolTip(toolTip);
+    m_done->addItem(item);
 }
 
 void ConvertPage::LstDone_DblClick()
@@ -318,7 +176,9 @@ void ConvertPage::LstDone_DblClick()
     if (!Batch::IsOpenableDoneEntry(entry))
         return;
     if (Platform::ShellOpen(*m_services.desktop, entry) == Platform::ShellOpenError) {
-        ask(QStringLiteral("Could not open\r\n%1\r\n(error %2: the file is gone, or no program on this desktop "
+        m_services.dialogs->messageBox(
+            window(),
+            QStringLiteral("Could not open\r\n%1\r\n(error %2: the file is gone, or no program on this desktop "
                            "opens this kind of file).")
                 .arg(entry)
                 .arg(Platform::ShellOpenError),
@@ -328,60 +188,30 @@ void ConvertPage::LstDone_DblClick()
 
 void ConvertPage::installProgressHook()
 {
-    m_hooked = true;
+    m_run->setHooked(true);
 }
 
 void ConvertPage::uninstallProgressHook()
 {
-    m_hooked = false;
+    m_run->setHooked(false);
+}
+
+bool ConvertPage::progressHookInstalled() const
+{
+    return m_run->hooked();
 }
 
 void ConvertPage::unload()
 {
-    uninstallProgressHook();
-    m_flags.EncoderBusy = false;
-    CmdCancel_Click();
-    m_trace.deleteTrail();
+    m_run->unload();
 }
 
-void ConvertPage::onEncoderReport(qint32 progress, qint32 status)
+const RunFlags &ConvertPage::runFlags() const
 {
-    if (!m_hooked)
-        return;
-    // Both texts are written and both reactions run for every report, also when a text keeps its value:
-    // the run must see the end of every file.
-    setProgressText(QString::number(progress));
-    setStatusText(QString::number(status));
+    return m_run->flags();
 }
 
-void ConvertPage::setProgressText(const QString &text)
+RunTrace &ConvertPage::runTrace() const
 {
-    m_mapMsg->setText(text);
-    progressReaction();
-}
-
-void ConvertPage::setStatusText(const QString &text)
-{
-    m_errMsg->setText(text);
-    statusReaction();
-}
-
-void ConvertPage::progressReaction()
-{
-    const QString text = m_mapMsg->text();
-    const qint32 fullWidth = Batch::WholeNumberOf(m_barOne->tag());
-    if (text != QStringLiteral("-1")) {
-        m_barOne->setWidthTwips(SetProgressBar(fullWidth, Batch::WholeNumberOf(text), 100));
-        m_barOneLabel->setText(text + u'%');
-        return;
-    }
-    m_flags.EncoderBusy = false;
-    m_barOne->setWidthTwips(SetProgressBar(fullWidth, 100, 100));
-    m_barOneLabel->setText(QStringLiteral("100%"));
-}
-
-void ConvertPage::statusReaction()
-{
-    if (m_errMsg->text() != QStringLiteral("0"))
-        m_flags.EncoderBusy = false;
+    return m_run->trace();
 }

@@ -1,23 +1,22 @@
 #pragma once
 
-#include "Dialogs.h"
 #include "RunFlags.h"
-#include "RunTrace.h"
 
 #include <QFrame>
 
 class BatchHost;
-class ProgressChannel;
+class BatchRun;
 class ProgressShape;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class RunTrace;
 namespace Platform {
 struct Services;
 }
 
-// The Convert page, FraWin(2): the two progress bars, the done list, Start and Cancel. It runs the batch:
-// one encoder per listed file, waiting for each end report while the user interface goes on.
+// The Convert page, FraWin(2): the two progress bars, the done list, Start and Cancel. It shows the batch
+// run (BatchRun) and hands it the presses of its buttons.
 class ConvertPage : public QFrame
 {
     Q_OBJECT
@@ -26,10 +25,11 @@ public:
     ConvertPage(const Platform::Services &services, BatchHost &host, QWidget *parent = nullptr);
     ~ConvertPage() override;
 
-    // Start: converts every entry of the file list, in order. Returns when the run is over or refused.
+    // Start: converts every entry of the file list. Returns once the first files are launched; the run
+    // goes on as the encoders report.
     void CmdStart_Click();
-    // Cancel: the first asks the run to stop after the current file's wait; a second one, while the first
-    // is still pending, offers to break at once.
+    // Cancel: the first stops the run on its next turn; a second one, while the first is still pending,
+    // offers to break at once.
     void CmdCancel_Click();
     // Double-click on the done list: opens a converted file with the desktop's default application.
     void LstDone_DblClick();
@@ -38,13 +38,13 @@ public:
     void installProgressHook();
     // UnhookMessageWindow: reports are no longer heard.
     void uninstallProgressHook();
-    bool progressHookInstalled() const { return m_hooked; }
+    bool progressHookInstalled() const;
     // The Unload steps of the engine: unhook, clear EncoderBusy, cancel, delete the run trace.
     void unload();
 
-    const RunFlags &runFlags() const { return m_flags; }
-    RunTrace &runTrace() { return m_trace; }
-    ProgressChannel &progressChannel() const { return *m_channel; }
+    BatchRun &run() const { return *m_run; }
+    const RunFlags &runFlags() const;
+    RunTrace &runTrace() const;
 
     QListWidget *doneList() const { return m_done; }
     QPushButton *startButton() const { return m_start; }
@@ -53,41 +53,26 @@ public:
     ProgressShape *overallBar() const { return m_barAll; }
 
 private:
-    enum class FileOutcome { Next, EndRun, Cancelled };
-
     void createProgressFrame();
     void createDoneList();
     void createButtons();
-    void createReportReceivers();
+    void connectRun();
 
-    FileOutcome convertFile(qint32 i, qint32 last, const QString &applicationDirectory, const QString &outputDirectory);
-    void showOverallProgress(qint32 i, qint32 last);
-    void waitForEncoder();
-    void setRunButtonsEnabled(bool enabled);
-    Platform::Answer ask(const QString &text, Platform::MessageStyle style, const QString &title);
-
-    void onEncoderReport(qint32 progress, qint32 status);
-    void setProgressText(const QString &text);
-    void setStatusText(const QString &text);
-    void progressReaction();
-    void statusReaction();
+    void showOverallProgress(qint32 value, qint32 total);
+    void showFileCaption(const QString &caption);
+    void showFileProgress(qint32 percent);
+    void addDoneEntry(const QString &entry, const QString &toolTip);
 
     const Platform::Services &m_services;
-    BatchHost &m_host;
-    RunFlags m_flags;
-    RunTrace m_trace;
-    ProgressChannel *m_channel = nullptr;
-    bool m_hooked = false;
+    BatchRun *m_run = nullptr;
 
     QLabel *m_onePrgLabel = nullptr;   // LblOnePrgLabel
     ProgressShape *m_barOne = nullptr; // ShpPrgBarOne
     QLabel *m_barOneLabel = nullptr;   // LblPrgBarOne
+    QLabel *m_overallLabel = nullptr;  // Label4
     ProgressShape *m_barAll = nullptr; // ShpPrgBarAll
     QLabel *m_barAllLabel = nullptr;   // LblPrgBarAll
     QListWidget *m_done = nullptr;     // LstDone
     QPushButton *m_start = nullptr;    // CmdStart
     QPushButton *m_cancel = nullptr;   // CmdCancel
-    QWidget *m_myMsg = nullptr;        // MyMSG
-    QLabel *m_mapMsg = nullptr;        // MAPMSG, the progress text
-    QLabel *m_errMsg = nullptr;        // ERRMSG, the status text
 };

@@ -8,38 +8,17 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 extern char **environ;
 
 namespace {
 
-// Owns a descriptor until it is handed on.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor() { reset(); }
-
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
 struct Pipe
 {
-    Descriptor read;
-    Descriptor write;
+    UniqueFd read;
+    UniqueFd write;
 };
 
 // A pipe whose ends are close-on-exec and lie above descriptor 3, so that the child's dup2 onto 2 and 3
@@ -49,16 +28,32 @@ bool makePipe(Pipe &pipe)
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return false;
-    for (int &fd : fds) {
-        if (fd <= ReportDescriptor) {
-            const int raised = ::fcntl(fd, F_DUPFD_CLOEXEC, ReportDescriptor + 1);
-            ::close(fd);
-            fd = raised;
-        }
+    UniqueFd ends[2] = {UniqueFd(fds[0]), UniqueFd(fds[1])};
+    for (UniqueFd &end : ends) {
+        if (end.get() <= ReportDescriptor)
+            end = UniqueFd(::fcntl(end.get(), F_DUPFD_CLOEXEC, ReportDescriptor + 1));
+        if (!end)
+            return false;
     }
-    pipe.read.reset(fds[0]);
-    pipe.write.reset(fds[1]);
-    return fds[0] >= 0 && fds[1] >= 0;
+    pipe.read = std::move(ends[0]);
+    pipe.write = std::move(ends[1]);
+    return true;
+}
+
+void makeNonBlocking(const UniqueFd &fd)
+{
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) | O_NONBLOCK);
+}
+
+// A descriptor that becomes readable when the process ends, so that its end is seen without polling.
+UniqueFd exitWatchOf(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return UniqueFd(int(::syscall(SYS_pidfd_open, pid, 0)));
+#else
+    Q_UNUSED(pid);
+    return {};
+#endif
 }
 
 bool isDirectory(const QByteArray &path)
@@ -113,11 +108,9 @@ public:
 };
 
 // Failures that can be told before the start: a missing folder is "path not found".
-int precheck(const QByteArray &applicationDirectory, const QByteArray &workingDirectory)
+bool foldersExist(const QByteArray &applicationDirectory, const QByteArray &workingDirectory)
 {
-    if (!isDirectory(applicationDirectory) || !isDirectory(workingDirectory))
-        return Launch::PathNotFound;
-    return 0;
+    return isDirectory(applicationDirectory) && isDirectory(workingDirectory);
 }
 
 } // namespace
@@ -131,27 +124,27 @@ QString EncoderPath(const QString &applicationDirectory)
         .absoluteFilePath(QStringLiteral("mp3enc"));
 }
 
-int ResultOfErrno(int error)
+LaunchResult ResultOfErrno(int error)
 {
     switch (error) {
     case ENOENT:
-        return FileNotFound;
+        return LaunchResult::FileNotFound;
     case ENOTDIR:
     case ELOOP:
     case ENAMETOOLONG:
-        return PathNotFound;
+        return LaunchResult::PathNotFound;
     case EACCES:
     case EPERM:
     case ETXTBSY:
-        return AccessDenied;
+        return LaunchResult::AccessDenied;
     case ENOMEM:
     case EAGAIN:
-        return OutOfMemory;
+        return LaunchResult::OutOfMemory;
     case ENOEXEC:
     case ELIBBAD:
-        return BadFormat;
+        return LaunchResult::BadFormat;
     default:
-        return OtherFailure;
+        return LaunchResult::OtherFailure;
     }
 }
 
@@ -162,8 +155,8 @@ EncoderProcess LaunchEncoder(const QString &applicationDirectory, const QStringL
     EncoderProcess process;
     const QByteArray directory =
         QFile::encodeName(applicationDirectory.isEmpty() ? QStringLiteral(".") : applicationDirectory);
-    if (const int failure = precheck(directory, directory)) {
-        process.result = failure;
+    if (!foldersExist(directory, directory)) {
+        process.result = LaunchResult::PathNotFound;
         return process;
     }
     Pipe reports;
@@ -195,23 +188,24 @@ EncoderProcess LaunchEncoder(const QString &applicationDirectory, const QStringL
     // Our write ends go now: the pipes reach end of file exactly when the encoder is done with them.
     reports.write.reset();
     errors.write.reset();
-    ::fcntl(reports.read.get(), F_SETFL, ::fcntl(reports.read.get(), F_GETFL) | O_NONBLOCK);
-    ::fcntl(errors.read.get(), F_SETFL, ::fcntl(errors.read.get(), F_GETFL) | O_NONBLOCK);
-    process.result = Launch::Started;
+    makeNonBlocking(reports.read);
+    makeNonBlocking(errors.read);
+    process.result = LaunchResult::Started;
     process.pid = pid;
-    process.reportFd = reports.read.release();
-    process.errorFd = errors.read.release();
+    process.reports = std::move(reports.read);
+    process.errors = std::move(errors.read);
+    process.exitWatch = exitWatchOf(pid);
     return process;
 }
 
-int LaunchEncoderDetached(const QString &applicationDirectory, const QByteArray &workingDirectory,
-                          const QList<QByteArray> &arguments)
+LaunchResult LaunchEncoderDetached(const QString &applicationDirectory, const QByteArray &workingDirectory,
+                                   const QList<QByteArray> &arguments)
 {
     const QByteArray directory =
         QFile::encodeName(applicationDirectory.isEmpty() ? QStringLiteral(".") : applicationDirectory);
     const QByteArray working = workingDirectory.isEmpty() ? QByteArrayLiteral(".") : workingDirectory;
-    if (const int failure = precheck(directory, working))
-        return failure;
+    if (!foldersExist(directory, working))
+        return LaunchResult::PathNotFound;
 
     SpawnSetup setup;
     ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
@@ -219,5 +213,5 @@ int LaunchEncoderDetached(const QString &applicationDirectory, const QByteArray 
 
     pid_t pid = -1;
     const int error = setup.spawn(&pid, QFile::encodeName(Launch::EncoderPath(applicationDirectory)), arguments);
-    return error == 0 ? Launch::Started : Launch::ResultOfErrno(error);
+    return error == 0 ? LaunchResult::Started : Launch::ResultOfErrno(error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -7,39 +9,48 @@
 
 #include <sys/types.h>
 
+// The outcome of starting mp3enc. The numbers are the ones the run trace and the "Exec Err:" message have
+// always shown: 42 for a started encoder, a number from 1 to 32 for a failure.
+enum class LaunchResult : int {
+    Started = 42,
+    FileNotFound = 2,
+    PathNotFound = 3,
+    AccessDenied = 5,
+    OutOfMemory = 8,
+    BadFormat = 11,
+    OtherFailure = 31,
+};
+
 // Starting mp3enc: never through a shell, every argument handed over byte for byte.
 namespace Launch {
 
-// Results, as the program has always reported them: 42 for a started encoder, a number from 1 to 32
-// for a failure.
-inline constexpr int Started = 42;
-inline constexpr int FileNotFound = 2;
-inline constexpr int PathNotFound = 3;
-inline constexpr int AccessDenied = 5;
-inline constexpr int OutOfMemory = 8;
-inline constexpr int BadFormat = 11;
-inline constexpr int OtherFailure = 31;
-
-inline bool Failed(int result)
+// The number a person or the trace sees.
+constexpr int Code(LaunchResult result)
 {
-    return result >= 1 && result <= 32;
+    return int(result);
+}
+constexpr bool Failed(LaunchResult result)
+{
+    return result != LaunchResult::Started;
 }
 
 // The encoder's absolute path in an application directory (a trailing separator is optional).
 QString EncoderPath(const QString &applicationDirectory);
 
-// A result code for an errno value from the start of a process.
-int ResultOfErrno(int error);
+// The result for an errno value from the start of a process.
+LaunchResult ResultOfErrno(int error);
 
 } // namespace Launch
 
 // An encoder started for one file of a batch: its process and the read ends of its two pipes.
 struct EncoderProcess
 {
-    int result = Launch::OtherFailure;
+    LaunchResult result = LaunchResult::OtherFailure;
     pid_t pid = -1;
-    int reportFd = -1; // the encoder writes its reports to descriptor 3, the other end of this pipe
-    int errorFd = -1;  // the encoder's standard error
+    UniqueFd reports;   // the encoder writes its reports to descriptor 3, the other end of this pipe
+    UniqueFd errors;    // the encoder's standard error
+    UniqueFd exitWatch; // readable once the encoder has ended (a process descriptor); invalid where the
+                        // system offers none
 };
 
 // The descriptor number the encoder finds its report pipe on; it follows "--nwh" on its command line.
@@ -48,11 +59,11 @@ inline constexpr int ReportDescriptor = 3;
 // Starts the encoder of the application directory, in that directory, with a fresh report pipe as
 // descriptor 3 and its standard error on a second pipe; standard input and output are /dev/null. The read
 // ends come back non-blocking and close-on-exec. The encoder is detached (its own session) and is never
-// stopped by the program; reap it by pid (ChildReaper) once its report pipe has closed.
+// stopped by the program; whoever keeps the result reaps it by pid (ProgressChannel does).
 EncoderProcess LaunchEncoder(const QString &applicationDirectory, const QStringList &arguments);
 
 // The start-up hand-off: starts the encoder of the application directory in workingDirectory with the
-// arguments unchanged, standard input, output and error inherited and no report channel. Returns the
-// launch result. Nobody waits for this encoder: the program ends right after.
-int LaunchEncoderDetached(const QString &applicationDirectory, const QByteArray &workingDirectory,
-                          const QList<QByteArray> &arguments);
+// arguments unchanged, standard input, output and error inherited and no report channel. Nobody waits for
+// this encoder: the program ends right after.
+LaunchResult LaunchEncoderDetached(const QString &applicationDirectory, const QByteArray &workingDirectory,
+                                   const QList<QByteArray> &arguments);

@@ -58,20 +58,35 @@ std::optional<EncoderReport> ParseReportLine(QByteArrayView line)
     return EncoderReport{*progress, *status};
 }
 
-QList<QByteArray> LineBuffer::feed(QByteArrayView data)
+QList<LineBuffer::Line> LineBuffer::feed(QByteArrayView data)
 {
-    QList<QByteArray> lines;
+    QList<Line> lines;
     qsizetype start = 0;
-    for (qsizetype newline = data.indexOf('\n'); newline >= 0; newline = data.indexOf('\n', start)) {
-        m_partial.append(data.sliced(start, newline - start));
-        lines.append(std::exchange(m_partial, {}));
+    while (start < data.size()) {
+        const qsizetype newline = data.indexOf('\n', start);
+        const qsizetype end = newline < 0 ? data.size() : newline;
+        if (!m_dropping) {
+            const qsizetype room = m_maxLength - m_partial.size();
+            if (end - start > room) {
+                m_partial.append(data.sliced(start, room));
+                lines.append({std::exchange(m_partial, {}), true});
+                m_dropping = true;
+            } else {
+                m_partial.append(data.sliced(start, end - start));
+                if (newline >= 0)
+                    lines.append({std::exchange(m_partial, {}), false});
+            }
+        }
+        if (newline < 0)
+            break;
+        m_dropping = false;
         start = newline + 1;
     }
-    m_partial.append(data.sliced(start));
     return lines;
 }
 
 QByteArray LineBuffer::takeRest()
 {
+    m_dropping = false;
     return std::exchange(m_partial, {});
 }

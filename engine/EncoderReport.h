@@ -22,16 +22,32 @@ struct EncoderReport
 // carriage return around them are allowed. Anything else is no report.
 std::optional<EncoderReport> ParseReportLine(QByteArrayView line);
 
-// Cuts a byte stream into lines, keeping a partial line until the rest of it arrives.
+// Cuts a byte stream into lines, keeping a partial line until the rest of it arrives. A line longer than
+// the limit is cut: its first maxLength bytes come out, marked overlong, as soon as they are there, and
+// the rest up to its line feed is dropped. So no sender can grow the buffer beyond the limit.
 class LineBuffer
 {
 public:
-    // The complete lines in data and before it, without their line feeds.
-    QList<QByteArray> feed(QByteArrayView data);
-    // What is left after the last line feed (the unfinished last line at end of file).
+    static constexpr qsizetype DefaultMaxLength = 4096;
+
+    struct Line
+    {
+        QByteArray text;
+        bool overlong = false;
+        bool operator==(const Line &) const = default;
+    };
+
+    explicit LineBuffer(qsizetype maxLength = DefaultMaxLength) : m_maxLength(maxLength) {}
+
+    // The lines that data completes (or cuts), without their line feeds, in order.
+    QList<Line> feed(QByteArrayView data);
+    // What is left after the last line feed (the unfinished last line at end of file); empty when that
+    // line was cut already.
     QByteArray takeRest();
     bool hasRest() const { return !m_partial.isEmpty(); }
 
 private:
+    qsizetype m_maxLength;
     QByteArray m_partial;
+    bool m_dropping = false; // the rest of a cut line, up to its line feed
 };

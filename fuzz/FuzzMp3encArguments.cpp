@@ -43,6 +43,7 @@ std::vector<std::string> argumentsOf(const std::uint8_t *data, std::size_t size)
     constexpr std::size_t kMaxBytes = 2 << 20;
     constexpr std::size_t kMaxArguments = 10240;
     std::vector<std::string> all;
+    all.reserve(std::min(list.size() * repeat, kMaxArguments));
     std::size_t bytes = 0;
     for (std::size_t r = 0; r < repeat; ++r) {
         for (const std::string &arg : list) {

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -189,8 +189,9 @@ bool FrmVesk::load(const QByteArrayList &arguments)
 void FrmVesk::passCommandLineThrough(const QByteArrayList &arguments)
 {
     // The caller's directory, so that relative names mean what they meant in the caller's shell.
-    const int result = LaunchEncoderDetached(m_services.applicationDirectory, currentDirectory(), arguments);
-    if (result >= 1 && result <= 32) {
+    const LaunchResult launch = LaunchEncoderDetached(m_services.applicationDirectory, currentDirectory(), arguments);
+    if (Launch::Failed(launch)) {
+        const int result = Launch::Code(launch);
         m_passThroughFailed = true;
         const QString parameters = QString::fromLocal8Bit(arguments.join(' '));
         m_services.dialogs->messageBox(
@@ -235,10 +236,9 @@ void FrmVesk::closeEvent(QCloseEvent *event)
 {
     unload();
     event->accept();
-    if (m_endProcessOnUnload) {
-        // Nothing may run after the unload: a batch waiting in a nested loop would resume and go on.
-        std::_Exit(0);
-    }
+    // Every event loop stops, a question's included: the run has no loop of its own to resume.
+    if (m_endProcessOnUnload)
+        QCoreApplication::quit();
 }
 
 void FrmVesk::unload()

@@ -30,7 +30,7 @@ public:
     // encoder and unloads (returns false: the program ends) or lays out the pages and installs the
     // progress hook (returns true: show the window).
     bool load(const QByteArrayList &arguments);
-    // Closing the window ends the process at once after the unload steps; tests keep the process alive.
+    // Closing the window ends the program at once after the unload steps; tests keep their event loop.
     void setEndProcessOnUnload(bool end) { m_endProcessOnUnload = end; }
     void unload();
     bool passThroughFailed() const { return m_passThroughFailed; }

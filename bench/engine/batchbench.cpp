@@ -1,9 +1,11 @@
 // Measures the window's share of a batch: the real Convert page, offscreen, over the files given.
 //   batchbench batch APPDIR OUTDIR FILE...   converts the files; prints the wall time in ms
 //   batchbench cpu APPDIR OUTDIR FILE...     the same; prints wall ms, our own processor ms (encoders not counted), %
+//   batchbench jobs N APPDIR OUTDIR FILE...  converts the files with N encoders at once; prints the wall time in ms
 //   batchbench trace CONFIGDIR FILES         writes the checkpoints of FILES converted files; prints wall and
 //                                            processor ms per file
 #include "BatchHost.h"
+#include "BatchRun.h"
 #include "ConvertPage.h"
 #include "Desktop.h"
 #include "Dialogs.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -25,6 +28,8 @@ class Host final : public BatchHost
 public:
     QStringList files;
     QString outputDirectory;
+    int jobs = 1;
+    int simultaneousConversions() const override { return jobs; }
     int fileCount() const override { return int(files.size()); }
     QString fileAt(int index) const override { return files.value(index); }
     QString outputDirectoryText() const override { return outputDirectory; }
@@ -54,7 +59,7 @@ double processorMs()
            usage.ru_stime.tv_usec / 1e3;
 }
 
-int convert(const QStringList &args, bool reportProcessor)
+int convert(const QStringList &args, bool reportProcessor, int jobs = 1)
 {
     QTemporaryDir config;
     NoDialogs dialogs;
@@ -67,13 +72,21 @@ int convert(const QStringList &args, bool reportProcessor)
     Host host;
     host.outputDirectory = args.at(3);
     host.files = args.mid(4);
+    host.jobs = jobs;
     ConvertPage page(services, host);
     page.installProgressHook();
 
     QElapsedTimer wall;
     const double cpuBefore = processorMs();
     wall.start();
+    QEventLoop loop;
+    QObject::connect(&page.run(), &BatchRun::runningChanged, &loop, [&loop](bool running) {
+        if (!running)
+            loop.quit();
+    });
     page.CmdStart_Click();
+    if (page.run().isRunning())
+        loop.exec();
     const double wallMs = double(wall.nsecsElapsed()) / 1e6;
     const double cpuMs = processorMs() - cpuBefore;
 
@@ -143,8 +156,12 @@ int main(int argc, char *argv[])
         return convert(args, false);
     if (mode == QStringLiteral("cpu") && args.size() >= 5)
         return convert(args, true);
+    if (mode == QStringLiteral("jobs") && args.size() >= 6)
+        return convert(args.mid(0, 1) + args.mid(2), false, args.at(2).toInt());
     if (mode == QStringLiteral("trace") && args.size() == 4)
         return trace(args);
-    std::fputs("usage: batchbench batch|cpu APPDIR OUTDIR FILE... | trace CONFIGDIR FILES\n", stderr);
+    std::fputs(
+        "usage: batchbench batch|cpu APPDIR OUTDIR FILE... | jobs N APPDIR OUTDIR FILE... | trace CONFIGDIR FILES\n",
+        stderr);
     return 2;
 }

@@ -1,5 +1,7 @@
 #include "EncoderHarness.h"
 
+#include "UniqueFd.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -27,7 +29,9 @@ Run run(const QStringList &arguments, const RunOptions &options)
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         return result;
-    const int writer = ends[1];
+    UniqueFd reader(ends[0]);
+    UniqueFd writerEnd(ends[1]);
+    const int writer = writerEnd.get();
     const qint64 limit = options.fileSizeLimit;
     QProcess process;
     process.setProgram(encoderPath());
@@ -42,24 +46,22 @@ Run run(const QStringList &arguments, const RunOptions &options)
             setrlimit(RLIMIT_FSIZE, &size);
         }
     });
-    if (options.closeReportReader) {
-        ::close(ends[0]);
-        ends[0] = -1;
-    }
+    if (options.closeReportReader)
+        reader.reset();
     process.start();
-    ::close(writer);
+    writerEnd.reset();
 
     QByteArray reports;
-    if (ends[0] >= 0) {
-        pollfd waiting{ends[0], POLLIN, 0};
+    if (reader) {
+        pollfd waiting{reader.get(), POLLIN, 0};
         while (poll(&waiting, 1, 120000) > 0) {
             char chunk[4096];
-            const ssize_t n = ::read(ends[0], chunk, sizeof chunk);
+            const ssize_t n = ::read(reader.get(), chunk, sizeof chunk);
             if (n <= 0)
                 break;
             reports.append(chunk, qsizetype(n));
         }
-        ::close(ends[0]);
+        reader.reset();
     }
     if (!process.waitForFinished(120000))
         process.kill();

@@ -118,9 +118,9 @@ void TestMp3encConversion::roundTrip()
     const Audio original = readAudio(input, 1000.0);
     const Audio decoded = readAudio(wav, 1000.0);
     QVERIFY(decoded.ok);
-    // a RIFF file while it is below 4 GB, with the extensible format header that RF64's writer uses
+    // the plain PCM WAV every player reads, while it stays below 4 GB
     QCOMPARE(fileBytes(wav).left(4), QByteArray("RIFF"));
-    QCOMPARE(decoded.format, SF_FORMAT_WAVEX | SF_FORMAT_PCM_16);
+    QCOMPARE(decoded.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     QCOMPARE(decoded.channels, mp3Channels);
     QCOMPARE(decoded.rate, readMp3(mp3).rate);
     // No padding at either end: the same duration within one MP3 frame.

@@ -1,4 +1,5 @@
 #include "EncoderHarness.h"
+#include "UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -417,10 +418,9 @@ void TestMp3encFailures::interruptedConversionLeavesNothing()
 {
     QFETCH(bool, outright);
     if (outright) {
-        const int unnamed = ::open(QFile::encodeName(m_dir->path()).constData(), O_TMPFILE | O_RDWR, 0600);
-        if (unnamed < 0)
+        const UniqueFd unnamed(::open(QFile::encodeName(m_dir->path()).constData(), O_TMPFILE | O_RDWR, 0600));
+        if (!unnamed)
             QSKIP("this file system has no unnamed files; a killed encoder leaves its hidden .part file");
-        ::close(unnamed);
     }
     const QString input = makeSine(QStringLiteral("long.wav"), 120.0);
     const QString output = path(QStringLiteral("out.mp3"));

@@ -28,6 +28,8 @@ void TestMp3encWavWriter::container_data()
     QTest::addColumn<WavWriter::Container>("container");
     QTest::addColumn<QByteArray>("magic");
     QTest::addColumn<int>("format");
+    QTest::newRow("known to fit") << WavWriter::Container::Riff << QByteArray("RIFF")
+                                  << (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     QTest::newRow("automatic, small") << WavWriter::Container::Automatic << QByteArray("RIFF")
                                       << (SF_FORMAT_WAVEX | SF_FORMAT_PCM_16);
     QTest::newRow("RF64") << WavWriter::Container::Rf64 << QByteArray("RF64") << (SF_FORMAT_RF64 | SF_FORMAT_PCM_16);

@@ -1,5 +1,6 @@
 #include "EngineHarness.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QtEndian>
 
@@ -74,6 +75,28 @@ QList<QStringList> ScriptedEncoder::argumentLists() const
         lists.append(arguments);
     }
     return lists;
+}
+
+Platform::Answer ModalDialogs::messageBox(QWidget *parent, const QString &text, Platform::MessageStyle style,
+                                          const QString &title)
+{
+    if (closeWhen) {
+        ++openNow;
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+            if (closeWhen())
+                loop.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(30000, &loop, [this, &loop] {
+            timedOut = true;
+            loop.quit();
+        });
+        loop.exec();
+        --openNow;
+    }
+    return script.messageBox(parent, text, style, title);
 }
 
 Scenario::Scenario(int timeoutMs)

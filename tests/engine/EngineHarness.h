@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchHost.h"
+#include "ScriptedDialogs.h"
 #include "TestWav.h"
 
 #include <QDir>
@@ -19,6 +20,9 @@ public:
     QString outputDirectory;
     bool overwrite = false;
     QString options = QStringLiteral(" -b 128");
+    int simultaneous = 1;
+    bool keep = false;
+    QStringList roots;            // the folder each entry was found under; empty for one added alone
     QList<bool> pageButtonStates; // every setPageButtonsEnabled, in order
     QStringList optionRequests;   // base names getParams was asked for
     std::function<void()> onBrowse;
@@ -39,6 +43,31 @@ public:
         ++browseCalls;
         if (onBrowse)
             onBrowse();
+    }
+    int simultaneousConversions() const override { return simultaneous; }
+    bool keepFolders() const override { return keep; }
+    QString fileRootAt(int index) const override { return roots.value(index); }
+};
+
+// Message boxes that stay open, as a modal box does, until the test's condition holds: the event loop
+// goes on inside them (reports, timers). Answers and records like ScriptedDialogs.
+class ModalDialogs final : public Platform::Dialogs
+{
+public:
+    ScriptedDialogs script;
+    std::function<bool()> closeWhen; // none: the box is answered at once
+    int openNow = 0;
+    bool timedOut = false; // a box stayed open 30 s: it was closed without its condition
+
+    Platform::Answer messageBox(QWidget *parent, const QString &text, Platform::MessageStyle style,
+                                const QString &title) override;
+    QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) override
+    {
+        return script.openFileNames(parent, title, filter);
+    }
+    QString existingDirectory(QWidget *parent, const QString &title) override
+    {
+        return script.existingDirectory(parent, title);
     }
 };
 
@@ -64,9 +93,9 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Steps a test takes while a batch run waits: each step's action runs once its condition holds, in order.
-// A poll timer drives them, so they run inside the run's own wait. A scenario that does not finish in time
-// runs its rescue (release the encoders, cancel) so the test fails instead of hanging.
+// Steps a test takes while a batch run goes on: each step's action runs once its condition holds, in
+// order. A poll timer drives them from the event loop, as the run's own events come. A scenario that does not finish in
+// time runs its rescue (release the encoders, cancel) so the test fails instead of hanging.
 class Scenario : public QObject
 {
     Q_OBJECT

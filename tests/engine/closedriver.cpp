@@ -1,6 +1,8 @@
 // The program's window as the program builds it, started by tst_closeduringrun as a child process: it
-// converts one file and closes its window at the first progress report, while the encoder is busy.
-//   closedriver APPDIR INPUT OUTDIR
+// converts its files with JOBS encoders and closes its window once every encoder it can run is busy and
+// has reported. The window ends the program as it does in main(): its event loop stops.
+//   closedriver APPDIR OUTDIR JOBS INPUT...
+#include "BatchRun.h"
 #include "ConvertPage.h"
 #include "Desktop.h"
 #include "DirectoryLister.h"
@@ -17,12 +19,29 @@
 
 #include <cstdio>
 
+namespace {
+
+// The window with a number of simultaneous conversions of the test's choice.
+class Window final : public FrmVesk
+{
+public:
+    Window(const Platform::Services &services, int jobs) : FrmVesk(services), m_jobs(jobs) {}
+    int simultaneousConversions() const override { return m_jobs; }
+
+private:
+    int m_jobs;
+};
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 4)
+    if (args.size() < 5)
         return 2;
+    const int jobs = args[3].toInt();
+    const QStringList inputs = args.mid(4);
 
     ScriptedDialogs dialogs; // no question is expected: any one answers Cancel
     Platform::QtDesktop desktop;
@@ -33,30 +52,40 @@ int main(int argc, char *argv[])
     services.lister = &lister;
     services.applicationDirectory = args[1];
 
-    FrmVesk window(services);
+    Window window(services, jobs);
     window.setEndProcessOnUnload(true);
     if (!window.load({}))
         return 2;
     window.show();
 
     QTimer::singleShot(0, &window, [&] {
-        window.filesPage()->fileList()->addItem(args[2]);
-        window.filesPage()->outputDirectoryBox()->setText(args[3]);
+        window.filesPage()->fileList()->addItems(inputs);
+        window.filesPage()->outputDirectoryBox()->setText(args[2]);
         window.filesPage()->findChild<QPushButton *>(QStringLiteral("CmdQStart"))->click();
-        std::puts("run over"); // only when the close did not end the program
-        std::fflush(stdout);
     });
+    // Anything the run shows after the close would mean that it went on.
+    bool closed = false;
+    const auto wentOn = [&closed] {
+        if (closed)
+            std::puts("the run went on");
+    };
+    BatchRun &run = window.convertPage()->run();
+    QObject::connect(&run, &BatchRun::fileDone, wentOn);
+    QObject::connect(&run, &BatchRun::runningChanged, wentOn);
+    QObject::connect(&run, &BatchRun::fileProgressChanged, wentOn);
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, &window, [&] {
         ConvertPage *page = window.convertPage();
-        if (page->runFlags().EncoderBusy && page->fileBar()->widthTwips() > 15) {
+        const int busy = std::min(jobs, int(inputs.size()));
+        if (!closed && run.busyEncoders() == busy && page->fileBar()->widthTwips() > 15) {
+            closed = true;
             std::puts("closing");
             std::fflush(stdout);
             window.close();
         }
     });
     closer.start(5);
-    app.exec();
+    const int status = app.exec();
     std::puts("event loop over");
-    return 3;
+    return status;
 }

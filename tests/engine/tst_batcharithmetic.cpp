@@ -4,7 +4,11 @@
 #include "EncoderReport.h"
 #include "ProgressBar.h"
 #include "RunTrace.h"
+#include "TimeLeft.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +26,8 @@ private slots:
     void outputPath_data();
     void outputPath();
     void outputDirectory();
+    void keptFolder_data();
+    void keptFolder();
     void overallProgress_data();
     void overallProgress();
     void perFileBar_data();
@@ -32,6 +38,11 @@ private slots:
     void reportLine_data();
     void reportLine();
     void lineBufferKeepsPartialLines();
+    void lineBufferCutsOverlongLines();
+    void timeLeftText_data();
+    void timeLeftText();
+    void secondsLeft_data();
+    void secondsLeft();
     void traceKeys_data();
     void traceKeys();
     void traceRingAdvances();
@@ -105,6 +116,16 @@ void TestBatchArithmetic::outputPath_data()
     QTest::newRow("root") << u"C:\\a.wav"_s << u""_s << u"\\"_s << u"C:\\a"_s << u"C:\\a.mp3"_s;
     QTest::newRow("slash, several dots") << u"/m/live.set.wav"_s << u"/out/"_s << u"/"_s << u"/out/live.set"_s
                                          << u"/out/live.set.mp3"_s;
+    // Only the file name's own extension is replaced; a "." in a folder name never counts.
+    QTest::newRow("no extension in a dotted folder") << u"/home/u/my.music/song"_s << u""_s << u"/"_s
+                                                     << u"/home/u/my.music/song"_s << u"/home/u/my.music/song.mp3"_s;
+    QTest::newRow("no extension, backslashes")
+        << u"C:\\a.b\\song"_s << u""_s << u"\\"_s << u"C:\\a.b\\song"_s << u"C:\\a.b\\song.mp3"_s;
+    QTest::newRow("no extension into the output directory")
+        << u"/m/my.music/song"_s << u"/out/"_s << u"/"_s << u"/out/song"_s << u"/out/song.mp3"_s;
+    QTest::newRow("no dot at all") << u"C:\\music\\song"_s << u""_s << u"\\"_s << u"C:\\music\\song"_s
+                                   << u"C:\\music\\song.mp3"_s;
+    QTest::newRow("no folder") << u"song.wav"_s << u""_s << u"/"_s << u"song"_s << u"song.mp3"_s;
 }
 
 void TestBatchArithmetic::outputPath()
@@ -127,6 +148,46 @@ void TestBatchArithmetic::outputDirectory()
     QCOMPARE(Batch::OutputDirectoryOf(QStringLiteral("/")), QStringLiteral("/"));
     // Looked up as a plain name: a "*" is no wildcard.
     QCOMPARE(Batch::OutputDirectoryOf(QStringLiteral("/tm*")), QString());
+
+    // A relative name is looked up, and given back, in the current directory.
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir(u"out"_s));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    const QString here = QDir::currentPath();
+    const QString relative = Batch::OutputDirectoryOf(u"out"_s);
+    const QString missing = Batch::OutputDirectoryOf(u"elsewhere"_s);
+    const QString dotted = Batch::OutputDirectoryOf(u"./out/"_s);
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(relative, here + u"/out/"_s);
+    QCOMPARE(missing, QString());
+    QCOMPARE(dotted, here + u"/./out/"_s);
+}
+
+void TestBatchArithmetic::keptFolder_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("two levels") << u"/m/Album/CD2/x.wav"_s << u"/m"_s << u"Album/CD2/"_s;
+    QTest::newRow("root with separator") << u"/m/Album/x.wav"_s << u"/m/"_s << u"Album/"_s;
+    QTest::newRow("directly in the root") << u"/m/x.wav"_s << u"/m"_s << u""_s;
+    QTest::newRow("the whole disk searched") << u"/Album/x.wav"_s << u"/"_s << u"Album/"_s;
+    QTest::newRow("added on its own") << u"/m/Album/x.wav"_s << u""_s << u""_s;
+    QTest::newRow("not below the root") << u"/other/Album/x.wav"_s << u"/m"_s << u""_s;
+    QTest::newRow("a name that only begins like the root") << u"/music2/Album/x.wav"_s << u"/music"_s << u""_s;
+    QTest::newRow("a step out") << u"/m/../etc/x.wav"_s << u"/m"_s << u""_s;
+    QTest::newRow("blanks and dots in names") << u"/m/Best of. Vol 1/x.wav"_s << u"/m"_s << u"Best of. Vol 1/"_s;
+}
+
+void TestBatchArithmetic::keptFolder()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, root);
+    QFETCH(QString, kept);
+    QCOMPARE(Batch::KeptFolderOf(input, root), kept);
+    QCOMPARE(Batch::OutputPathOf(input, u"/out/"_s + kept).path,
+             u"/out/"_s + kept + QFileInfo(input).completeBaseName() + u".mp3"_s);
 }
 
 void TestBatchArithmetic::overallProgress_data()
@@ -194,6 +255,8 @@ void TestBatchArithmetic::doneEntries()
 void TestBatchArithmetic::messages()
 {
     QCOMPARE(Batch::EncodingCaption(QStringLiteral("/m/live.set.wav")), QStringLiteral("Encoding live.set ..."));
+    QCOMPARE(Batch::EncodingCaption(QStringLiteral("/m/my.music/song")), QStringLiteral("Encoding song ..."));
+    QCOMPARE(Batch::EncodingCaption(QStringLiteral("/m/a b.wav"), 2), QStringLiteral("Encoding a b (+2 more) ..."));
     QCOMPARE(Batch::SkipEntry(QStringLiteral("/m/a.wav")), QStringLiteral("Skip:/m/a.wav"));
     QCOMPARE(Batch::ErrorEntry(QStringLiteral("/m/a.wav")), QStringLiteral("Error:/m/a.wav"));
     QCOMPARE(Batch::OverwriteQuestion(QStringLiteral("/o/a.mp3")),
@@ -235,13 +298,83 @@ void TestBatchArithmetic::reportLine()
 
 void TestBatchArithmetic::lineBufferKeepsPartialLines()
 {
+    using Line = LineBuffer::Line;
     LineBuffer buffer;
-    QCOMPARE(buffer.feed("5"), QList<QByteArray>{});
-    QCOMPARE(buffer.feed("6 0\n57 "), QList<QByteArray>{"56 0"});
-    QCOMPARE(buffer.feed("0\n-1 0\n\n"), (QList<QByteArray>{"57 0", "-1 0", ""}));
+    QCOMPARE(buffer.feed("5"), QList<Line>{});
+    QCOMPARE(buffer.feed("6 0\n57 "), QList<Line>{{"56 0"}});
+    QCOMPARE(buffer.feed("0\n-1 0\n\n"), (QList<Line>{{"57 0"}, {"-1 0"}, {""}}));
     QVERIFY(!buffer.hasRest());
     buffer.feed("-1");
     QCOMPARE(buffer.takeRest(), QByteArray("-1"));
+}
+
+void TestBatchArithmetic::lineBufferCutsOverlongLines()
+{
+    // A line without end never grows the buffer past its limit: it comes out cut, once, at the limit.
+    using Line = LineBuffer::Line;
+    LineBuffer buffer(8);
+    QCOMPARE(buffer.feed("1234567"), QList<Line>{});
+    QCOMPARE(buffer.feed("89abc"), (QList<Line>{{"12345678", true}}));
+    QCOMPARE(buffer.feed(QByteArray(100000, 'x')), QList<Line>{});
+    QVERIFY(!buffer.hasRest());
+    QCOMPARE(buffer.feed("yz\n50 0\n"), (QList<Line>{{"50 0"}}));
+    QCOMPARE(buffer.feed("exactly8\n123456789\n"), (QList<Line>{{"exactly8"}, {"12345678", true}}));
+    QCOMPARE(buffer.feed("-1 0\n"), (QList<Line>{{"-1 0"}}));
+}
+
+void TestBatchArithmetic::timeLeftText_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << 0.0 << u"less than a minute left"_s;
+    QTest::newRow("59") << 59.0 << u"less than a minute left"_s;
+    QTest::newRow("a minute") << 62.0 << u"about 1 min left"_s;
+    QTest::newRow("2 min 10 s") << 130.0 << u"about 2 min 10 s left"_s;
+    QTest::newRow("to ten seconds") << 134.9 << u"about 2 min 10 s left"_s;
+    QTest::newRow("up to the next ten") << 135.0 << u"about 2 min 20 s left"_s;
+    QTest::newRow("9 min 50 s") << 590.0 << u"about 9 min 50 s left"_s;
+    QTest::newRow("ten minutes, to the minute") << 596.0 << u"about 10 min left"_s;
+    QTest::newRow("25 min") << 25 * 60 + 20.0 << u"about 25 min left"_s;
+    QTest::newRow("an hour") << 3590.0 << u"about 1 h left"_s;
+    QTest::newRow("1 h 5 min") << 3900.0 << u"about 1 h 5 min left"_s;
+    QTest::newRow("a day") << 90000.0 << u"more than a day left"_s;
+}
+
+void TestBatchArithmetic::timeLeftText()
+{
+    QFETCH(double, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(TimeLeft::Text(seconds), text);
+    QCOMPARE(TimeLeft::OverallTitle(seconds), u"Overall Progress \u2013 "_s + text);
+}
+
+void TestBatchArithmetic::secondsLeft_data()
+{
+    QTest::addColumn<double>("done");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<double>("left"); // -1: no estimate
+    QTest::newRow("a quarter in 30 s") << 25.0 << 100.0 << 30.0 << 90.0;
+    QTest::newRow("half") << 50.0 << 100.0 << 65.0 << 65.0;
+    QTest::newRow("all done") << 100.0 << 100.0 << 10.0 << 0.0;
+    QTest::newRow("more done than listed") << 120.0 << 100.0 << 10.0 << 0.0;
+    QTest::newRow("nothing done yet") << 0.0 << 100.0 << 10.0 << -1.0;
+    QTest::newRow("no time passed") << 10.0 << 100.0 << 0.0 << -1.0;
+    QTest::newRow("sizes unknown") << 0.0 << 0.0 << 10.0 << -1.0;
+}
+
+void TestBatchArithmetic::secondsLeft()
+{
+    QFETCH(double, done);
+    QFETCH(double, total);
+    QFETCH(double, elapsed);
+    QFETCH(double, left);
+    const std::optional<double> estimate = TimeLeft::SecondsLeft(done, total, elapsed);
+    QCOMPARE(estimate.has_value(), left >= 0);
+    if (estimate)
+        QCOMPARE(*estimate, left);
+    if (!estimate)
+        QCOMPARE(TimeLeft::OverallTitle(estimate), u"Overall Progress"_s);
 }
 
 void TestBatchArithmetic::traceKeys_data()

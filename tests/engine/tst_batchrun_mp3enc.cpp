@@ -1,4 +1,5 @@
 // The batch run end to end with the real mp3enc: WAV files to MP3 and back, and bad input.
+#include "BatchRun.h"
 #include "ConvertPage.h"
 #include "EngineHarness.h"
 #include "RecordingDesktop.h"
@@ -6,6 +7,7 @@
 #include "Services.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +23,7 @@ private slots:
     void cleanup();
     void encodesAndDecodesInListOrder();
     void badInputGetsErrorEntriesAndTheRunGoesOn();
+    void keepSubFolders();
 
 private:
     QStringList doneEntries() const;
@@ -70,6 +73,7 @@ void TestBatchRunMp3enc::run()
     Scenario scenario(120000);
     scenario.rescue = [this] { m_page->CmdCancel_Click(); };
     m_page->CmdStart_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->run().isRunning(), 130000);
     QVERIFY2(!scenario.timedOut(), "the run did not end");
     QVERIFY(m_page->startButton()->isEnabled());
     QVERIFY(!m_page->runFlags().EncoderBusy);
@@ -143,6 +147,50 @@ void TestBatchRunMp3enc::badInputGetsErrorEntriesAndTheRunGoesOn()
     QVERIFY(QFile::exists(work.filePath(u"out/blocked.mp3/keep.txt"_s)));
     QCOMPARE(QDir(work.filePath(u"out"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              (QStringList{u"blocked.mp3"_s, u"good.mp3"_s}));
+}
+
+void TestBatchRunMp3enc::keepSubFolders()
+{
+    // Two albums with the same track names, searched from Music; one file added on its own; a folder
+    // that cannot be made because a file is in its place.
+    QDir work(m_work.path());
+    const QString music = work.filePath(u"Music"_s);
+    for (const QString &folder : {u"Music/Alpha"_s, u"Music/Beta/CD 2"_s, u"Music/Gamma"_s, u"Loose"_s, u"out"_s})
+        QVERIFY(work.mkpath(folder));
+    QFile inTheWay(work.filePath(u"out/Gamma"_s));
+    QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    const QStringList inputs{music + u"/Alpha/01 - Intro.wav"_s, music + u"/Beta/CD 2/01 - Intro.wav"_s,
+                             music + u"/Gamma/01 - Intro.wav"_s, work.filePath(u"Loose/02 - Solo.wav"_s),
+                             music + u"/Alpha/02 - Outro.wav"_s};
+    for (const QString &input : inputs)
+        QVERIFY(WriteSineWav(input, 1, 8000, 1));
+    m_host.files = inputs;
+    m_host.roots = {music, music, music, QString(), music};
+    m_host.keep = true;
+    m_host.simultaneous = 2;
+    m_host.outputDirectory = work.filePath(u"out"_s);
+    const QString out = work.filePath(u"out/"_s);
+
+    run();
+    QStringList done = doneEntries();
+    done.sort(); // two encoders: in the order they finish
+    QStringList converted{out + u"02 - Solo.mp3"_s, out + u"Alpha/01 - Intro.mp3"_s, out + u"Alpha/02 - Outro.mp3"_s,
+                          out + u"Beta/CD 2/01 - Intro.mp3"_s};
+    QCOMPARE(done, converted + QStringList{u"Error:"_s + inputs[2]});
+    for (const QString &entry : converted)
+        QVERIFY2(QFileInfo(entry).size() > 0, qPrintable(entry));
+    const auto failed = m_page->doneList()->findItems(u"Error:"_s + inputs[2], Qt::MatchExactly);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed[0]->toolTip(),
+             u"Could not create the folder "_s + out + u"Gamma: a file of that name is in the way."_s);
+
+    // Without "Keep sub-folders" everything goes straight into the output directory.
+    m_host.keep = false;
+    m_host.files = {inputs[1]};
+    m_host.overwrite = true;
+    run();
+    QCOMPARE(doneEntries(), QStringList{out + u"01 - Intro.mp3"_s});
 }
 
 QTEST_MAIN(TestBatchRunMp3enc)

@@ -1,4 +1,4 @@
-// Closing the window during a run ends the program at once; the encoder finishes its file on its own.
+// Closing the window during a run ends the program at once; the encoders finish their files on their own.
 #include "EngineHarness.h"
 #include "SettingsStore.h"
 
@@ -12,46 +12,68 @@ class TestCloseDuringRun : public QObject
     Q_OBJECT
 
 private slots:
-    void closingEndsTheProgramAndTheEncoderGoesOn();
+    void closingEndsTheProgramAndTheEncodersGoOn_data();
+    void closingEndsTheProgramAndTheEncodersGoOn();
 };
 
-void TestCloseDuringRun::closingEndsTheProgramAndTheEncoderGoesOn()
+void TestCloseDuringRun::closingEndsTheProgramAndTheEncodersGoOn_data()
 {
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("one encoder") << 1 << QStringList{u"lange Nacht"_s};
+    QTest::newRow("two encoders") << 2 << QStringList{u"lange Nacht"_s, u"kurzer Tag"_s};
+}
+
+void TestCloseDuringRun::closingEndsTheProgramAndTheEncodersGoOn()
+{
+    QFETCH(int, jobs);
+    QFETCH(QStringList, names);
     QTemporaryDir work;
     QTemporaryDir config;
-    const QString input = work.filePath(u"lange Nacht.wav"_s);
-    QVERIFY(WriteSineWav(input, 180));
+    QStringList arguments{QStringLiteral(CORVALEN_BIN_DIR), work.filePath(u"out"_s), QString::number(jobs)};
+    QStringList outputs;
+    for (const QString &name : names) {
+        QVERIFY(WriteSineWav(work.filePath(name + u".wav"_s), 180));
+        arguments.append(work.filePath(name + u".wav"_s));
+        outputs.append(name + u".mp3"_s);
+    }
     QDir(work.path()).mkdir(u"out"_s);
-    const QString output = work.filePath(u"out/lange Nacht.mp3"_s);
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(CLOSE_DRIVER), {QStringLiteral(CORVALEN_BIN_DIR), input, work.filePath(u"out"_s)});
+    program.start(QStringLiteral(CLOSE_DRIVER), arguments);
     QVERIFY(program.waitForFinished(60000));
     const QByteArray said = program.readAllStandardOutput();
 
-    // The close came during the wait for the encoder and ended the process there and then.
-    QCOMPARE(said, QByteArray("closing\n"));
+    // The close came while the encoders worked, and the event loop stopped there and then: the run
+    // showed nothing more.
+    QCOMPARE(said, QByteArray("closing\nevent loop over\n"));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY2(!QFile::exists(output), "the encoder should still be working");
+    for (const QString &output : outputs)
+        QVERIFY2(!QFile::exists(work.filePath(u"out/"_s + output)), "the encoders should still be working");
 
     // Nothing ran after the unload: the trail is gone and no checkpoint came back.
     const SettingsStore trace(u"Corvalen"_s, config.path());
     QVERIFY(!trace.contains(u"DEBUG"_s, u"Info001"_s));
 
-    // The encoder, left running, finishes its file.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(output), 120000);
-    QFile mp3(output);
-    QVERIFY(mp3.open(QIODevice::ReadOnly));
-    const QByteArray head = mp3.read(4);
-    QVERIFY2(mp3.size() > 100000, qPrintable(QString::number(mp3.size())));
-    QVERIFY(head.startsWith("ID3") ||
-            (head.size() == 4 && quint8(head[0]) == 0xFF && (quint8(head[1]) & 0xE0) == 0xE0));
-    QCOMPARE(QDir(work.filePath(u"out"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"lange Nacht.mp3"_s});
+    // The encoders, left running, finish their files.
+    for (const QString &output : outputs) {
+        const QString path = work.filePath(u"out/"_s + output);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 120000);
+        QFile mp3(path);
+        QVERIFY(mp3.open(QIODevice::ReadOnly));
+        const QByteArray head = mp3.read(4);
+        QVERIFY2(mp3.size() > 100000, qPrintable(QString::number(mp3.size())));
+        QVERIFY(head.startsWith("ID3") ||
+                (head.size() == 4 && quint8(head[0]) == 0xFF && (quint8(head[1]) & 0xE0) == 0xE0));
+    }
+    QStringList expected = outputs;
+    expected.sort();
+    QCOMPARE(QDir(work.filePath(u"out"_s)).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCloseDuringRun)

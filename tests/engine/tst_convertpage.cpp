@@ -1,10 +1,11 @@
 // The Convert page with a scripted encoder on the real channel: reports, outcomes, Cancel, the overwrite
 // question, a failed launch, the overall progress, the done list and the run trace.
+#include "BatchRun.h"
 #include "ConvertPage.h"
 #include "EngineHarness.h"
-#include "ProgressChannel.h"
 #include "ProgressShape.h"
 #include "RecordingDesktop.h"
+#include "RunTrace.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
 #include "SettingsStore.h"
@@ -32,6 +33,11 @@ private slots:
     void failureReportEndsTheFile();
     void deadEncoderIsAFailure_data();
     void deadEncoderIsAFailure();
+    void endNeedsExitStatusZero_data();
+    void endNeedsExitStatusZero();
+    void errorReasonKeepsOnlyAFewKilobytes();
+    void barStaysWithinFull();
+    void reportFloodLetsCancelThrough();
     void silentEncoderWaitsUntilCancel();
     void lateReportFromOlderEncoderIsIgnored();
     void secondCancel_data();
@@ -40,12 +46,17 @@ private slots:
     void failedLaunch();
     void overwriteQuestion_data();
     void overwriteQuestion();
+    void answerForAllHoldsForOneRun();
     void overallProgress_data();
     void overallProgress();
+    void timeLeftWhileTheRunGoes();
     void emptyList_data();
     void emptyList();
     void secondStartWhileBusyIsRefused();
+    void startBetweenAFailureAndTheRunsTurnIsRefused();
     void argumentsAndWorkingDirectory();
+    void relativeOutputDirectoryMeansTheWindowsFolder();
+    void inputWithoutExtensionStaysInItsFolder();
     void doneListDoubleClick();
     void traceOfOneFileRun();
     void traceOfEmptyRunAndUnload();
@@ -55,8 +66,10 @@ private:
     QStringList doneEntries() const;
     QString input(const QString &name) const { return m_inputs.filePath(name); }
     void listInputs(const QStringList &names);
-    // Runs Start with the scenario driving the test inside the run's wait.
+    // Runs Start with the scenario driving the test while the run goes on.
     void runWith(Scenario &scenario);
+    // Presses Start and waits until the run is over.
+    void runToEnd();
     QStringList traceValues() const;
 
     std::unique_ptr<QTemporaryDir> m_config;
@@ -115,8 +128,15 @@ void TestConvertPage::runWith(Scenario &scenario)
         m_page->CmdCancel_Click();
     };
     m_page->CmdStart_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->run().isRunning(), 40000);
     QVERIFY2(!scenario.timedOut(), "the run did not go as the scenario expected");
     QVERIFY(scenario.finished());
+}
+
+void TestConvertPage::runToEnd()
+{
+    m_page->CmdStart_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->run().isRunning(), 30000);
 }
 
 QStringList TestConvertPage::traceValues() const
@@ -163,11 +183,6 @@ void TestConvertPage::controls()
         QCOMPARE(bar->tag(), u"4800"_s);
         QCOMPARE(bar->widthTwips(), 15.0f);
     }
-    // The receivers of the reports are there, hidden, with their first texts.
-    QCOMPARE(label(u"MAPMSG"_s)->text(), u"-1"_s);
-    QCOMPARE(label(u"ERRMSG"_s)->text(), u"0"_s);
-    QVERIFY(!label(u"MAPMSG"_s)->isVisible() && !label(u"ERRMSG"_s)->isVisible());
-    QVERIFY(m_page->findChild<QWidget *>(u"MyMSG"_s));
 }
 
 void TestConvertPage::reportsMoveTheFileBar()
@@ -180,7 +195,6 @@ void TestConvertPage::reportsMoveTheFileBar()
                       QCOMPARE(m_page->fileBar()->widthTwips(), 2736.0f);
                       QVERIFY(m_page->runFlags().EncoderBusy);
                       QVERIFY(!m_page->startButton()->isEnabled());
-                      QCOMPARE(label(u"ERRMSG"_s)->text(), u"0"_s);
                       m_encoder->release(u"go"_s);
                   });
     runWith(scenario);
@@ -188,7 +202,6 @@ void TestConvertPage::reportsMoveTheFileBar()
     QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
     QCOMPARE(m_page->fileBar()->widthTwips(), 4800.0f);
     QCOMPARE(label(u"LblPrgBarOne"_s)->text(), u"100%"_s);
-    QCOMPARE(label(u"MAPMSG"_s)->text(), u"-1"_s);
     QVERIFY(!m_page->runFlags().EncoderBusy);
     QVERIFY(m_page->startButton()->isEnabled());
     QCOMPARE(m_host.pageButtonStates, (QList<bool>{false, true}));
@@ -239,6 +252,15 @@ void TestConvertPage::deadEncoderIsAFailure_data()
         << u"echo 'fifty percent' >&3\nsleep 0.1\nreport -1 0"_s << u"mp3enc stopped without saying why (status 1)."_s;
     QTest::newRow("closes its channel and lives on")
         << u"exec 3>&-\nwaitfor go"_s << u"mp3enc stopped without saying why (status 1)."_s;
+    QTest::newRow("a line of 100 kB without end")
+        << u"report 20 0\nhead -c 100000 /dev/zero | tr '\\0' 7 >&3\nwaitfor go"_s
+        << u"mp3enc stopped without saying why (status 1)."_s;
+    QTest::newRow("failure and end report in one write, exit 5")
+        << u"printf '40 5\\n-1 0\\n' >&3\nexit 5"_s << u"mp3enc stopped without saying why (status 5)."_s;
+    QTest::newRow("end report, exit status 3")
+        << u"report -1 0\nexit 3"_s << u"mp3enc ended with exit status 3 without saying why."_s;
+    QTest::newRow("exits while a child keeps its channel")
+        << u"waitfor go &\nreport 20 0\nexit 0"_s << u"mp3enc stopped without saying why (status 1)."_s;
 }
 
 void TestConvertPage::deadEncoderIsAFailure()
@@ -254,6 +276,79 @@ void TestConvertPage::deadEncoderIsAFailure()
     QCOMPARE(m_page->doneList()->item(0)->toolTip(), toolTip);
     QVERIFY(m_page->startButton()->isEnabled());
     m_encoder->release(u"go"_s);
+}
+
+void TestConvertPage::endNeedsExitStatusZero_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<bool>("converted");
+    // A child keeps the report descriptor open: the encoder's own exit ends the wait all the same.
+    QTest::newRow("end report, exit 0") << u"waitfor go &\nreport -1 0\nexit 0"_s << true;
+    QTest::newRow("end report, exit 1") << u"waitfor go &\nreport -1 0\nexit 1"_s << false;
+    QTest::newRow("end report, killed") << u"waitfor go &\nreport -1 0\nkill -KILL $$"_s << false;
+}
+
+void TestConvertPage::endNeedsExitStatusZero()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(bool, converted);
+    listInputs({u"a.wav"_s});
+    m_encoder->setBehaviour(behaviour);
+    Scenario scenario;
+    runWith(scenario);
+    QCOMPARE(doneEntries(), QStringList{converted ? input(u"a.mp3"_s) : u"Error:"_s + input(u"a.wav"_s)});
+    QVERIFY(!m_page->runFlags().EncoderBusy);
+    m_encoder->release(u"go"_s);
+}
+
+void TestConvertPage::errorReasonKeepsOnlyAFewKilobytes()
+{
+    // A 10 MB line on stderr: the tool tip keeps its start, a few kilobytes.
+    listInputs({u"a.wav"_s});
+    m_encoder->setBehaviour(u"{ printf 'mp3enc: '; head -c 10000000 /dev/zero | tr '\\0' x; echo; } >&2\n"
+                            "report 5 2\nexit 2\n"_s);
+    Scenario scenario;
+    runWith(scenario);
+    QCOMPARE(doneEntries(), QStringList{u"Error:"_s + input(u"a.wav"_s)});
+    const QString reason = m_page->doneList()->item(0)->toolTip();
+    QVERIFY(reason.startsWith(u"mp3enc: xxxx"_s));
+    QVERIFY2(reason.size() <= 4200, qPrintable(QString::number(reason.size())));
+}
+
+void TestConvertPage::barStaysWithinFull()
+{
+    listInputs({u"a.wav"_s});
+    m_encoder->setBehaviour(u"report 2147483647 0\nmark big\nwaitfor go\nreport -7 0\nmark small\nwaitfor go2\n"
+                            "report -1 0\n"_s);
+    Scenario scenario;
+    scenario
+        .when([&] { return m_encoder->marked(u"big"_s) && label(u"LblPrgBarOne"_s)->text() == u"100%"_s; },
+              [&] {
+                  QCOMPARE(m_page->fileBar()->widthTwips(), 4800.0f);
+                  m_encoder->release(u"go"_s);
+              })
+        .when([&] { return m_encoder->marked(u"small"_s) && label(u"LblPrgBarOne"_s)->text() == u"0%"_s; },
+              [&] {
+                  QCOMPARE(m_page->fileBar()->widthTwips(), 0.0f);
+                  m_encoder->release(u"go2"_s);
+              });
+    runWith(scenario);
+    QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
+}
+
+void TestConvertPage::reportFloodLetsCancelThrough()
+{
+    // An encoder that floods its channel: the window goes on, and Cancel, pressed as a person does, ends
+    // the run. The flood stops when the page goes and its channel closes.
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(u"yes '50 0' >&3\n"_s);
+    Scenario scenario;
+    scenario.when([&] { return label(u"LblPrgBarOne"_s)->text() == u"50%"_s; },
+                  [&] { QTest::mouseClick(m_page->cancelButton(), Qt::LeftButton); });
+    runWith(scenario);
+    QVERIFY(doneEntries().isEmpty());
+    QVERIFY(m_page->runFlags().EncoderBusy);
+    QCOMPARE(m_encoder->calls(), QStringList{u"a.wav"_s});
 }
 
 void TestConvertPage::silentEncoderWaitsUntilCancel()
@@ -286,23 +381,24 @@ void TestConvertPage::silentEncoderWaitsUntilCancel()
     QTRY_VERIFY(!m_page->runFlags().EncoderBusy);
     QCOMPARE(label(u"LblPrgBarOne"_s)->text(), u"100%"_s);
     m_encoder->setBehaviour(u"report -1 0\n"_s);
-    m_page->CmdStart_Click();
+    runToEnd();
     QCOMPARE(doneEntries(), (QStringList{input(u"a.mp3"_s), input(u"b.mp3"_s)}));
 }
 
 void TestConvertPage::lateReportFromOlderEncoderIsIgnored()
 {
+    // A child of a's encoder keeps its report descriptor and fails late, while b converts: only b's own
+    // reports end b's wait.
     listInputs({u"a.wav"_s, u"b.wav"_s});
     m_encoder->setBehaviour(u"case $name in\n"
-                            "a.wav) report -1 0; waitfor late; report -1 0; report 99 5; mark lateSent;;\n"
-                            "*) mark bStarted; waitfor go; report -1 0;;\nesac\n"_s);
+                            "a.wav) (trap '' PIPE; waitfor late; report -1 0; report 99 5; mark lateSent) &\n"
+                            "  report -1 0;;\n"
+                            "*) mark bStarted; waitfor go; report 50 0; report -1 0;;\nesac\n"_s);
     Scenario scenario;
     scenario.when([&] { return m_encoder->marked(u"bStarted"_s); }, [&] { m_encoder->release(u"late"_s); })
-        .when([&] { return m_encoder->marked(u"lateSent"_s) && m_page->progressChannel().openCount() == 1; },
+        .when([&] { return m_encoder->marked(u"lateSent"_s); },
               [&] {
-                  // Everything the older encoder said has been read: the wait for b goes on.
                   QVERIFY(m_page->runFlags().EncoderBusy);
-                  QCOMPARE(label(u"ERRMSG"_s)->text(), u"0"_s);
                   QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
                   m_encoder->release(u"go"_s);
               });
@@ -394,6 +490,12 @@ void TestConvertPage::overwriteQuestion_data()
     QTest::newRow("no") << QList<Platform::Answer>{Platform::Answer::No, Platform::Answer::Yes}
                         << QStringList{u"Skip:a.wav"_s, u"b.mp3"_s} << QStringList{u"b.wav"_s};
     QTest::newRow("cancel") << QList<Platform::Answer>{Platform::Answer::Cancel} << QStringList() << QStringList();
+    QTest::newRow("yes to all") << QList<Platform::Answer>{Platform::Answer::YesToAll}
+                                << QStringList{u"a.mp3"_s, u"b.mp3"_s} << QStringList{u"a.wav"_s, u"b.wav"_s};
+    QTest::newRow("no to all") << QList<Platform::Answer>{Platform::Answer::NoToAll}
+                               << QStringList{u"Skip:a.wav"_s, u"Skip:b.wav"_s} << QStringList();
+    QTest::newRow("no, then yes to all") << QList<Platform::Answer>{Platform::Answer::No, Platform::Answer::YesToAll}
+                                         << QStringList{u"Skip:a.wav"_s, u"b.mp3"_s} << QStringList{u"b.wav"_s};
 }
 
 void TestConvertPage::overwriteQuestion()
@@ -411,7 +513,7 @@ void TestConvertPage::overwriteQuestion()
     }
     for (const Platform::Answer answer : answers)
         m_dialogs.answers.enqueue(answer);
-    m_page->CmdStart_Click();
+    runToEnd();
 
     QStringList expected;
     for (const QString &entry : done)
@@ -422,7 +524,7 @@ void TestConvertPage::overwriteQuestion()
     QCOMPARE(m_dialogs.messages[0].text,
              u"output file("_s + out.filePath(u"a.mp3"_s) + u") already exists, \r\ndo you wish to overwrite it?"_s);
     QCOMPARE(m_dialogs.messages[0].title, QString()); // the application's title
-    QCOMPARE(m_dialogs.messages[0].style, Platform::Buttons::YesNoCancel | Platform::Icon::Question);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::Buttons::YesAllNoAllCancel | Platform::Icon::Question);
     QVERIFY(m_page->startButton()->isEnabled());
     QCOMPARE(traceValues().last(), u"CS_C:END$OK"_s);
     // A declined file keeps what it had.
@@ -434,9 +536,39 @@ void TestConvertPage::overwriteQuestion()
     // With "Overwrite files." ticked nobody is asked.
     m_dialogs.messages.clear();
     m_host.overwrite = true;
-    m_page->CmdStart_Click();
+    runToEnd();
     QVERIFY(m_dialogs.messages.isEmpty());
     QCOMPARE(doneEntries().size(), 2);
+}
+
+void TestConvertPage::answerForAllHoldsForOneRun()
+{
+    QTemporaryDir out;
+    m_host.outputDirectory = out.path();
+    listInputs({u"a.wav"_s, u"b.wav"_s, u"c.wav"_s});
+    for (const QString &name : {u"a.mp3"_s, u"b.mp3"_s, u"c.mp3"_s}) {
+        QFile existing(out.filePath(name));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+    }
+    // No to All: one question, every existing output skipped, nothing converted.
+    m_dialogs.answers.enqueue(Platform::Answer::NoToAll);
+    runToEnd();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(doneEntries(), (QStringList{u"Skip:"_s + input(u"a.wav"_s), u"Skip:"_s + input(u"b.wav"_s),
+                                         u"Skip:"_s + input(u"c.wav"_s)}));
+    QVERIFY(m_encoder->calls().isEmpty());
+    QVERIFY(!traceValues().contains(u"CS_C:DIR$9"_s));
+
+    // A fresh Start asks again, file by file; Yes to All then answers for the rest, in the trace as well.
+    m_dialogs.messages.clear();
+    m_dialogs.answers.enqueue(Platform::Answer::No);
+    m_dialogs.answers.enqueue(Platform::Answer::YesToAll);
+    runToEnd();
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QCOMPARE(doneEntries(),
+             (QStringList{u"Skip:"_s + input(u"a.wav"_s), out.filePath(u"b.mp3"_s), out.filePath(u"c.mp3"_s)}));
+    QCOMPARE(m_encoder->calls(), (QStringList{u"b.wav"_s, u"c.wav"_s}));
+    QCOMPARE(traceValues().count(u"CS_C:DIR$8"_s), 2);
 }
 
 void TestConvertPage::overallProgress_data()
@@ -477,6 +609,24 @@ void TestConvertPage::overallProgress()
     QCOMPARE(doneEntries().size(), files);
 }
 
+void TestConvertPage::timeLeftWhileTheRunGoes()
+{
+    // a ends at once, b waits: the title of the overall bar tells the time left from what a took, and
+    // is plain again when the run is over.
+    for (const QString &name : {u"a.wav"_s, u"b.wav"_s})
+        QVERIFY(WriteSineWav(input(name), 1, 8000, 1));
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(u"case $name in b.wav) mark bStarted; waitfor go;; esac\nreport -1 0\n"_s);
+    Scenario scenario;
+    scenario.when([&] { return label(u"Label4"_s)->text() != u"Overall Progress"_s; },
+                  [&] {
+                      QCOMPARE(label(u"Label4"_s)->text(), u"Overall Progress \u2013 less than a minute left"_s);
+                      m_encoder->release(u"go"_s);
+                  });
+    runWith(scenario);
+    QCOMPARE(label(u"Label4"_s)->text(), u"Overall Progress"_s);
+}
+
 void TestConvertPage::emptyList_data()
 {
     QTest::addColumn<Platform::Answer>("answer");
@@ -498,7 +648,7 @@ void TestConvertPage::emptyList()
             listInputs({u"a.wav"_s});
     };
     m_page->doneList()->addItem(u"from the last run"_s);
-    m_page->CmdStart_Click();
+    runToEnd();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].text, u"Select files now?"_s);
@@ -532,6 +682,32 @@ void TestConvertPage::secondStartWhileBusyIsRefused()
     QVERIFY(m_page->startButton()->isEnabled());
 }
 
+void TestConvertPage::startBetweenAFailureAndTheRunsTurnIsRefused()
+{
+    // A quick conversion handled right after a failure report, before the run has looked at it: the
+    // encoder is no longer busy, but the run is in progress, so the Start is refused and the failed
+    // file is still listed as failed.
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(u"case $name in\na.wav) report 30 7; exit 7;;\n*) report -1 0;;\nesac\n"_s);
+    bool started = false;
+    connect(
+        &m_page->run(), &BatchRun::fileProgressChanged, this,
+        [&](qint32 percent) {
+            if (percent != 30 || started)
+                return;
+            started = true;
+            QVERIFY(!m_page->runFlags().EncoderBusy);
+            QVERIFY(doneEntries().isEmpty());
+            m_page->CmdStart_Click();
+        },
+        Qt::QueuedConnection);
+    runToEnd();
+    QVERIFY(started);
+    QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"a.wav"_s), input(u"b.mp3"_s)}));
+    QCOMPARE(m_encoder->calls(), (QStringList{u"a.wav"_s, u"b.wav"_s}));
+    QCOMPARE(m_host.pageButtonStates, (QList<bool>{false, true}));
+}
+
 void TestConvertPage::argumentsAndWorkingDirectory()
 {
     QTemporaryDir out;
@@ -539,7 +715,7 @@ void TestConvertPage::argumentsAndWorkingDirectory()
     m_host.options = u" -b 128 --tt \"Süß & \"\"\" --tc \"\""_s;
     listInputs({u"-x \"q\" ü.wav"_s, u"song.mp3"_s, u"song.MP3"_s});
     m_encoder->setBehaviour(u"pwd > \"$dir/pwd\"\nreport -1 0\n"_s);
-    m_page->CmdStart_Click();
+    runToEnd();
 
     const QList<QStringList> calls = m_encoder->argumentLists();
     QCOMPARE(calls.size(), 3);
@@ -554,6 +730,45 @@ void TestConvertPage::argumentsAndWorkingDirectory()
     QVERIFY(pwd.open(QIODevice::ReadOnly));
     QCOMPARE(QDir(QString::fromUtf8(pwd.readAll().trimmed())).canonicalPath(),
              QDir(m_encoder->applicationDirectory()).canonicalPath());
+}
+
+void TestConvertPage::relativeOutputDirectoryMeansTheWindowsFolder()
+{
+    // "out" is the window's out, not the encoder's: the question, the encoder and the entry agree.
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir(u"out"_s));
+    QFile existing(work.filePath(u"out/a.mp3"_s));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    const QString out = QDir::currentPath() + u"/out/"_s;
+    m_host.outputDirectory = u"out"_s;
+    listInputs({u"a.wav"_s});
+    m_dialogs.answers.enqueue(Platform::Answer::Yes);
+    runToEnd();
+    QVERIFY(QDir::setCurrent(before));
+
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages[0].text.startsWith(u"output file("_s + out + u"a.mp3)"_s));
+    QCOMPARE(m_encoder->argumentLists().value(0).last(), out + u"a.mp3"_s);
+    QCOMPARE(doneEntries(), QStringList{out + u"a.mp3"_s});
+    QCOMPARE(traceValues().at(1), u"CS_C:fpod$"_s + out);
+}
+
+void TestConvertPage::inputWithoutExtensionStaysInItsFolder()
+{
+    // /…/my.music/song goes to /…/my.music/song.mp3; my.mp3 beside the folder is none of its business.
+    QVERIFY(QDir(m_inputs.path()).mkdir(u"my.music"_s));
+    QFile unrelated(input(u"my.mp3"_s));
+    QVERIFY(unrelated.open(QIODevice::WriteOnly));
+    unrelated.close();
+    m_host.overwrite = true;
+    listInputs({u"my.music/song"_s});
+    runToEnd();
+    QCOMPARE(m_encoder->argumentLists().value(0).last(), input(u"my.music/song.mp3"_s));
+    QCOMPARE(doneEntries(), QStringList{input(u"my.music/song.mp3"_s)});
+    QCOMPARE(m_host.optionRequests, QStringList{u"song"_s});
 }
 
 void TestConvertPage::doneListDoubleClick()
@@ -588,7 +803,7 @@ void TestConvertPage::doneListDoubleClick()
 void TestConvertPage::traceOfOneFileRun()
 {
     m_host.files = {input(u"a.wav"_s)};
-    m_page->CmdStart_Click();
+    runToEnd();
     const QString app = m_encoder->applicationDirectory() + u'/';
     const QString stem = input(u"a"_s);
     QCOMPARE(traceValues(), (QStringList{

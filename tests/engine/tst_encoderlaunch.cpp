@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -22,7 +23,7 @@ const char *const Recorder = R"SH(#!/bin/sh
 dir=$(dirname "$0")
 { pwd; printf '\0'; for a in "$@"; do printf '%s\0' "$a"; done; } > "$dir/record.tmp"
 mv "$dir/record.tmp" "$dir/record"
-if [ -e /proc/$$/fd/3 ] && [ "$REPORT" = yes ]; then echo "12 0" >&3; echo "mp3enc: first" >&2; echo "mp3enc: last words" >&2; echo "-1 0" >&3; fi
+if [ -e /proc/$$/fd/3 ] && [ "$REPORT" = yes ]; then echo "12 0" >&3; echo "mp3enc: first" >&2; echo "mp3enc: last words" >&2; echo "-1 0" >&3; exit 4; fi
 )SH";
 
 void writeExecutable(const QString &path, const QByteArray &content, bool executable = true)
@@ -49,8 +50,9 @@ private slots:
     void detachedLaunchKeepsBytesAndDirectory();
     void failures_data();
     void failures();
-    void reportPipeIsDescriptorThree();
+    void reportsErrorsAndExitStatusArrive();
     void encoderIsReapedAfterItsPipeCloses();
+    void floodIsReadInSlices();
 
 private:
     void readRecord(const QString &directory, QList<QByteArray> &arguments, QByteArray &workingDirectory);
@@ -83,8 +85,8 @@ void TestEncoderLaunch::argumentsArriveUnchanged()
     QFETCH(QStringList, arguments);
     QTemporaryDir app;
     writeExecutable(app.filePath(u"mp3enc"_s), Recorder);
-    ProgressChannel channel;
-    QCOMPARE(channel.launch(app.path(), arguments), Launch::Started);
+    const EncoderProcess process = LaunchEncoder(app.path(), arguments);
+    QCOMPARE(Launch::Code(process.result), Launch::Code(LaunchResult::Started));
 
     QByteArray workingDirectory;
     QList<QByteArray> received;
@@ -104,7 +106,8 @@ void TestEncoderLaunch::detachedLaunchKeepsBytesAndDirectory()
     writeExecutable(app.filePath(u"mp3enc"_s), Recorder);
     // Bytes that are no UTF-8 pass as they are.
     const QList<QByteArray> arguments{"-b", "192", "song \"1\".wav", QByteArray("caf\xe9\xff.mp3"), "-"};
-    QCOMPARE(LaunchEncoderDetached(app.path(), QFile::encodeName(caller.path()), arguments), Launch::Started);
+    QCOMPARE(Launch::Code(LaunchEncoderDetached(app.path(), QFile::encodeName(caller.path()), arguments)),
+             Launch::Code(LaunchResult::Started));
 
     QByteArray workingDirectory;
     QList<QByteArray> received;
@@ -117,11 +120,12 @@ void TestEncoderLaunch::failures_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<int>("result");
-    QTest::newRow("no encoder") << u"missing"_s << Launch::FileNotFound;
-    QTest::newRow("no application directory") << u"no directory"_s << Launch::PathNotFound;
-    QTest::newRow("not executable") << u"not executable"_s << Launch::AccessDenied;
-    QTest::newRow("not a program") << u"garbage"_s << Launch::BadFormat;
-    QTest::newRow("a folder") << u"folder"_s << Launch::AccessDenied;
+    // The numbers the trace and the "Exec Err:" message show.
+    QTest::newRow("no encoder") << u"missing"_s << 2;
+    QTest::newRow("no application directory") << u"no directory"_s << 3;
+    QTest::newRow("not executable") << u"not executable"_s << 5;
+    QTest::newRow("not a program") << u"garbage"_s << 11;
+    QTest::newRow("a folder") << u"folder"_s << 5;
 }
 
 void TestEncoderLaunch::failures()
@@ -140,27 +144,28 @@ void TestEncoderLaunch::failures()
     else if (setup == u"folder"_s)
         QVERIFY(QDir(app.path()).mkdir(u"mp3enc"_s));
 
-    ProgressChannel channel;
-    QCOMPARE(channel.launch(directory, {u"a.wav"_s}), result);
-    QCOMPARE(channel.openCount(), 0);
-    QCOMPARE(LaunchEncoderDetached(directory, QFile::encodeName(app.path()), {"a.wav"}), result);
-    QVERIFY(Launch::Failed(result));
+    const EncoderProcess process = LaunchEncoder(directory, {u"a.wav"_s});
+    QCOMPARE(Launch::Code(process.result), result);
+    QVERIFY(Launch::Failed(process.result));
+    QVERIFY(!process.reports && !process.errors && !process.exitWatch);
+    QCOMPARE(Launch::Code(LaunchEncoderDetached(directory, QFile::encodeName(app.path()), {"a.wav"})), result);
 }
 
-void TestEncoderLaunch::reportPipeIsDescriptorThree()
+void TestEncoderLaunch::reportsErrorsAndExitStatusArrive()
 {
     QTemporaryDir app;
     writeExecutable(app.filePath(u"mp3enc"_s), Recorder);
     qputenv("REPORT", "yes");
-    ProgressChannel channel;
-    QSignalSpy reports(&channel, &ProgressChannel::report);
-    QCOMPARE(channel.launch(app.path(), {u"a.wav"_s}), Launch::Started);
+    ProgressChannel channel(LaunchEncoder(app.path(), {u"a.wav"_s}));
     qunsetenv("REPORT");
-    QTRY_COMPARE(reports.size(), 2);
-    QCOMPARE(reports[0], (QVariantList{12, 0}));
-    QCOMPARE(reports[1], (QVariantList{-1, 0}));
-    QTRY_COMPARE(channel.openCount(), 0);
-    QCOMPARE(channel.lastErrorLine(), u"mp3enc: last words"_s);
+    QSignalSpy reports(&channel, &ProgressChannel::reported);
+    QSignalSpy ended(&channel, &ProgressChannel::ended);
+    QTRY_VERIFY(channel.isReleased());
+    QCOMPARE(reports.last(), (QVariantList{-1, 0}));
+    QCOMPARE(ended.size(), 1);
+    // An end report with exit status 4 is no conversion; the reason is the last line on stderr.
+    QVERIFY(!channel.converted());
+    QCOMPARE(channel.failureReason(), u"mp3enc: last words"_s);
 }
 
 void TestEncoderLaunch::encoderIsReapedAfterItsPipeCloses()
@@ -170,20 +175,61 @@ void TestEncoderLaunch::encoderIsReapedAfterItsPipeCloses()
     while (::waitpid(-1, nullptr, 0) > 0) {
         // earlier tests' encoders, started and left on purpose
     }
-    ProgressChannel channel;
-    QSignalSpy reports(&channel, &ProgressChannel::report);
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(channel.launch(app.path(), {u"a.wav"_s}), Launch::Started);
-    // The pipes close long before the encoders end: they are reaped later, by their ids.
-    QTRY_COMPARE(channel.openCount(), 0);
-    QCOMPARE(reports.size(), 1); // only the newest counts: its pipe closed without an end report
-    QCOMPARE(reports[0], (QVariantList{0, 1}));
-    QVERIFY(channel.reaper().pendingCount() > 0);
-    QTRY_COMPARE_WITH_TIMEOUT(channel.reaper().pendingCount(), 0, 10000);
+    std::vector<std::unique_ptr<ProgressChannel>> channels;
+    std::vector<std::unique_ptr<QSignalSpy>> reports;
+    for (int i = 0; i < 3; ++i) {
+        channels.push_back(std::make_unique<ProgressChannel>(LaunchEncoder(app.path(), {u"a.wav"_s})));
+        reports.push_back(std::make_unique<QSignalSpy>(channels.back().get(), &ProgressChannel::reported));
+    }
+    // The pipes close long before the encoders end: each file has failed at once, and each encoder is
+    // reaped later, by its id.
+    for (const auto &channel : channels)
+        QTRY_VERIFY(channel->hasEnded());
+    for (const auto &spy : reports)
+        QCOMPARE(*spy, (QList<QVariantList>{{0, 1}}));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::all_of(channels.begin(), channels.end(), [](const auto &c) { return c->isReleased(); }), 10000);
     // Nothing of ours is left to wait for: no zombie.
     errno = 0;
     QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1);
     QCOMPARE(errno, ECHILD);
+}
+
+namespace {
+
+qint64 residentKilobytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestEncoderLaunch::floodIsReadInSlices()
+{
+    // yes "50 0" on the channel: other events run between the slices, and memory stays flat.
+    QTemporaryDir app;
+    writeExecutable(app.filePath(u"mp3enc"_s), "#!/bin/sh\nexec yes '50 0' >&3\n");
+    const qint64 before = residentKilobytes();
+    ProgressChannel channel(LaunchEncoder(app.path(), {u"a.wav"_s}));
+    QSignalSpy reports(&channel, &ProgressChannel::reported);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(0);
+    QTRY_VERIFY_WITH_TIMEOUT(channel.reportBytesRead() > 32 * 1024 * 1024, 60000);
+    QVERIFY(ticks > 100);
+    QVERIFY(!reports.isEmpty());
+    QCOMPARE(reports.last(), (QVariantList{50, 0}));
+    QVERIFY(!channel.hasEnded());
+    const qint64 grown = residentKilobytes() - before;
+    QVERIFY2(grown < 16 * 1024, qPrintable(u"%1 kB more"_s.arg(grown)));
 }
 
 QTEST_GUILESS_MAIN(TestEncoderLaunch)
