@@ -4,7 +4,7 @@
 // includeSubDir, Jobs, KeepFolders and OutDir; a key whose field the input lacks is absent from the file.
 // What must hold: whatever the blocks, the loaded page holds a state it can hold (every list position within
 // its list, the minimum bitrate equal to the fixed one, the maximum neither "none" nor below the fixed
-// bitrate, check values 0 to 2 with high and low quality neither both ticked nor grayed, ID3 texts of one line) and
+// bitrate, check values 0 to 2 with high and low quality never both ticked, ID3 texts of one line) and
 // its option string splits into the words its options give; saving that state and loading it into a new
 // page gives the same state and the same option string.
 #include "AdvancedOptionsPanel.h"
@@ -127,10 +127,9 @@ void CheckHoldable(const Loaded &loaded)
     for (const int check : {o.ChkOptVarBit, o.ChkOptEnforce, o.ChkOptDisfilter, o.ChkOptCprt, o.ChkOptNonOrg,
                             o.ChkOptHigh, o.ChkOptFast, o.ChkGenopt0, o.ChkGenopt1})
         FUZZ_CHECK(IsCheckValue(check));
-    // Both clear stays both clear (the rules run only on a change); the rules never leave both ticked or
-    // either grayed.
+    // Both clear stays both clear, and a grayed box stays grayed when the other was ticked already (the rules
+    // run only on a change); but the rules never leave both ticked.
     FUZZ_CHECK(!(o.ChkOptHigh == CheckValue::Ticked && o.ChkOptFast == CheckValue::Ticked));
-    FUZZ_CHECK(o.ChkOptHigh != CheckValue::Grayed && o.ChkOptFast != CheckValue::Grayed);
     for (const QString *text : {&o.TxtOptID3Title, &o.TxtOptID3artist, &o.TxtOptID3album, &o.TxtOptID3year,
                                 &o.TxtOptID3comment, &o.TxtOptID3track})
         FUZZ_CHECK(IsOneLine(*text));
