@@ -62,7 +62,9 @@ inline Field Expand(QByteArray bytes)
         const QByteArray rest = stop < bytes.size() ? bytes.sliced(stop + 1) : QByteArray();
         bytes.truncate(mark);
         if (!unit.isEmpty()) {
-            const qsizetype fit = std::min(times, MaxFieldBytes / unit.size());
+            // what comes after the repeated part stays
+            const qsizetype room = std::max<qsizetype>(0, MaxFieldBytes - mark - rest.size());
+            const qsizetype fit = std::min(times, room / unit.size());
             bytes.reserve(mark + fit * unit.size() + rest.size());
             for (qsizetype i = 0; i < fit; ++i)
                 bytes += unit;
