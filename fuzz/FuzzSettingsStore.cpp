@@ -202,11 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString expected = unicode(value);
     WriteFile(file);
 
-    // The keys the file holds (the first and last hundred of a long file: each read looks through the whole
-    // file), the one to be written and the program's own.
+    // The keys the file holds (the first and last twenty of a long file: each read looks at the file on the
+    // disk and through all its lines), the one to be written and the program's own.
     QList<Key> keys = KeysOf(file);
-    if (keys.size() > 200)
-        keys = keys.first(100) + keys.last(100);
+    if (keys.size() > 40)
+        keys = keys.first(20) + keys.last(20);
     keys.append({section, key});
     for (const QString *own : {&SettingsKeys::NormalCboCfg, &SettingsKeys::NormalChkCfg, &SettingsKeys::NormalTxtCfg,
                                &SettingsKeys::AdditionOption, &SettingsKeys::OutDir, &SettingsKeys::IncludeSubDir})
