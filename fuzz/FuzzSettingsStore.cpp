@@ -200,6 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString value = fields.text(3);
     // What the store writes is the value's UTF-8; a lone surrogate has none and becomes "?".
     const QString expected = unicode(value);
+    const Key written{section, key};
     WriteFile(file);
 
     // The keys the file holds (the first and last twenty of a long file: each read looks at the file on the
@@ -207,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QList<Key> keys = KeysOf(file);
     if (keys.size() > 40)
         keys = keys.first(20) + keys.last(20);
-    keys.append({section, key});
+    keys.append(written);
     for (const QString *own : {&SettingsKeys::NormalCboCfg, &SettingsKeys::NormalChkCfg, &SettingsKeys::NormalTxtCfg,
                                &SettingsKeys::AdditionOption, &SettingsKeys::OutDir, &SettingsKeys::IncludeSubDir})
         keys.append({SettingsKeys::Section, *own});
@@ -222,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0; // no key line can have an empty key; nothing to write
     FUZZ_CHECK(store.write(section, key, value));
     const QByteArray after = ReadFile();
-    if (before.value({section, key}).present && before.value({section, key}).value == expected) {
+    if (before.value(written).present && before.value(written).value == expected) {
         FUZZ_CHECK(after == file); // the same value: nothing written
     } else {
         CheckOneLineChanged(file, after, HasSection(file, section));
@@ -233,13 +234,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(again.readError().isEmpty());
     for (const Key &k : std::as_const(keys)) {
         const Seen seen = Look(again, k);
-        if (k == Key{section, key})
+        if (k == written)
             FUZZ_CHECK(seen.present && seen.value == expected);
         else
             FUZZ_CHECK(seen == before.value(k));
     }
     // No value adds a key or a section.
-    const Key written{section, key};
     const QList<Key> keysBefore = KeysOf(file);
     const QSet<Key> known(keysBefore.cbegin(), keysBefore.cend());
     for (const Key &k : KeysOf(after))
