@@ -73,22 +73,18 @@ QString GetYear(QString strDate)
 {
     // Shorten one character at a time until a leading part reads as a date: "01-18-2004-10am" gives 2004.
     // No date is written in more than MaxDateLength characters (white space around it aside), so the
-    // conversion is tried only on a part that short: a pasted text of thousands of characters costs no more
-    // than one pass over it.
+    // conversion is tried only on a part that short. White space at the end of a part never changes the date
+    // it reads as, so each part is tried once, without the white space that follows it: a pasted text of
+    // thousands of characters, or of thousands of tabs after a word, costs no more than a short one.
     constexpr qsizetype MaxDateLength = 64;
     qsizetype lead = 0;
     while (lead < strDate.size() && strDate[lead].isSpace())
         ++lead;
-    qsizetype end = strDate.size(); // one past the last non-white character of the current part
-    while (!strDate.isEmpty()) {
-        end = std::min(end, strDate.size());
-        while (end > lead && strDate[end - 1].isSpace())
-            --end;
-        if (end > lead && end - lead <= MaxDateLength) {
-            if (const auto date = TextToDate(strDate))
-                return QString::number(date->year());
-        }
-        strDate.chop(1);
+    for (qsizetype end = std::min(strDate.size(), lead + MaxDateLength); end > lead; --end) {
+        if (strDate[end - 1].isSpace())
+            continue;
+        if (const auto date = TextToDate(strDate.first(end)))
+            return QString::number(date->year());
     }
     return {};
 }

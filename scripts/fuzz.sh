@@ -26,6 +26,8 @@ echo "fuzz build: $((SECONDS - started)) s" >&2
 # a small quarantine: inputs that allocate much (ten thousand arguments) then reuse memory instead of faulting in
 # fresh pages, which runs them about a tenth faster and with a third of the memory
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:quarantine_size_mb=8
+# the window program's targets reach system libraries (fontconfig through Qt) that keep memory to the end
+export LSAN_OPTIONS=suppressions=$here/fuzz/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 failed=0
 for exe in "$build"/fuzz/fuzz_*; do

@@ -119,6 +119,12 @@ void TestTagExtraction::getYear_data()
     QTest::newRow("a long text shortened to a bare year") << QString(5000, u'1') << u"1111"_s;
     QTest::newRow("blanks, a date, a long tail") << u"   12/31/1999"_s + QString(5000, u'x') << u"1999"_s;
     QTest::newRow("tabs only") << QString(5000, u'\t') << QString();
+    // Each shorter part used to be read with all the white space after it: hours for a megabyte of it.
+    QTest::newRow("a word and a megabyte of tabs") << u"ab"_s + QString(1 << 20, u'\t') << QString();
+    QTest::newRow("a year and a megabyte of blanks") << u"x 2004"_s + QString(1 << 20, u' ') << QString();
+    QTest::newRow("a date and a megabyte of mixed white space")
+        << u"12/31/1999"_s + QString(1 << 19, u' ') + QString(1 << 19, u'\u3000') << u"1999"_s;
+    QTest::newRow("a year before a next-line character") << u"2004\u0085"_s << u"2004"_s;
 }
 
 void TestTagExtraction::getYear()

@@ -1,0 +1,173 @@
+// The saved option blocks through the real loading of the Setting page and its rules, and back through "&Save".
+//
+// Fields (see FuzzInput.h): the values of NormalCboCfg, NormalChkCfg, NormalTxtCfg, AdditionOption,
+// includeSubDir, Jobs, KeepFolders and OutDir; a key whose field the input lacks is absent from the file.
+// What must hold: whatever the blocks, the loaded page holds a state it can hold (every list position within
+// its list, the minimum bitrate equal to the fixed one, the maximum neither "none" nor below the fixed
+// bitrate, check values 0 to 2 with high and low quality never both ticked, ID3 texts of one line) and
+// its option string splits into the words its options give; saving that state and loading it into a new
+// page gives the same state and the same option string.
+#include "AdvancedOptionsPanel.h"
+#include "BatchBookkeeping.h"
+#include "Dialogs.h"
+#include "FuzzCheck.h"
+#include "FuzzInput.h"
+#include "OptionRules.h"
+#include "OptionWords.h"
+#include "Services.h"
+#include "SettingPage.h"
+#include "SettingsSchema.h"
+#include "SettingsStore.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// "&Save" reports its outcome in a message box: the only dialog loading and saving show.
+class SaveDialogs final : public Platform::Dialogs
+{
+public:
+    QStringList messages;
+    Platform::Answer messageBox(QWidget *, const QString &text, Platform::MessageStyle, const QString &) override
+    {
+        messages.append(text);
+        return Platform::Answer::Ok;
+    }
+    QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
+    QString existingDirectory(QWidget *, const QString &) override { return {}; }
+};
+
+struct World
+{
+    QString folder;
+    SaveDialogs dialogs;
+    Platform::Services services;
+};
+
+World &TheWorld()
+{
+    static World *world = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz_saved_options";
+        static char *argv[] = {name, nullptr};
+        new QApplication(argc, argv); // for the life of the process, as in the program
+        auto *w = new World;
+        QByteArray pattern =
+            QDir(QStringLiteral("/dev/shm")).exists() ? "/dev/shm/corvalen-fuzz-XXXXXX" : "/tmp/corvalen-fuzz-XXXXXX";
+        FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
+        w->folder = QFile::decodeName(pattern);
+        w->services.dialogs = &w->dialogs;
+        w->services.configDirectory = w->folder;
+        std::atexit([] { QDir(TheWorld().folder).removeRecursively(); });
+        return w;
+    }();
+    return *world;
+}
+
+// What a loaded page holds: its options and the settings outside them.
+struct Loaded
+{
+    EncoderOptions options;
+    QString optionString;
+    QList<int> includeSubDir; // each state the page handed over
+    int jobs = -1;
+    bool keepFolders = false;
+    bool operator==(const Loaded &) const = default;
+};
+
+Loaded Load(std::unique_ptr<SettingPage> &page)
+{
+    World &world = TheWorld();
+    page = std::make_unique<SettingPage>(world.services);
+    SettingsStore store(SettingsKeys::Application, world.folder);
+    Loaded loaded;
+    page->loadSettings(store, [&loaded](int state) { loaded.includeSubDir.append(state); });
+    loaded.options = page->options();
+    loaded.optionString = page->getParams(QStringLiteral("sample"));
+    loaded.jobs = page->advancedOptions()->jobsList()->currentIndex();
+    loaded.keepFolders = page->keepFolders();
+    return loaded;
+}
+
+bool Within(int index, const QList<ListEntry> &list)
+{
+    return index >= 0 && index < list.size();
+}
+
+bool IsCheckValue(int value)
+{
+    return value >= CheckValue::Clear && value <= CheckValue::Grayed;
+}
+
+bool IsOneLine(const QString &text)
+{
+    return OneLine(text) == text;
+}
+
+void CheckHoldable(const Loaded &loaded)
+{
+    const EncoderOptions &o = loaded.options;
+    FUZZ_CHECK(Within(o.CboOptFixBit, BitrateList()));
+    FUZZ_CHECK(o.Combo1 == o.CboOptFixBit);
+    FUZZ_CHECK(Within(o.CboOptVBRq, VbrQualityList()));
+    FUZZ_CHECK(Within(o.CboOptMaxBit, MaximumBitrateList()));
+    FUZZ_CHECK(o.CboOptMaxBit != ListIndex::MaximumNone);
+    FUZZ_CHECK(!MaximumBelowFixed(o.CboOptFixBit, o.CboOptMaxBit));
+    FUZZ_CHECK(Within(o.CboOptMode, ModeList()));
+    FUZZ_CHECK(Within(o.CboOptGenre, GenreList()));
+    for (const int check : {o.ChkOptVarBit, o.ChkOptEnforce, o.ChkOptDisfilter, o.ChkOptCprt, o.ChkOptNonOrg,
+                            o.ChkOptHigh, o.ChkOptFast, o.ChkGenopt0, o.ChkGenopt1})
+        FUZZ_CHECK(IsCheckValue(check));
+    // Both clear stays both clear, and a grayed box stays grayed when the other was ticked already (the rules
+    // run only on a change); but the rules never leave both ticked.
+    FUZZ_CHECK(!(o.ChkOptHigh == CheckValue::Ticked && o.ChkOptFast == CheckValue::Ticked));
+    for (const QString *text : {&o.TxtOptID3Title, &o.TxtOptID3artist, &o.TxtOptID3album, &o.TxtOptID3year,
+                                &o.TxtOptID3comment, &o.TxtOptID3track})
+        FUZZ_CHECK(IsOneLine(*text));
+    FUZZ_CHECK(loaded.includeSubDir.size() == 1 && IsCheckValue(loaded.includeSubDir.front()));
+    FUZZ_CHECK(Within(loaded.jobs, JobsList()));
+    // The extraction is off at start-up: the option string holds the options alone.
+    FUZZ_CHECK(Batch::SplitOptionString(loaded.optionString) == Fuzz::ExpectedWords(o, TagTexts{}));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    World &world = TheWorld();
+    const Fuzz::Fields fields(data, size);
+    using namespace SettingsKeys;
+    const QString keys[] = {NormalCboCfg,  NormalChkCfg, NormalTxtCfg, AdditionOption,
+                            IncludeSubDir, Jobs,         KeepFolders,  OutDir};
+    QList<std::pair<QString, QString>> values;
+    for (qsizetype i = 0; i < qsizetype(std::size(keys)) && i < fields.count(); ++i)
+        values.append({keys[i], fields.text(i)});
+    SettingsStore store(Application, world.folder);
+    QFile::remove(store.filePath());
+    FUZZ_CHECK(values.isEmpty() || store.write(Section, values));
+
+    std::unique_ptr<SettingPage> first;
+    const Loaded loaded = Load(first);
+    CheckHoldable(loaded);
+
+    world.dialogs.messages.clear();
+    first->CmdSetDefault_Click();
+    FUZZ_CHECK(world.dialogs.messages == QStringList{QStringLiteral("Settings saved successfully.")});
+    std::unique_ptr<SettingPage> second;
+    const Loaded again = Load(second);
+    FUZZ_CHECK(again == loaded);
+
+    first.reset();
+    second.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}
