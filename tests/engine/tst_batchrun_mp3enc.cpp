@@ -2,6 +2,7 @@
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "EngineHarness.h"
+#include "ListTexts.h"
 #include "RecordingDesktop.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
@@ -62,10 +63,7 @@ void TestBatchRunMp3enc::cleanup()
 
 QStringList TestBatchRunMp3enc::doneEntries() const
 {
-    QStringList entries;
-    for (int i = 0; i < m_page->doneList()->count(); ++i)
-        entries.append(m_page->doneList()->item(i)->text());
-    return entries;
+    return ListTexts(m_page->doneList());
 }
 
 void TestBatchRunMp3enc::run()

@@ -3,6 +3,7 @@
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "EngineHarness.h"
+#include "ListTexts.h"
 #include "ProgressShape.h"
 #include "RecordingDesktop.h"
 #include "RunTrace.h"
@@ -108,10 +109,7 @@ void TestConvertPage::cleanup()
 
 QStringList TestConvertPage::doneEntries() const
 {
-    QStringList entries;
-    for (int i = 0; i < m_page->doneList()->count(); ++i)
-        entries.append(m_page->doneList()->item(i)->text());
-    return entries;
+    return ListTexts(m_page->doneList());
 }
 
 void TestConvertPage::listInputs(const QStringList &names)

@@ -5,6 +5,7 @@
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "EngineHarness.h"
+#include "ListTexts.h"
 #include "ProgressShape.h"
 #include "RecordingDesktop.h"
 #include "RunTrace.h"
@@ -83,10 +84,7 @@ void TestParallelRun::cleanup()
 
 QStringList TestParallelRun::doneEntries() const
 {
-    QStringList entries;
-    for (int i = 0; i < m_page->doneList()->count(); ++i)
-        entries.append(m_page->doneList()->item(i)->text());
-    return entries;
+    return ListTexts(m_page->doneList());
 }
 
 void TestParallelRun::listInputs(const QStringList &names)

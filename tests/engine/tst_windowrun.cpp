@@ -10,6 +10,7 @@
 #include "FilesPage.h"
 #include "FolderInput.h"
 #include "FrmVesk.h"
+#include "ListTexts.h"
 #include "RecordingDesktop.h"
 
 #include <QApplication>
@@ -124,11 +125,7 @@ void TestWindowRun::cleanup()
 
 QStringList TestWindowRun::doneEntries() const
 {
-    QStringList entries;
-    QListWidget *done = m_window->convertPage()->doneList();
-    for (int i = 0; i < done->count(); ++i)
-        entries.append(done->item(i)->text());
-    return entries;
+    return ListTexts(m_window->convertPage()->doneList());
 }
 
 void TestWindowRun::dropAndQuickConvertDuringAParallelRun_data()

@@ -6,6 +6,7 @@
 #include "FilesPage.h"
 #include "FolderFixture.h"
 #include "FolderInput.h"
+#include "ListTexts.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
 #include "SettingsStore.h"
@@ -234,10 +235,7 @@ void TestDirectorySearch::workListInTurn()
     m_lister.beforeListing = [&](Op op, const QString &) {
         if (op != Op::FileListing)
             return;
-        QStringList now;
-        for (int i = 0; i < dirs->count(); ++i)
-            now.append(dirs->item(i)->text());
-        seen.append(now);
+        seen.append(ListTexts(dirs));
     };
     m_page->setIncludeSubDir(1);
     addFolder(m_tree.path(u"A"_s));

@@ -7,6 +7,7 @@
 #include "FolderFixture.h"
 #include "FolderInput.h"
 #include "FrmVesk.h"
+#include "ListTexts.h"
 #include "RecordingDesktop.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
@@ -175,10 +176,7 @@ void TestDrops::cleanup()
 
 QStringList TestDrops::entries() const
 {
-    QStringList list;
-    for (int i = 0; i < files()->count(); ++i)
-        list.append(files()->item(i)->text());
-    return list;
+    return ListTexts(files());
 }
 
 void TestDrops::waitForDrops()

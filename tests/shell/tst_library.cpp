@@ -7,6 +7,7 @@
 #include "FilesPage.h"
 #include "FolderInput.h"
 #include "FrmVesk.h"
+#include "ListTexts.h"
 #include "RecordingDesktop.h"
 #include "ScriptedDialogs.h"
 #include "TestWav.h"
@@ -100,10 +101,7 @@ void TestLibrary::cleanup()
 
 QStringList TestLibrary::doneEntries() const
 {
-    QStringList entries;
-    QListWidget *done = m_window->convertPage()->doneList();
-    for (int i = 0; i < done->count(); ++i)
-        entries.append(done->item(i)->text());
+    QStringList entries = ListTexts(m_window->convertPage()->doneList());
     entries.sort(); // with several encoders the entries come in the order the files finish
     return entries;
 }
