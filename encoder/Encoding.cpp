@@ -11,6 +11,7 @@
 #include "SoundReader.h"
 #include "SourceTags.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ void encodeBlocks(SoundReader &reader, Mp3Encoder &encoder, OutputFile &output, 
     const int blockFrames = encoder.inputFramesFor(kBlockFrames);
     // Left uninitialised: a short file never touches most of these pages.
     const std::unique_ptr<Sample[]> block(new Sample[std::size_t(blockFrames) * std::size_t(reader.channels())]);
-    const std::size_t capacity = kOutputBuffer + encoder.worstCase(std::size_t(blockFrames));
+    // The loop writes once a megabyte is there, so the room after it is always there for the next call or the flush.
+    const std::size_t capacity =
+        kOutputBuffer + std::max(encoder.worstCase(std::size_t(blockFrames)), encoder.flushWorstCase());
     const std::unique_ptr<unsigned char[]> bytes(new unsigned char[capacity]);
     std::size_t used = 0;
     std::int64_t done = 0;

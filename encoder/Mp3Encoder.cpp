@@ -122,6 +122,14 @@ std::size_t Mp3Encoder::worstCase(std::size_t frames) const
     return std::size_t((out + kHeld) + (out + kHeld) / 4 + 7200);
 }
 
+std::size_t Mp3Encoder::flushWorstCase() const
+{
+    // The flush feeds silence until its padding is out; each piece is at least one input frame, and the
+    // resampler's filter reaches back over some sixteen of them. Measured: at most 17 input frames' worth at
+    // 1 Hz (136,000 output frames), two frames at the usual rates. Twice that is kept.
+    return worstCase(32);
+}
+
 std::vector<unsigned char> Mp3Encoder::id3v2Tag()
 {
     std::vector<unsigned char> tag(lame_get_id3v2_tag(m_lame.get(), nullptr, 0));

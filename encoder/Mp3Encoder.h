@@ -24,6 +24,9 @@ public:
     // The most bytes one call can give for `frames` input frames (libmp3lame's bound, 1.25 bytes per output
     // frame and 7200, with the frames it may still hold from the call before).
     std::size_t worstCase(std::size_t frames) const;
+    // The most bytes the flush can give. Not libmp3lame's 7200 for input resampled from a very low rate: there
+    // the flush's padding covers the resampler's tail, and each input frame is worth up to 8000 output frames.
+    std::size_t flushWorstCase() const;
 
     std::vector<unsigned char> id3v2Tag();
     std::size_t encode(const short *interleaved, int frames, unsigned char *out, std::size_t capacity);

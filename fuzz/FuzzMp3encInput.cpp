@@ -82,7 +82,9 @@ template<typename Sample> void encodeSome(SoundReader &reader, Mp3Encoder &encod
         FUZZ_CHECK(bytes <= capacity);
     }
     FUZZ_CHECK(reader.frames() < 0 || total <= reader.frames());
-    FUZZ_CHECK(encoder.flush(out.data(), out.size()) <= capacity);
+    // the flush gets the room the encoder asks for, as in mp3enc
+    out.resize(std::max(capacity, encoder.flushWorstCase()));
+    FUZZ_CHECK(encoder.flush(out.data(), out.size()) <= out.size());
     encoder.id3v1Tag();
     encoder.headerFrame();
 }
