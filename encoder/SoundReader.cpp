@@ -118,6 +118,36 @@ std::string causeText(const char *text)
     return cause;
 }
 
+// A LIST chunk whose entries do not fit in it. libsndfile 1.2 reads an entry size of 2 GB or more as a step
+// backwards and walks the same bytes forever, so such a file must never reach its LIST parser.
+bool hasUnsoundList(const InputFile &file, const RiffChunks &chunks)
+{
+    if (chunks.container != RiffChunks::Container::Riff && chunks.container != RiffChunks::Container::Rf64)
+        return false;
+    constexpr int kMostEntries = 65536;
+    for (const auto &chunk : chunks.chunks) {
+        if (!chunk.is("LIST"))
+            continue;
+        if (!chunk.complete || chunk.size < 4)
+            return true;
+        std::uint64_t at = 4; // after the list's type
+        for (int entry = 0; at < chunk.size; ++entry) {
+            if (entry == kMostEntries || chunk.size - at < 8)
+                return true;
+            const auto header = readAt(file.descriptor(), chunk.offset + at, 8);
+            if (!header || header->size() != 8)
+                return true;
+            std::uint32_t size = 0;
+            for (int i = 7; i >= 4; --i)
+                size = size << 8 | static_cast<unsigned char>((*header)[std::size_t(i)]);
+            if (size > chunk.size - at - 8)
+                return true;
+            at += 8 + std::uint64_t(size) + (size & 1);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // The input as libsndfile sees it when a tag chunk keeps it from reading the audio: every tag chunk reads as
@@ -164,7 +194,14 @@ struct SoundReader::MaskedInput
 
 SoundReader::SoundReader(const InputFile &file, const RiffChunks &chunks) : m_file(file)
 {
-    m_sound = openSoundFile(file.descriptor(), SFM_READ, &m_info);
+    if (hasUnsoundList(file, chunks)) {
+        openWithoutTagChunks(chunks);
+        if (!m_sound)
+            throw Failure(Status::InputUnreadable, aboutFile(file.path(), "not audio that can be read (" +
+                                                                              causeText(sf_strerror(nullptr)) + ")"));
+    } else {
+        m_sound = openSoundFile(file.descriptor(), SFM_READ, &m_info);
+    }
     if (!m_sound) {
         const std::string cause = causeText(sf_strerror(nullptr));
         openWithoutTagChunks(chunks);

@@ -195,6 +195,11 @@ void TestMp3encTags::brokenTagsAreSkipped_data()
     const QByteArray labels = "adtl" + QByteArray("labl") + le32(0x7FFFFFFF) + "x";
     QTest::newRow("list that libsndfile cannot read")
         << wavFile(chunk("LIST", labels), infoList({{"INAM", "Title"}})) << u"Title"_s << QString() << QByteArrayList{};
+    // libsndfile reads an entry of 2 GB or more as a step backwards and walks the same bytes forever
+    const QByteArray backwards = "INFO" + chunk("INAM", "Title") + "ICxy" + le32(0xFFFFFFF7) + "x";
+    QTest::newRow("entry size that libsndfile walks back over")
+        << wavFile(chunk("LIST", backwards), {}) << u"Title"_s << QString()
+        << QByteArrayList{R"(tags: INFO entry "ICxy" runs past its chunk; skipped)"};
     QTest::newRow("oversized title") << wavFile({}, infoList({{"INAM", QByteArray(70000, 'x')}, {"IART", "Artist"}}))
                                      << QString() << u"Artist"_s
                                      << QByteArrayList{"tags: title of 70000 bytes is longer than 65536; skipped"};
