@@ -33,7 +33,9 @@ function(corvalen_add_fuzz_target name)
     else()
         add_executable(${target} ${ARG_SOURCES} ${CORVALEN_FUZZ_DIR}/ReplayMain.cpp)
         add_test(NAME ${target} COMMAND ${target} ${CORVALEN_FUZZ_DIR}/corpus/${name})
-        set_tests_properties(${target} PROPERTIES TIMEOUT 300 ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8")
+        # In the sanitizer build the replays leave fontconfig's cache to LeakSanitizer, as scripts/fuzz.sh does.
+        set_tests_properties(${target} PROPERTIES TIMEOUT 300 ENVIRONMENT
+            "LANG=C.UTF-8;LC_ALL=C.UTF-8;LSAN_OPTIONS=suppressions=${CORVALEN_FUZZ_DIR}/lsan-suppressions.txt:print_suppressions=0")
     endif()
     target_include_directories(${target} PRIVATE ${CORVALEN_FUZZ_DIR})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
