@@ -1,9 +1,11 @@
 #include "BatchBookkeeping.h"
 
+#include "AudioFiles.h"
 #include "Conversions.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -12,7 +14,7 @@ namespace Batch {
 
 bool IsMp3Input(const QString &input)
 {
-    return input.endsWith(QStringLiteral(".mp3"), Qt::CaseSensitive);
+    return AudioFiles::IsMp3(input);
 }
 
 QString OptionPart(const QString &input, const QString &optionString)
@@ -119,29 +121,45 @@ QString KeptFolderOf(const QString &input, const QString &root, QChar separator)
     return kept;
 }
 
-QString MakeFolders(const QString &path)
+QString MakeFolders(const QString &outputDirectory, const QString &subFolder)
 {
-    // Step by step from the top, so that the answer names the very folder that could not be made.
-    const QStringList steps = path.split(u'/');
-    QString folder;
-    for (qsizetype k = 0; k < steps.size(); ++k) {
-        if (k > 0)
-            folder += u'/';
-        folder += steps[k];
-        if (steps[k].isEmpty())
-            continue;
+    struct stat st
+    {};
+    if (::stat(QFile::encodeName(outputDirectory).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    // Step by step from the output directory down, so that the answer names the very folder that could not be made.
+    QString folder = FileSystem::WithTrailingSeparator(outputDirectory, u'/');
+    for (const QString &step : subFolder.split(u'/', Qt::SkipEmptyParts)) {
+        folder += step;
         const QByteArray name = QFile::encodeName(folder);
-        struct stat st
-        {};
         if (::stat(name.constData(), &st) == 0) {
-            if (S_ISDIR(st.st_mode))
-                continue;
-            return QStringLiteral("Could not create the folder %1: a file of that name is in the way.").arg(folder);
-        }
-        if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
+            if (!S_ISDIR(st.st_mode))
+                return QStringLiteral("Could not create the folder %1: a file of that name is in the way.").arg(folder);
+        } else if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) {
             return QStringLiteral("Could not create the folder %1: %2.").arg(folder, qt_error_string(errno));
+        }
+        folder += u'/';
     }
     return {};
+}
+
+QString ComparablePathOf(const QString &path)
+{
+    const QString absolute = AbsolutePathOf(path);
+    QString head = absolute;
+    QString tail;
+    while (!head.isEmpty()) {
+        const QString canonical = QFileInfo(head).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return tail.isEmpty() ? canonical : FileSystem::WithTrailingSeparator(canonical, u'/') + tail;
+        const qsizetype slash = head.lastIndexOf(u'/');
+        if (slash < 0 || head == u"/")
+            break;
+        const QString name = head.mid(slash + 1);
+        tail = tail.isEmpty() ? name : name + u'/' + tail;
+        head = slash == 0 ? QStringLiteral("/") : head.left(slash);
+    }
+    return absolute;
 }
 
 QString OverallPercentText(qint32 i, qint32 last)
@@ -180,10 +198,27 @@ QString OverwriteQuestion(const QString &output)
            QStringLiteral(") already exists, \r\ndo you wish to overwrite it?");
 }
 
-QString LaunchFailureText(int result, const QString &switchText)
+QString LaunchFailureText(int result, const QString &switchText, const QString &program)
 {
     return QStringLiteral("Return Error Number:") + QString::number(result) + QStringLiteral("\r\nValues:") +
-           switchText;
+           switchText + QStringLiteral("\r\nProgram:") + program;
+}
+
+QString NotStartedReason(int result, const QString &program)
+{
+    return QStringLiteral("Not converted: %1 could not be started (error %2).").arg(program).arg(result);
+}
+
+bool IsRegularFile(const QString &path)
+{
+    struct stat st
+    {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString MissingOutputReason(const QString &output)
+{
+    return QStringLiteral("mp3enc reported success, but %1 is not there.").arg(output);
 }
 
 qint32 WholeNumberOf(const QString &tag)

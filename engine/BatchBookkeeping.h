@@ -9,7 +9,7 @@
 // texts of the labels and the messages. No widgets, no processes.
 namespace Batch {
 
-// An input is decoded when its last four characters are exactly ".mp3" (letter case counts).
+// An input is decoded when its name ends in ".mp3" in any letter case: a "Song.MP3" is decoded to "Song.wav".
 bool IsMp3Input(const QString &input);
 // " --decode " for an MP3 input, otherwise the option string of the Setting page.
 QString OptionPart(const QString &input, const QString &optionString);
@@ -53,9 +53,15 @@ OutputPath OutputPathOf(const QString &input, const QString &outputDirectory,
 // trailing separator; empty when there is no root, the input lies directly in it or not below it, or the
 // way holds a "." or ".." step that could lead out of the output directory.
 QString KeptFolderOf(const QString &input, const QString &root, QChar separator = FileSystem::NativeSeparator);
-// Creates a folder and the folders above it that are missing. Empty when it is there afterwards,
-// otherwise why not, naming the folder that could not be made.
-QString MakeFolders(const QString &path);
+// Creates the folders of subFolder that are missing below outputDirectory, never outputDirectory itself or
+// anything above it: an output directory that has gone (deleted, a drive unmounted) is not made again
+// somewhere else, and the encoder then fails with its own reason. Empty when the folders are there
+// afterwards or the output directory is gone, otherwise why not, naming the folder that could not be made.
+QString MakeFolders(const QString &outputDirectory, const QString &subFolder);
+
+// The path as the file system resolves it, for telling whether two outputs are one file: made absolute,
+// with the links of its longest existing part resolved; the part that does not exist yet stays as it is.
+QString ComparablePathOf(const QString &path);
 
 // The overall label for file i of 0..last: "00%" to "100%", at least two digits, halves away from zero;
 // "100%" when last is 0 or less.
@@ -70,7 +76,14 @@ QString ErrorEntry(const QString &input);
 bool IsOpenableDoneEntry(const QString &entry);
 
 QString OverwriteQuestion(const QString &output);
-QString LaunchFailureText(int result, const QString &switchText);
+// The "Exec Err:" text: the result, the switch text and the encoder program that could not be started.
+QString LaunchFailureText(int result, const QString &switchText, const QString &program);
+// The tool tip of a file that was not started because the encoder could not be.
+QString NotStartedReason(int result, const QString &program);
+// True when path is a regular file (links followed).
+bool IsRegularFile(const QString &path);
+// The tool tip of a file whose encoder reported success but left no output.
+QString MissingOutputReason(const QString &output);
 
 // A bar's full width from its tag, a progress value from its text: read as a number, rounded to a whole number.
 qint32 WholeNumberOf(const QString &tag);

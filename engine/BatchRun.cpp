@@ -11,7 +11,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <numeric>
 
 struct BatchRun::Job
 {
@@ -27,10 +26,11 @@ struct BatchRun::Job
     qint32 index = 0;
     QString input;
     QString output;
+    QString sameFile;    // the output as the file system resolves it
     qint32 progress = 0; // what the per-file bar shows for this file, 0 to 100
     bool ended = false;  // the file's outcome is known
     bool converted = false;
-    QString reason;
+    QString reason;                             // why it failed, or a note of the encoder's on a converted file
     QList<QMetaObject::Connection> connections; // to its channel, which may outlive it
 };
 
@@ -40,6 +40,9 @@ BatchRun::BatchRun(const Platform::Services &services, BatchHost &host, QObject 
 {
     m_estimateTimer.setInterval(EstimateIntervalMs);
     connect(&m_estimateTimer, &QTimer::timeout, this, &BatchRun::estimateTimeLeft);
+    m_sizing.setSingleShot(true);
+    m_sizing.setInterval(0);
+    connect(&m_sizing, &QTimer::timeout, this, &BatchRun::sizeSomeFiles);
 }
 
 BatchRun::~BatchRun() = default;
@@ -47,7 +50,12 @@ BatchRun::~BatchRun() = default;
 Platform::Answer BatchRun::ask(const QString &text, Platform::MessageStyle style, const QString &title)
 {
     ++m_questionsOpen;
+    QElapsedTimer thinking;
+    thinking.start();
     const Platform::Answer answer = m_services.dialogs->messageBox(m_dialogParent, text, style, title);
+    // Nested questions are timed once, by the outer one.
+    if (m_questionsOpen == 1 && m_running)
+        m_questionMs += thinking.elapsed();
     --m_questionsOpen;
     // A turn that came while the question was open runs now, on the next pass of the event loop.
     if (m_questionsOpen == 0 && m_turnWanted && !m_inTurn)
@@ -79,6 +87,7 @@ void BatchRun::start()
         return;
 
     m_clock.start();
+    m_questionMs = 0;
     setRunning(true);
     m_flags.CancelRequested = false;
     m_flags.AbortRequested = false;
@@ -86,16 +95,20 @@ void BatchRun::start()
     m_outputDirectory = outputDirectory;
     m_inputs.clear();
     m_roots.clear();
-    m_sizes.clear();
     m_keepFolders = !m_outputDirectory.isEmpty() && m_host.keepFolders();
     for (int i = 0; i < m_host.fileCount(); ++i) {
         m_inputs.append(m_host.fileAt(i));
         m_roots.append(m_keepFolders ? m_host.fileRootAt(i) : QString());
-        m_sizes.append(std::max<qint64>(0, QFileInfo(m_inputs.last()).size()));
     }
-    m_totalBytes = std::accumulate(m_sizes.begin(), m_sizes.end(), qint64(0));
-    m_convertedBytes = 0;
+    m_costs.assign(size_t(m_inputs.size()), Cost());
+    m_nextToSize = 0;
+    m_sized = 0;
+    m_totalWeight = 0;
+    m_convertedWeight = 0;
     m_anyFileEnded = false;
+    m_captionInput.clear();
+    m_heldBack.clear();
+    m_sizing.start();
     m_last = qint32(m_inputs.size()) - 1;
     m_trace.checkpoint(Checkpoint::LastIndex(m_last));
     m_next = 0;
@@ -158,21 +171,66 @@ void BatchRun::setRunning(bool running)
         m_estimateTimer.start();
     } else {
         m_estimateTimer.stop();
+        m_sizing.stop();
         showOverallTitle(TimeLeft::OverallTitle(std::nullopt));
     }
 }
 
 void BatchRun::estimateTimeLeft()
 {
-    // The first estimate waits for a file to end, or for three seconds of work to judge by.
-    if (!m_anyFileEnded && m_clock.elapsed() < FirstEstimateMs)
+    // The first estimate waits for a file to end, or for three seconds of work to judge by, and for the sizes.
+    if (!m_anyFileEnded && conversionSeconds() * 1000 < FirstEstimateMs)
         return;
-    double done = double(m_convertedBytes);
-    for (const std::unique_ptr<Job> &job : m_jobs)
-        done += double(m_sizes.value(job->index)) * job->progress / 100.0;
-    const auto left = TimeLeft::SecondsLeft(done, double(m_totalBytes), double(m_clock.elapsed()) / 1000.0);
+    if (m_sized < int(m_costs.size()))
+        return;
+    double done = double(m_convertedWeight);
+    for (const std::unique_ptr<Job> &job : m_jobs) {
+        if (!job->ended)
+            done += double(m_costs[size_t(job->index)].weight) * job->progress / 100.0;
+    }
+    const auto left = TimeLeft::SecondsLeft(done, double(m_totalWeight), conversionSeconds());
     if (left)
         showOverallTitle(TimeLeft::OverallTitle(left));
+}
+
+double BatchRun::conversionSeconds() const
+{
+    return double(m_clock.elapsed() - m_questionMs) / 1000.0;
+}
+
+void BatchRun::sizeSomeFiles()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (m_nextToSize < qint32(m_costs.size())) {
+        weightOf(m_nextToSize++);
+        if (slice.elapsed() >= SizingSliceMs)
+            break;
+    }
+    if (m_running && m_nextToSize < qint32(m_costs.size()))
+        m_sizing.start();
+}
+
+qint64 BatchRun::weightOf(qint32 i)
+{
+    Cost &cost = m_costs[size_t(i)];
+    if (cost.weight < 0) {
+        cost.weight = std::max<qint64>(1, QFileInfo(m_inputs.at(i)).size());
+        ++m_sized;
+        if (cost.counted)
+            m_totalWeight += cost.weight;
+    }
+    return cost.weight;
+}
+
+void BatchRun::leaveOutOfEstimate(qint32 i)
+{
+    Cost &cost = m_costs[size_t(i)];
+    if (!cost.counted)
+        return;
+    cost.counted = false;
+    if (cost.weight >= 0)
+        m_totalWeight -= cost.weight;
 }
 
 void BatchRun::showOverallTitle(const QString &title)
@@ -226,17 +284,66 @@ void BatchRun::advance()
         return;
     }
     recordEndedFiles();
-    while (!m_stopLaunching && m_next <= m_last && filesInFlight() < m_simultaneous) {
+    while (!m_stopLaunching && filesInFlight() < m_simultaneous) {
         if (m_flags.CancelRequested) {
             m_turnWanted = true; // seen right after this file
             return;
         }
-        launchFile(m_next++);
+        const std::optional<Planned> planned = nextLaunchable();
+        if (!planned)
+            break;
+        launchFile(*planned);
         if (m_abandoned || !m_running)
             return;
     }
-    if (filesInFlight() == 0 && (m_stopLaunching || m_next > m_last))
+    if (filesInFlight() == 0 && (m_stopLaunching || (m_next > m_last && m_heldBack.isEmpty())))
         finishRun();
+}
+
+BatchRun::Planned BatchRun::plan(qint32 i) const
+{
+    Planned planned;
+    planned.index = i;
+    const QString input = m_inputs.at(i);
+    // Keep sub-folders: a file found by a folder search goes to the same place below the output directory.
+    planned.subFolder = m_keepFolders ? Batch::KeptFolderOf(input, m_roots.value(i)) : QString();
+    planned.output = Batch::OutputPathOf(input, m_outputDirectory + planned.subFolder);
+    planned.sameFile = Batch::ComparablePathOf(planned.output.path);
+    return planned;
+}
+
+bool BatchRun::outputInFlight(const QString &sameFile) const
+{
+    return std::any_of(m_jobs.begin(), m_jobs.end(), [&sameFile](const std::unique_ptr<Job> &job) {
+        return !job->ended && job->sameFile == sameFile;
+    });
+}
+
+std::optional<BatchRun::Planned> BatchRun::nextLaunchable()
+{
+    // Two files of one batch with one output (A/x.wav and B/x.wav into one folder, a.wav beside a.WAV, a file
+    // listed twice) never convert at once: the later one waits until the other has ended, then meets the
+    // usual question about an existing output. Other files go on meanwhile.
+    for (qsizetype k = 0; k < m_heldBack.size(); ++k) {
+        if (!outputInFlight(m_heldBack[k].sameFile))
+            return m_heldBack.takeAt(k);
+    }
+    while (m_next <= m_last) {
+        Planned planned = plan(m_next++);
+        if (!outputInFlight(planned.sameFile))
+            return planned;
+        m_heldBack.append(std::move(planned));
+    }
+    return std::nullopt;
+}
+
+void BatchRun::stopLaunching()
+{
+    m_stopLaunching = true;
+    for (const Planned &held : std::as_const(m_heldBack))
+        leaveOutOfEstimate(held.index);
+    for (qint32 i = m_next; i <= m_last; ++i)
+        leaveOutOfEstimate(i);
 }
 
 void BatchRun::obeyCancel()
@@ -244,6 +351,7 @@ void BatchRun::obeyCancel()
     for (const std::unique_ptr<Job> &job : m_jobs)
         m_trace.checkpoint(Checkpoint::WaitOver(true, m_flags.AbortRequested, !job->ended));
     m_flags.CancelRequested = false;
+    stopLaunching();
     // The files in flight get no entry; their encoders go on, and their reports still move the bar.
     m_ended.clear();
     for (std::unique_ptr<Job> &job : m_jobs) {
@@ -263,10 +371,13 @@ void BatchRun::recordEndedFiles()
         const bool converted = job->converted;
         const QString entry = converted ? job->output : Batch::ErrorEntry(job->input);
         const QString reason = job->reason;
-        m_convertedBytes += m_sizes.value(job->index);
+        if (converted)
+            m_convertedWeight += weightOf(job->index);
+        else
+            leaveOutOfEstimate(job->index);
         m_anyFileEnded = true;
         std::erase_if(m_jobs, [job](const std::unique_ptr<Job> &j) { return j.get() == job; });
-        fileFinished(entry, converted ? QString() : reason);
+        fileFinished(entry, reason);
         showRunningCaption();
     }
 }
@@ -302,17 +413,22 @@ void BatchRun::showRunningCaption()
     // The caption names the file started last among those still converting; with none left it stays.
     const auto last =
         std::find_if(m_jobs.rbegin(), m_jobs.rend(), [](const std::unique_ptr<Job> &job) { return !job->ended; });
-    if (last != m_jobs.rend())
-        emit fileCaptionChanged(Batch::EncodingCaption((*last)->input, runningEncoders() - 1));
+    if (last != m_jobs.rend()) {
+        m_captionInput = (*last)->input;
+        emit fileCaptionChanged(Batch::EncodingCaption(m_captionInput, runningEncoders() - 1));
+    }
 }
 
-void BatchRun::launchFile(qint32 i)
+void BatchRun::launchFile(const Planned &planned)
 {
+    const qint32 i = planned.index;
+    const Batch::OutputPath &output = planned.output;
     showOverallProgress(i);
 
     const QString input = m_inputs.at(i);
     m_trace.checkpoint(Checkpoint::CurrentFile(input));
     m_trace.checkpoint(Checkpoint::Encoding());
+    m_captionInput = input;
     const QString caption = Batch::EncodingCaption(input, runningEncoders());
     emit fileCaptionChanged(caption);
     m_trace.checkpoint(Checkpoint::CaptionToolTip(caption));
@@ -325,9 +441,6 @@ void BatchRun::launchFile(qint32 i)
     m_trace.checkpoint(Checkpoint::SwitchText(switchText));
 
     m_trace.checkpoint(Checkpoint::OutputPathComing());
-    // Keep sub-folders: a file found by a folder search goes to the same place below the output directory.
-    const QString subFolder = m_keepFolders ? Batch::KeptFolderOf(input, m_roots.value(i)) : QString();
-    const Batch::OutputPath output = Batch::OutputPathOf(input, m_outputDirectory + subFolder);
     if (!m_outputDirectory.isEmpty()) {
         m_trace.checkpoint(Checkpoint::OutputDirectoryPathComing());
         m_trace.checkpoint(Checkpoint::OutputDirectoryPath(output.withoutExtension));
@@ -338,14 +451,6 @@ void BatchRun::launchFile(qint32 i)
     m_trace.checkpoint(Checkpoint::ExtensionComing());
     m_trace.checkpoint(Batch::IsMp3Input(input) ? Checkpoint::WavOutput(output.path)
                                                 : Checkpoint::Mp3Output(output.path));
-    if (!subFolder.isEmpty()) {
-        const QString failure = Batch::MakeFolders(m_outputDirectory + subFolder);
-        if (!failure.isEmpty()) {
-            m_totalBytes -= m_sizes.value(i);
-            fileFinished(Batch::ErrorEntry(input), failure);
-            return;
-        }
-    }
 
     if (!m_host.overwriteFiles()) {
         m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
@@ -354,15 +459,25 @@ void BatchRun::launchFile(qint32 i)
             if (m_abandoned)
                 return;
             if (answer == Platform::Answer::No || answer == Platform::Answer::NoToAll) {
-                m_totalBytes -= m_sizes.value(i); // no time goes into it
+                leaveOutOfEstimate(i); // no time goes into it
                 fileFinished(Batch::SkipEntry(input), QString());
                 return;
             }
             if (answer != Platform::Answer::Yes && answer != Platform::Answer::YesToAll) {
-                m_stopLaunching = true;
+                leaveOutOfEstimate(i);
+                stopLaunching();
                 return;
             }
             m_trace.checkpoint(Checkpoint::OverwriteAnswer(int(answer)));
+        }
+    }
+    // Only now, for a file that really starts: a skipped file leaves no empty folders behind.
+    if (!planned.subFolder.isEmpty()) {
+        const QString failure = Batch::MakeFolders(m_outputDirectory, planned.subFolder);
+        if (!failure.isEmpty()) {
+            leaveOutOfEstimate(i);
+            fileFinished(Batch::ErrorEntry(input), failure);
+            return;
         }
     }
 
@@ -372,19 +487,43 @@ void BatchRun::launchFile(qint32 i)
     const int result = Launch::Code(process.result);
     m_trace.checkpoint(Checkpoint::LaunchResult(result));
     if (Launch::Failed(process.result)) {
-        ask(Batch::LaunchFailureText(result, switchText), Platform::Icon::Critical | Platform::Buttons::Ok,
-            QStringLiteral("Exec Err:"));
-        m_stopLaunching = true;
+        launchFailed(planned, result, switchText);
         return;
     }
+    weightOf(i); // the time left needs it now
     auto job = std::make_unique<Job>();
     job->index = i;
     job->input = input;
     job->output = output.path;
+    job->sameFile = planned.sameFile;
     listen(*job, new ProgressChannel(std::move(process), this));
     m_jobs.push_back(std::move(job));
     updateBusy();
     m_trace.checkpoint(Checkpoint::WaitComing());
+}
+
+void BatchRun::launchFailed(const Planned &planned, int result, const QString &switchText)
+{
+    const QString program = Launch::EncoderPath(m_applicationDirectory);
+    ask(Batch::LaunchFailureText(result, switchText, program), Platform::Icon::Critical | Platform::Buttons::Ok,
+        QStringLiteral("Exec Err:"));
+    if (m_abandoned)
+        return;
+    // This file and every one not started yet get an entry that says why they were not converted.
+    QList<qint32> unstarted{planned.index};
+    for (const Planned &held : std::as_const(m_heldBack))
+        unstarted.append(held.index);
+    for (qint32 k = m_next; k <= m_last; ++k)
+        unstarted.append(k);
+    stopLaunching();
+    leaveOutOfEstimate(planned.index);
+    m_heldBack.clear();
+    m_next = m_last + 1;
+    const QString reason = Batch::NotStartedReason(result, program);
+    for (const qint32 k : std::as_const(unstarted))
+        fileFinished(Batch::ErrorEntry(m_inputs.at(k)), reason);
+    // The caption names only what still converts.
+    showRunningCaption();
 }
 
 void BatchRun::listen(Job &job, ProgressChannel *channel)
@@ -396,7 +535,12 @@ void BatchRun::listen(Job &job, ProgressChannel *channel)
         }));
     job.connections.append(connect(channel, &ProgressChannel::ended, this, [this, &job, channel] {
         job.converted = channel->converted();
-        job.reason = channel->failureReason();
+        job.reason = job.converted ? channel->note() : channel->failureReason();
+        // An encoder that says it converted but left no output has not converted.
+        if (job.converted && !Batch::IsRegularFile(job.output)) {
+            job.converted = false;
+            job.reason = Batch::MissingOutputReason(job.output);
+        }
         onEnded(job);
     }));
     connect(channel, &ProgressChannel::released, channel, &QObject::deleteLater);
@@ -417,6 +561,9 @@ Platform::Answer BatchRun::overwriteAnswer(const QString &output)
 void BatchRun::finishRun()
 {
     m_trace.checkpoint(Checkpoint::RunEnd());
+    // Nothing converts any more: the caption names no others.
+    if (!m_captionInput.isEmpty())
+        emit fileCaptionChanged(Batch::EncodingCaption(m_captionInput));
     setRunning(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BatchBookkeeping.h"
 #include "Dialogs.h"
 #include "EncoderReport.h"
 #include "RunFlags.h"
@@ -39,6 +40,7 @@ public:
     static constexpr int MaxSimultaneous = 256;
     static constexpr int EstimateIntervalMs = 500; // the time left changes at most twice a second
     static constexpr int FirstEstimateMs = 3000;
+    static constexpr int SizingSliceMs = 10; // input sizes are read in slices this long, between other events
 
     BatchRun(const Platform::Services &services, BatchHost &host, QObject *parent = nullptr);
     ~BatchRun() override;
@@ -67,6 +69,8 @@ public:
     RunTrace &trace() { return m_trace; }
     // Encoders of this run or of a cancelled one whose files are not over yet.
     int busyEncoders() const;
+    // Files of this run whose input size the time left knows.
+    int sizedFiles() const { return m_sized; }
 
 signals:
     void doneListCleared();
@@ -84,6 +88,14 @@ signals:
 
 private:
     struct Job;
+    // A file about to be launched: where its output goes, and that path as the file system resolves it.
+    struct Planned
+    {
+        qint32 index = 0;
+        QString subFolder;
+        Batch::OutputPath output;
+        QString sameFile;
+    };
 
     void scheduleTurn();
     void queuedTurn();
@@ -91,12 +103,21 @@ private:
     void advance();
     void obeyCancel();
     void recordEndedFiles();
-    void launchFile(qint32 i);
+    std::optional<Planned> nextLaunchable();
+    Planned plan(qint32 i) const;
+    bool outputInFlight(const QString &sameFile) const;
+    void launchFile(const Planned &planned);
+    void stopLaunching();
+    void sizeSomeFiles();
+    qint64 weightOf(qint32 i);
+    void leaveOutOfEstimate(qint32 i);
+    double conversionSeconds() const;
     void finishRun();
     void estimateTimeLeft();
     void showOverallTitle(const QString &title);
     Platform::Answer overwriteAnswer(const QString &output);
     void fileFinished(const QString &entry, const QString &toolTip);
+    void launchFailed(const Planned &planned, int result, const QString &switchText);
     void showRunningCaption();
     int runningEncoders() const;
     void setRunning(bool running);
@@ -127,15 +148,29 @@ private:
     bool m_keepFolders = false;
     qint32 m_last = -1;
     qint32 m_next = 0;
+    // Files whose output another file of the run is writing: launched once that one has ended.
+    QList<Planned> m_heldBack;
     int m_simultaneous = 1;
     qint32 m_finished = 0; // files with their entry
 
-    // The time left: input sizes stand in for the audio seconds.
-    QList<qint64> m_sizes;
-    qint64 m_totalBytes = 0;
-    qint64 m_convertedBytes = 0; // of the files that ended
+    // The time left: input sizes stand in for the audio seconds. They are read a slice at a time after Start
+    // (on a network share each may take long), and there is an estimate once all are known. Only files that
+    // converted or may still run count, and only the time spent converting: not the time a question waits.
+    struct Cost
+    {
+        qint64 weight = -1; // the input's size, at least 1 so that empty files count too; -1 until read
+        bool counted = true;
+    };
+    std::vector<Cost> m_costs;
+    qint32 m_nextToSize = 0;
+    int m_sized = 0;
+    qint64 m_totalWeight = 0;     // of the counted files whose size is known
+    qint64 m_convertedWeight = 0; // of the files that converted
     bool m_anyFileEnded = false;
     QElapsedTimer m_clock;
+    qint64 m_questionMs = 0; // of the clock, spent waiting for answers
+    QTimer m_sizing;
+    QString m_captionInput; // the file the caption names
     QTimer m_estimateTimer;
     QString m_overallTitle;
     bool m_stopLaunching = false;

@@ -226,6 +226,8 @@ void ProgressChannel::decide()
     m_converted = m_endReport == EndReport::End && exitedWell;
     if (!m_converted)
         m_reason = reasonText();
+    else
+        m_note = lastErrorLineText();
     closeReports();
     closeErrors();
     emit ended();
@@ -233,10 +235,17 @@ void ProgressChannel::decide()
         emit released();
 }
 
+QString ProgressChannel::lastErrorLineText() const
+{
+    if (m_lastErrorLine.isEmpty())
+        return {};
+    return QString::fromLocal8Bit(m_lastErrorLine) + (m_lastErrorLineCut ? QStringLiteral(" ...") : QString());
+}
+
 QString ProgressChannel::reasonText() const
 {
     if (!m_lastErrorLine.isEmpty())
-        return QString::fromLocal8Bit(m_lastErrorLine) + (m_lastErrorLineCut ? QStringLiteral(" ...") : QString());
+        return lastErrorLineText();
     if (m_endReport == EndReport::Failure)
         return QStringLiteral("mp3enc stopped without saying why (status %1).").arg(m_failureStatus);
     if (!m_exitKnown)

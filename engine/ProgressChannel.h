@@ -42,6 +42,9 @@ public:
     bool converted() const { return m_converted; }
     // Why the file failed: the last line the encoder wrote to its standard error, or what is known.
     QString failureReason() const { return m_reason; }
+    // For a converted file: the last line the encoder wrote to its standard error (a note such as a short
+    // input), or nothing.
+    QString note() const { return m_note; }
     // Both pipes closed and the process reaped: nothing more comes.
     bool isReleased() const { return m_ended && m_reaped; }
     pid_t pid() const { return m_pid; }
@@ -66,6 +69,7 @@ private:
     void decideIfKnown();
     void decide();
     QString reasonText() const;
+    QString lastErrorLineText() const;
 
     pid_t m_pid;
     UniqueFd m_reports;
@@ -92,4 +96,5 @@ private:
     bool m_ended = false;
     bool m_converted = false;
     QString m_reason;
+    QString m_note;
 };

@@ -1,5 +1,7 @@
 #include "DroppedFiles.h"
 
+#include "AudioFiles.h"
+
 #include <QMimeData>
 #include <QUrl>
 
@@ -19,6 +21,5 @@ std::optional<QStringList> DroppedFileList(const QMimeData &data)
 
 bool IsDroppedSoundFile(const QString &path)
 {
-    const QString ending = path.right(4).toLower();
-    return ending == u".wav" || ending == u".mp3";
+    return AudioFiles::IsWav(path) || AudioFiles::IsMp3(path);
 }

@@ -58,7 +58,8 @@ void TestBatchArithmetic::switchText_data()
     const QString options = QStringLiteral(" -b 128 -m j");
     QTest::newRow("wav") << u"/in/song.wav"_s << options << u" -b 128 -m j --nwh 3"_s;
     QTest::newRow("mp3 decodes, two blanks before --nwh") << u"/in/song.mp3"_s << options << u" --decode  --nwh 3"_s;
-    QTest::newRow("upper-case MP3 is no MP3 input") << u"/in/song.MP3"_s << options << u" -b 128 -m j --nwh 3"_s;
+    QTest::newRow("upper-case MP3 decodes") << u"/in/Song.MP3"_s << options << u" --decode  --nwh 3"_s;
+    QTest::newRow("mixed-case Mp3 decodes") << u"/in/Song.Mp3"_s << options << u" --decode  --nwh 3"_s;
     QTest::newRow("mp3 only at the very end") << u"/in/song.mp3.wav"_s << options << u" -b 128 -m j --nwh 3"_s;
     QTest::newRow("empty option string") << u"/in/a.wav"_s << QString() << u" --nwh 3"_s;
 }
@@ -111,8 +112,8 @@ void TestBatchArithmetic::outputPath_data()
                                       << u"C:\\wav\\a.mp3"_s;
     QTest::newRow("mp3 into the output directory")
         << u"C:\\in\\song.mp3"_s << u"D:\\out\\"_s << u"\\"_s << u"D:\\out\\song"_s << u"D:\\out\\song.wav"_s;
-    QTest::newRow("upper-case MP3 encodes onto itself")
-        << u"C:\\in\\song.MP3"_s << u""_s << u"\\"_s << u"C:\\in\\song"_s << u"C:\\in\\song.mp3"_s;
+    QTest::newRow("upper-case MP3 decodes beside itself")
+        << u"C:\\in\\Song.MP3"_s << u""_s << u"\\"_s << u"C:\\in\\Song"_s << u"C:\\in\\Song.wav"_s;
     QTest::newRow("root") << u"C:\\a.wav"_s << u""_s << u"\\"_s << u"C:\\a"_s << u"C:\\a.mp3"_s;
     QTest::newRow("slash, several dots") << u"/m/live.set.wav"_s << u"/out/"_s << u"/"_s << u"/out/live.set"_s
                                          << u"/out/live.set.mp3"_s;
@@ -261,8 +262,8 @@ void TestBatchArithmetic::messages()
     QCOMPARE(Batch::ErrorEntry(QStringLiteral("/m/a.wav")), QStringLiteral("Error:/m/a.wav"));
     QCOMPARE(Batch::OverwriteQuestion(QStringLiteral("/o/a.mp3")),
              QStringLiteral("output file(/o/a.mp3) already exists, \r\ndo you wish to overwrite it?"));
-    QCOMPARE(Batch::LaunchFailureText(2, QStringLiteral(" -b 128 --nwh 3")),
-             QStringLiteral("Return Error Number:2\r\nValues: -b 128 --nwh 3"));
+    QCOMPARE(Batch::LaunchFailureText(2, QStringLiteral(" -b 128 --nwh 3"), QStringLiteral("/app/mp3enc")),
+             QStringLiteral("Return Error Number:2\r\nValues: -b 128 --nwh 3\r\nProgram:/app/mp3enc"));
 }
 
 void TestBatchArithmetic::reportLine_data()

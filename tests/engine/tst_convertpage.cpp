@@ -85,6 +85,8 @@ private:
 
 void TestConvertPage::init()
 {
+    // Each test starts without the outputs that earlier ones left beside the inputs.
+    QVERIFY(QDir(m_inputs.path()).removeRecursively() && QDir().mkpath(m_inputs.path()));
     m_config = std::make_unique<QTemporaryDir>();
     m_encoder = std::make_unique<ScriptedEncoder>();
     m_dialogs = ScriptedDialogs();
@@ -379,6 +381,7 @@ void TestConvertPage::silentEncoderWaitsUntilCancel()
     QTRY_VERIFY(!m_page->runFlags().EncoderBusy);
     QCOMPARE(label(u"LblPrgBarOne"_s)->text(), u"100%"_s);
     m_encoder->setBehaviour(u"report -1 0\n"_s);
+    m_host.overwrite = true; // a.mp3 is there from the first run
     runToEnd();
     QCOMPARE(doneEntries(), (QStringList{input(u"a.mp3"_s), input(u"b.mp3"_s)}));
 }
@@ -469,9 +472,13 @@ void TestConvertPage::failedLaunch()
 
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].title, u"Exec Err:"_s);
-    QCOMPARE(m_dialogs.messages[0].text, u"Return Error Number:2\r\nValues: -b 128 --nwh 3"_s);
+    // The box names the program it could not start; every file that did not start says so in the done list.
+    const QString program = QDir(empty.path()).filePath(u"mp3enc"_s);
+    QCOMPARE(m_dialogs.messages[0].text, u"Return Error Number:2\r\nValues: -b 128 --nwh 3\r\nProgram:"_s + program);
     QCOMPARE(m_dialogs.messages[0].style, Platform::Icon::Critical | Platform::Buttons::Ok);
-    QVERIFY(doneEntries().isEmpty());
+    QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"a.wav"_s), u"Error:"_s + input(u"b.wav"_s)}));
+    QCOMPARE(m_page->doneList()->item(1)->toolTip(),
+             u"Not converted: %1 could not be started (error 2)."_s.arg(program));
     QVERIFY(!m_page->runFlags().EncoderBusy);
     QVERIFY(m_page->startButton()->isEnabled());
     const QStringList trace = traceValues();
@@ -711,7 +718,7 @@ void TestConvertPage::argumentsAndWorkingDirectory()
     QTemporaryDir out;
     m_host.outputDirectory = out.path(); // without a trailing separator: one is added
     m_host.options = u" -b 128 --tt \"Süß & \"\"\" --tc \"\""_s;
-    listInputs({u"-x \"q\" ü.wav"_s, u"song.mp3"_s, u"song.MP3"_s});
+    listInputs({u"-x \"q\" ü.wav"_s, u"song.mp3"_s, u"Other.MP3"_s});
     m_encoder->setBehaviour(u"pwd > \"$dir/pwd\"\nreport -1 0\n"_s);
     runToEnd();
 
@@ -721,9 +728,11 @@ void TestConvertPage::argumentsAndWorkingDirectory()
                                     u"--"_s, input(u"-x \"q\" ü.wav"_s), out.filePath(u"-x \"q\" ü.mp3"_s)}));
     QCOMPARE(calls[1], (QStringList{u"--decode"_s, u"--nwh"_s, u"3"_s, u"--"_s, input(u"song.mp3"_s),
                                     out.filePath(u"song.wav"_s)}));
-    QCOMPARE(calls[2].mid(calls[2].size() - 2), (QStringList{input(u"song.MP3"_s), out.filePath(u"song.mp3"_s)}));
+    // An MP3 named in capitals is decoded too.
+    QCOMPARE(calls[2], (QStringList{u"--decode"_s, u"--nwh"_s, u"3"_s, u"--"_s, input(u"Other.MP3"_s),
+                                    out.filePath(u"Other.wav"_s)}));
     // getParams is asked for every file, MP3 inputs too.
-    QCOMPARE(m_host.optionRequests, (QStringList{u"-x \"q\" ü"_s, u"song"_s, u"song"_s}));
+    QCOMPARE(m_host.optionRequests, (QStringList{u"-x \"q\" ü"_s, u"song"_s, u"Other"_s}));
     QFile pwd(QDir(m_encoder->applicationDirectory()).filePath(u"pwd"_s));
     QVERIFY(pwd.open(QIODevice::ReadOnly));
     QCOMPARE(QDir(QString::fromUtf8(pwd.readAll().trimmed())).canonicalPath(),

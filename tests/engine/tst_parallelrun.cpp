@@ -56,6 +56,8 @@ private:
 
 void TestParallelRun::init()
 {
+    // Each test starts without the outputs that earlier ones left beside the inputs.
+    QVERIFY(QDir(m_inputs.path()).removeRecursively() && QDir().mkpath(m_inputs.path()));
     m_config = std::make_unique<QTemporaryDir>();
     m_encoder = std::make_unique<ScriptedEncoder>();
     // Every file says it has started, then waits for its own go.
@@ -238,6 +240,7 @@ void TestParallelRun::cancelWithTwoEncoders()
     QCOMPARE(label(u"LblPrgBarOne"_s)->text(), u"100%"_s);
 
     m_encoder->setBehaviour(u"report -1 0\n"_s);
+    m_host.overwrite = true; // a.mp3 and b.mp3 are there from the first run
     m_page->CmdStart_Click();
     QTRY_VERIFY(!m_page->run().isRunning());
     QCOMPARE(doneEntries().size(), 3);
@@ -335,8 +338,14 @@ void TestParallelRun::failedLaunchLetsTheRunningFileFinish()
     runWith(scenario);
 
     QCOMPARE(m_dialogs.script.messages[0].title, u"Exec Err:"_s);
-    QCOMPARE(m_dialogs.script.messages[0].text, u"Return Error Number:2\r\nValues: -b 128 --nwh 3"_s);
-    QCOMPARE(doneEntries(), (QStringList{input(u"b.mp3"_s), input(u"a.mp3"_s)}));
+    QCOMPARE(m_dialogs.script.messages[0].text,
+             u"Return Error Number:2\r\nValues: -b 128 --nwh 3\r\nProgram:"_s + encoder);
+    // c and d never started: each says so; a still gets its entry when it ends.
+    QCOMPARE(doneEntries(), (QStringList{input(u"b.mp3"_s), u"Error:"_s + input(u"c.wav"_s),
+                                         u"Error:"_s + input(u"d.wav"_s), input(u"a.mp3"_s)}));
+    // The caption names what converted last, not the file that never started; the overall bar is full.
+    QCOMPARE(label(u"LblOnePrgLabel"_s)->text(), u"Encoding a ..."_s);
+    QCOMPARE(label(u"LblPrgBarAll"_s)->text(), u"100%"_s);
     const QStringList trace = traceValues();
     QCOMPARE(trace.count(u"CS_C:SE$2"_s), 1);
     QCOMPARE(trace.last(), u"CS_C:END$OK"_s);

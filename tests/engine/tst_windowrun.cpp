@@ -100,6 +100,8 @@ private:
 
 void TestWindowRun::init()
 {
+    // Each test starts without the outputs that earlier ones left beside the inputs.
+    QVERIFY(QDir(m_inputs.path()).removeRecursively() && QDir().mkpath(m_inputs.path()));
     m_config = std::make_unique<QTemporaryDir>();
     m_encoder = std::make_unique<ScriptedEncoder>();
     m_encoder->setBehaviour(u"mark \"started-$name\"\nwaitfor \"go-$name\"\nreport -1 0\n"_s);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// What a file is, judged by its name, the same way wherever the program asks: the drop filter, the file
+// list and the run.
+namespace AudioFiles {
+
+// An MP3 to decode: the name ends in ".mp3", in any letter case.
+bool IsMp3(const QString &path);
+// A WAV file: the name ends in ".wav", in any letter case.
+bool IsWav(const QString &path);
+
+} // namespace AudioFiles
