@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "DirectoryLister.h"
 #include "FrmVesk.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 #include <QByteArrayList>
@@ -48,6 +49,9 @@ int main(int argc, char *argv[])
     window.setEndProcessOnUnload(true);
     if (!window.load(arguments))
         return window.passThroughFailed() ? 1 : 0;
+    // A logout, Ctrl+C or kill closes the window as its close button does: the closing steps run.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &window, &QWidget::close);
     window.show();
     return app.exec();
 }

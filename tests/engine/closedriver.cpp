@@ -1,6 +1,7 @@
 // The program's window as the program builds it, started by tst_closeduringrun as a child process: it
 // converts its files with JOBS encoders and closes its window once every encoder it can run is busy and
-// has reported. The window ends the program as it does in main(): its event loop stops.
+// has reported. The window ends the program as it does in main(): its event loop stops. With CLOSE_SIGNAL set
+// to a signal number, it sends itself that signal instead of closing the window.
 //   closedriver APPDIR OUTDIR JOBS INPUT...
 #include "BatchRun.h"
 #include "ConvertPage.h"
@@ -10,6 +11,7 @@
 #include "FrmVesk.h"
 #include "ProgressShape.h"
 #include "ScriptedDialogs.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -56,6 +59,9 @@ int main(int argc, char *argv[])
     window.setEndProcessOnUnload(true);
     if (!window.load({}))
         return 2;
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &window, &QWidget::close);
+    const int closeSignal = qEnvironmentVariableIntValue("CLOSE_SIGNAL");
     window.show();
 
     QTimer::singleShot(0, &window, [&] {
@@ -81,7 +87,10 @@ int main(int argc, char *argv[])
             closed = true;
             std::puts("closing");
             std::fflush(stdout);
-            window.close();
+            if (closeSignal > 0)
+                ::raise(closeSignal);
+            else
+                window.close();
         }
     });
     closer.start(5);

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 
 class TestCloseDuringRun : public QObject
@@ -20,14 +22,20 @@ void TestCloseDuringRun::closingEndsTheProgramAndTheEncodersGoOn_data()
 {
     QTest::addColumn<int>("jobs");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("one encoder") << 1 << QStringList{u"lange Nacht"_s};
-    QTest::newRow("two encoders") << 2 << QStringList{u"lange Nacht"_s, u"kurzer Tag"_s};
+    QTest::addColumn<int>("signalNumber"); // 0: the window's close button
+    QTest::newRow("one encoder") << 1 << QStringList{u"lange Nacht"_s} << 0;
+    QTest::newRow("two encoders") << 2 << QStringList{u"lange Nacht"_s, u"kurzer Tag"_s} << 0;
+    // A logout, Ctrl+C in the terminal, kill: the same closing steps as the close button.
+    QTest::newRow("SIGTERM") << 1 << QStringList{u"lange Nacht"_s} << int(SIGTERM);
+    QTest::newRow("SIGINT") << 2 << QStringList{u"lange Nacht"_s, u"kurzer Tag"_s} << int(SIGINT);
+    QTest::newRow("SIGHUP") << 1 << QStringList{u"lange Nacht"_s} << int(SIGHUP);
 }
 
 void TestCloseDuringRun::closingEndsTheProgramAndTheEncodersGoOn()
 {
     QFETCH(int, jobs);
     QFETCH(QStringList, names);
+    QFETCH(int, signalNumber);
     QTemporaryDir work;
     QTemporaryDir config;
     QStringList arguments{QStringLiteral(CORVALEN_BIN_DIR), work.filePath(u"out"_s), QString::number(jobs)};
@@ -43,6 +51,8 @@ void TestCloseDuringRun::closingEndsTheProgramAndTheEncodersGoOn()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"XDG_CONFIG_HOME"_s, config.path());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    if (signalNumber > 0)
+        environment.insert(u"CLOSE_SIGNAL"_s, QString::number(signalNumber));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(CLOSE_DRIVER), arguments);
     QVERIFY(program.waitForFinished(60000));
