@@ -288,6 +288,7 @@ void TestMp3encFailures::badSwitches_data()
     QTest::newRow("unknown genre name") << s("--tg Polka-Metal-Jazz song.wav");
     QTest::newRow("genre number beyond the list") << s("--tg 200 song.wav");
     QTest::newRow("track not a number") << s("--tn seven song.wav");
+    QTest::newRow("track of ten digits") << s("--tn 1000000001 song.wav");
     QTest::newRow("value missing at the end") << s("song.wav -b");
     QTest::newRow("no input") << s("-b 128");
     QTest::newRow("three files") << s("song.wav a.mp3 b.mp3");
