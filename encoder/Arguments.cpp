@@ -53,6 +53,26 @@ bool isTrackNumber(const std::string &text)
     return digits(text.substr(0, slash)) && digits(text.substr(slash + 1));
 }
 
+std::optional<std::string> trackNumber(const std::string &text)
+{
+    std::string result;
+    std::size_t start = 0;
+    for (;;) {
+        const auto slash = text.find('/', start);
+        std::string part = text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const auto first = part.find_first_not_of('0');
+        part = first == std::string::npos ? (part.empty() ? part : std::string("0")) : part.substr(first);
+        result += part;
+        if (slash == std::string::npos)
+            break;
+        result += '/';
+        start = slash + 1;
+    }
+    if (!isTrackNumber(result))
+        return std::nullopt;
+    return result;
+}
+
 namespace {
 
 bool takesValue(const std::string &name)
@@ -200,9 +220,10 @@ std::optional<Failure> applySwitch(Arguments &a, const std::string &arg, const s
     } else if (name == "--tc") {
         a.tags.comment = value;
     } else if (name == "--tn") {
-        if (!value.empty() && !isTrackNumber(value))
+        const auto track = trackNumber(value);
+        if (!value.empty() && !track)
             return badValue(name, value, "the track is a number, or a number/total");
-        a.tags.track = value;
+        a.tags.track = value.empty() ? value : *track;
     } else if (name == "--tg") {
         const int genre = genreFromText(value);
         if (genre < 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ Arguments parseArguments(const std::vector<std::string> &args);
 
 // "7" or "7/12", as ID3 writes a track number.
 bool isTrackNumber(const std::string &text);
+
+// The track number of --tn without leading zeros ("0000000001" is "1", "03/012" is "3/12"); nothing when the
+// text is not one.
+std::optional<std::string> trackNumber(const std::string &text);
 
 // a.wav -> a.mp3, and a.mp3 -> a.wav when decoding; a name without extension gets one appended.
 std::string derivedOutputPath(const std::string &input, bool decode);

@@ -36,7 +36,7 @@ std::vector<std::string> decodeFile(const Arguments &arguments, Reporter &report
         TagCollector collector(copied, notes, input.path(), "tags");
         decoder.collectTags(collector);
     }
-    OutputFile output(arguments.output, input.info());
+    OutputFile output(arguments.output, input.info(), OutputFile::Content::Wav);
     WavWriter wav(output, int(decoder.sampleRate()), decoder.channels(),
                   WavWriter::containerFor(length, decoder.channels()));
     wav.setTags(arguments.tags.over(copied), notes);

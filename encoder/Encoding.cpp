@@ -67,7 +67,7 @@ std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &report
     const TagTexts tags =
         arguments.copyTags ? arguments.tags.over(readSourceTags(input, chunks, reader, notes)) : arguments.tags;
     Mp3Encoder encoder(arguments.encoder, tags, reader.sampleRate(), reader.channels(), input.path());
-    OutputFile output(arguments.output, input.info());
+    OutputFile output(arguments.output, input.info(), OutputFile::Content::Mp3);
 
     const std::vector<unsigned char> id3v2 = encoder.id3v2Tag();
     output.write(id3v2.data(), id3v2.size());

@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QtCore/qtestsupport_core.h>
 
 #include <mpg123.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fcntl.h>
 #include <poll.h>
@@ -22,6 +25,35 @@ QString encoderPath()
 {
     return QStringLiteral(CORVALEN_BIN_DIR "/mp3enc");
 }
+
+namespace {
+
+// The report pipe holds one page, filled with empty lines that the parse skips: the first report waits.
+bool fillPipe(int writer)
+{
+    ::fcntl(writer, F_SETPIPE_SZ, 4096);
+    const int flags = ::fcntl(writer, F_GETFL);
+    ::fcntl(writer, F_SETFL, flags | O_NONBLOCK);
+    const char newline = '\n';
+    while (::write(writer, &newline, 1) == 1) {
+    }
+    const bool full = errno == EAGAIN;
+    ::fcntl(writer, F_SETFL, flags); // the encoder shares this flag: its writes must block
+    return full;
+}
+
+// An unnamed file ("/dir/#123 (deleted)") or a named temporary one among the descriptors of the process.
+bool holdsTemporary(qint64 pid)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QStringList entries = QDir(fds).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(entries.begin(), entries.end(), [&](const QString &fd) {
+        const QString target = QFile::symLinkTarget(fds + QLatin1Char('/') + fd);
+        return target.endsWith(QLatin1String(" (deleted)")) || target.endsWith(QLatin1String(".part"));
+    });
+}
+
+} // namespace
 
 Run run(const QStringList &arguments, const RunOptions &options)
 {
@@ -46,10 +78,18 @@ Run run(const QStringList &arguments, const RunOptions &options)
             setrlimit(RLIMIT_FSIZE, &size);
         }
     });
+    if (options.namedTemporary) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MP3ENC_NAMED_TEMPORARY"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+    }
     if (options.closeReportReader)
         reader.reset();
+    const bool holding = options.whileConverting && fillPipe(writer);
     process.start();
     writerEnd.reset();
+    if (holding && QTest::qWaitFor([&] { return holdsTemporary(process.processId()); }, 30000))
+        options.whileConverting();
 
     QByteArray reports;
     if (reader) {

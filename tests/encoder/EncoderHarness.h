@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Runs the real mp3enc with a real pipe as its report descriptor 3, and makes and reads back audio files.
 namespace EncoderHarness {
 
@@ -24,6 +26,11 @@ struct RunOptions
 {
     qint64 fileSizeLimit = 0;       // RLIMIT_FSIZE of the child, 0 for none
     bool closeReportReader = false; // the window has gone before the encoder writes
+    bool namedTemporary = false;    // as on a file system without unnamed files (FAT, many network shares)
+    // Called once the encoder holds its temporary output and waits for room to send its first report: a
+    // moment known to lie between the output's check at the start and the move of the result into place.
+    // Not called when that moment never comes.
+    std::function<void()> whileConverting;
 };
 
 QString encoderPath();

@@ -255,6 +255,10 @@ void TestMp3encConversion::tags_data()
                                               QStringLiteral("--tc"), comment,
                                               QStringLiteral("--tg"), QStringLiteral("Rock")}
                                << title << artist << comment << QByteArray() << 17 << 0;
+    // as a saved track number may come from the window
+    QTest::newRow("track with leading zeros") << QStringList{QStringLiteral("--tt"), QStringLiteral("One"),
+                                                             QStringLiteral("--tn"), QStringLiteral("0000000001")}
+                                              << "One" << QString() << QString() << QByteArray("One") << 255 << 1;
 }
 
 void TestMp3encConversion::tags()
@@ -285,6 +289,8 @@ void TestMp3encConversion::tags()
         QCOMPARE(facts.v2Year, QStringLiteral("2004"));
         QCOMPARE(facts.v1Artist, QByteArray("Me"));
     }
+    if (v1Track == 1)
+        QCOMPARE(facts.v2Track, QStringLiteral("1"));
 }
 
 void TestMp3encConversion::derivedOutputNames()

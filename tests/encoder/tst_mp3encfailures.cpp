@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +75,11 @@ private slots:
     void longOutputNames();
     void interruptedConversionLeavesNothing_data();
     void interruptedConversionLeavesNothing();
+    void outputMadeMeanwhileIsKept_data();
+    void outputMadeMeanwhileIsKept();
+    void sourceUnderTheOutputNameIsKept_data();
+    void sourceUnderTheOutputNameIsKept();
+    void killedEncodersTemporaryGoesAtTheNextRun();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -238,6 +245,8 @@ void TestMp3encFailures::unwritableOutput_data()
     QTest::newRow("full device") << "devfull";
     QTest::newRow("read-only folder") << "readonly";
     QTest::newRow("folder as output") << "folder";
+    QTest::newRow("FIFO as output") << "fifo";
+    QTest::newRow("link to a FIFO as output") << "fifolink";
 }
 
 void TestMp3encFailures::unwritableOutput()
@@ -266,12 +275,29 @@ void TestMp3encFailures::unwritableOutput()
         output = path(QStringLiteral("isafolder.mp3"));
         QVERIFY(QDir().mkdir(output));
     }
+    // Opening a FIFO would wait for a reader for good; the harness gives up after two minutes.
+    const QString fifo = path(QStringLiteral("fifo.mp3"));
+    if (how.startsWith(QLatin1String("fifo"))) {
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        output = fifo;
+    }
+    if (how == QLatin1String("fifolink")) {
+        output = path(QStringLiteral("link.mp3"));
+        QVERIFY(QFile::link(fifo, output));
+    }
 
-    verifyFailure(run({input, output}, options), 2);
+    const Run result = run({input, output}, options);
+    verifyFailure(result, 2);
     if (how == QLatin1String("limit"))
         QCOMPARE(fileBytes(output), QByteArray("previous result"));
     if (how == QLatin1String("missing") || how == QLatin1String("readonly"))
         QVERIFY(!QFile::exists(output));
+    if (how.startsWith(QLatin1String("fifo"))) {
+        struct stat info = {};
+        QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+        QVERIFY(result.errorOutput.contains("is a pipe (FIFO)"));
+    }
     QVERIFY(leftoverTemporaries(m_dir->path()).isEmpty());
 }
 
@@ -288,6 +314,7 @@ void TestMp3encFailures::badSwitches_data()
     QTest::newRow("unknown genre name") << s("--tg Polka-Metal-Jazz song.wav");
     QTest::newRow("genre number beyond the list") << s("--tg 200 song.wav");
     QTest::newRow("track not a number") << s("--tn seven song.wav");
+    QTest::newRow("track of ten digits") << s("--tn 1000000001 song.wav");
     QTest::newRow("value missing at the end") << s("song.wav -b");
     QTest::newRow("no input") << s("-b 128");
     QTest::newRow("three files") << s("song.wav a.mp3 b.mp3");
@@ -442,6 +469,127 @@ void TestMp3encFailures::interruptedConversionLeavesNothing()
         const QByteArray lines = process.readAllStandardOutput().trimmed();
         QVERIFY2(lines.endsWith(" 5"), lines.constData());
     }
+}
+
+void TestMp3encFailures::outputMadeMeanwhileIsKept_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed temporary") << false;
+    QTest::newRow("named temporary") << true;
+}
+
+void TestMp3encFailures::outputMadeMeanwhileIsKept()
+{
+    QFETCH(bool, named);
+    // A second encoder of the same output, started at the same time, finished first.
+    const QString input = makeSine(QStringLiteral("song.wav"));
+    const QString output = path(QStringLiteral("song.mp3"));
+    bool made = false;
+    RunOptions options;
+    options.namedTemporary = named;
+    options.whileConverting = [&] { made = writeBytes(output, "the other encoder's result"); };
+    const Run result = run({input, output}, options);
+    QVERIFY(made);
+    verifyFailure(result, 2);
+    QCOMPARE(result.errorOutput, "mp3enc: " + QFile::encodeName(output) +
+                                     ": another program created this file during the conversion; it is kept and "
+                                     "this result is dropped\n");
+    QCOMPARE(fileBytes(output), QByteArray("the other encoder's result"));
+    QVERIFY(leftoverTemporaries(m_dir->path()).isEmpty());
+}
+
+void TestMp3encFailures::sourceUnderTheOutputNameIsKept_data()
+{
+    QTest::addColumn<bool>("decode");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("refusal"); // empty: converted as ever
+
+    const QByteArray notMp3 = " exists and is not an MP3 file: give another output name";
+    const QByteArray notWav = " exists and is not a WAV file: give another output name";
+    // "corvalen a.wav b.wav": convert these two, as a user reads it
+    QTest::newRow("WAV") << false << "b.wav" << true << notMp3;
+    QTest::newRow("FLAC in capitals") << false << "b.FLAC" << true << notMp3;
+    QTest::newRow("AIF") << false << "b.aif" << true << notMp3;
+    QTest::newRow("AIFF") << false << "b.aiff" << true << notMp3;
+    QTest::newRow("AIFC") << false << "b.Aifc" << true << notMp3;
+    QTest::newRow("Ogg") << false << "b.ogg" << true << notMp3;
+    QTest::newRow("Oga") << false << "b.oga" << true << notMp3;
+    QTest::newRow("Opus") << false << "b.opus" << true << notMp3;
+    QTest::newRow("MP3 when decoding") << true << "b.mp3" << true << notWav;
+    QTest::newRow("MP3 in capitals when decoding") << true << "b.MP3" << true << notWav;
+    QTest::newRow("missing WAV name") << false << "b.wav" << false << QByteArray();
+    QTest::newRow("older MP3") << false << "b.mp3" << true << QByteArray();
+    QTest::newRow("other name") << false << "b.txt" << true << QByteArray();
+    QTest::newRow("missing MP3 name when decoding") << true << "b.mp3" << false << QByteArray();
+    QTest::newRow("older WAV when decoding") << true << "b.wav" << true << QByteArray();
+}
+
+void TestMp3encFailures::sourceUnderTheOutputNameIsKept()
+{
+    QFETCH(bool, decode);
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, refusal);
+
+    QString input = makeSine(QStringLiteral("a.wav"));
+    if (decode) {
+        QCOMPARE(run({input, path(QStringLiteral("a.mp3"))}).exitCode, 0);
+        input = path(QStringLiteral("a.mp3"));
+    }
+    const QString output = path(name);
+    if (exists)
+        QVERIFY(writeBytes(output, "another recording"));
+    const QStringList mode = decode ? QStringList{QStringLiteral("--decode")} : QStringList{};
+    const Run result = run(mode + QStringList{input, output});
+    if (!refusal.isEmpty()) {
+        verifyFailure(result, 2);
+        QCOMPARE(result.errorOutput, "mp3enc: " + QFile::encodeName(output) + refusal + '\n');
+        QCOMPARE(result.reports, (QList<QPair<int, int>>{{0, 2}}));
+        QCOMPARE(fileBytes(output), QByteArray("another recording"));
+    } else {
+        QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+        QVERIFY(decode ? readAudio(output, 440.0).ok : readMp3(output).ok);
+    }
+    QVERIFY(leftoverTemporaries(m_dir->path()).isEmpty());
+}
+
+void TestMp3encFailures::killedEncodersTemporaryGoesAtTheNextRun()
+{
+    // Without unnamed files, an encoder killed outright leaves its hidden temporary file, named with its process.
+    const QString input = makeSine(QStringLiteral("long.wav"), 120.0);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MP3ENC_NAMED_TEMPORARY"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(encoderPath(), {QStringLiteral("--nwh"), QStringLiteral("1"), input, path(QStringLiteral("a.mp3"))});
+    QVERIFY(process.waitForReadyRead(30000));
+    const QString pid = QString::number(process.processId());
+    process.kill();
+    QVERIFY(process.waitForFinished(30000));
+    const QStringList left = leftoverTemporaries(m_dir->path());
+    QCOMPARE(left.size(), 1);
+    const QString stale = left.first();
+    QVERIFY2(stale.contains(u'-' + pid + u'-'), qPrintable(stale));
+    QVERIFY(stale.size() < 40);
+
+    // Kept: the file of a process that lives, one of another machine, and whatever is no plain file.
+    const QString alive = QString(stale).replace(u'-' + pid + u'-', u'-' + QString::number(::getpid()) + u'-');
+    const QString foreign = QString(stale).replace(8, 1, stale.at(8) == u'0' ? u'1' : u'0');
+    const QString folder = QString(stale).replace(stale.size() - 9, 4, QStringLiteral("Dirx"));
+    QVERIFY(writeBytes(path(alive), "being written"));
+    QVERIFY(writeBytes(path(foreign), "being written elsewhere"));
+    QVERIFY(QDir().mkdir(path(folder)));
+    QVERIFY(writeBytes(path(QStringLiteral(".mp3enc-notes.part")), "someone's notes"));
+
+    RunOptions options;
+    options.namedTemporary = true;
+    QCOMPARE(run({makeSine(QStringLiteral("b.wav")), path(QStringLiteral("b.mp3"))}, options).exitCode, 0);
+    QVERIFY(!QFile::exists(path(stale)));
+    QVERIFY(QFile::exists(path(alive)));
+    QVERIFY(QFile::exists(path(foreign)));
+    QVERIFY(QFileInfo(path(folder)).isDir());
+    QVERIFY(QFile::exists(path(QStringLiteral(".mp3enc-notes.part"))));
 }
 
 QTEST_GUILESS_MAIN(TestMp3encFailures)
