@@ -61,6 +61,9 @@ private slots:
     void doneListDoubleClick();
     void traceOfOneFileRun();
     void traceOfEmptyRunAndUnload();
+    void noteOfAConvertedFileIsItsToolTip();
+    void keptFoldersNeverRemakeAMissingOutputDirectory();
+    void sizesAreReadAfterTheFirstLaunch();
 
 private:
     QLabel *label(const QString &name) const { return m_page->window()->findChild<QLabel *>(name); }
@@ -286,6 +289,8 @@ void TestConvertPage::endNeedsExitStatusZero_data()
     QTest::newRow("end report, exit 0") << u"waitfor go &\nreport -1 0\nexit 0"_s << true;
     QTest::newRow("end report, exit 1") << u"waitfor go &\nreport -1 0\nexit 1"_s << false;
     QTest::newRow("end report, killed") << u"waitfor go &\nreport -1 0\nkill -KILL $$"_s << false;
+    // Success said, but nothing written: not converted.
+    QTest::newRow("end report, exit 0, no output") << u"echo '-1 0' >&3\nexit 0"_s << false;
 }
 
 void TestConvertPage::endNeedsExitStatusZero()
@@ -853,6 +858,55 @@ void TestConvertPage::traceOfEmptyRunAndUnload()
     QCOMPARE(store.read(u"Other"_s, u"Key"_s), u"kept"_s);
     QVERIFY(!m_page->progressHookInstalled());
     m_page->unload(); // no trail left: nothing to fail
+}
+
+void TestConvertPage::noteOfAConvertedFileIsItsToolTip()
+{
+    // What the encoder says on its way (a short input), the entry of the converted file shows.
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    m_encoder->setBehaviour(
+        u"case $name in a.wav) echo 'mp3enc: a.wav: input ends after 2.8 of 60 s' >&2;; esac\nreport -1 0\n"_s);
+    runToEnd();
+    QCOMPARE(doneEntries(), (QStringList{input(u"a.mp3"_s), input(u"b.mp3"_s)}));
+    QCOMPARE(m_page->doneList()->item(0)->toolTip(), u"mp3enc: a.wav: input ends after 2.8 of 60 s"_s);
+    QCOMPARE(m_page->doneList()->item(1)->toolTip(), QString());
+}
+
+void TestConvertPage::keptFoldersNeverRemakeAMissingOutputDirectory()
+{
+    // The output directory goes away while the first file converts (a drive unmounted): the file in a
+    // kept folder fails as a loose one would, and nothing makes the directory again.
+    QTemporaryDir work;
+    const QString out = work.filePath(u"out"_s);
+    QVERIFY(QDir().mkpath(out));
+    m_host.outputDirectory = out;
+    m_host.keep = true;
+    QVERIFY(QDir(m_inputs.path()).mkpath(u"lib/cd"_s));
+    listInputs({u"lib/a.wav"_s, u"lib/cd/b.wav"_s});
+    m_host.roots = {input(u"lib"_s), input(u"lib"_s)};
+    m_encoder->setBehaviour(u"case $name in a.wav) rm -r \"$(dirname \"$out\")\";; esac\nreport -1 0\n"_s);
+    runToEnd();
+    QVERIFY(!QFileInfo::exists(out));
+    QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"lib/a.wav"_s), u"Error:"_s + input(u"lib/cd/b.wav"_s)}));
+}
+
+void TestConvertPage::sizesAreReadAfterTheFirstLaunch()
+{
+    // A long list on a slow share: Start launches the first file at once and reads the sizes for the time
+    // left afterwards, a slice at a time between other events.
+    constexpr int Count = 20000;
+    for (int k = 0; k < Count; ++k)
+        m_host.files.append(input(u"f%1.wav"_s.arg(k)));
+    m_encoder->setBehaviour(u"mark started\nwaitfor go\nreport -1 0\n"_s);
+    m_page->CmdStart_Click();
+    QVERIFY(m_page->run().isRunning());
+    QCOMPARE(m_page->run().sizedFiles(), 1);
+    QTRY_COMPARE(m_page->run().sizedFiles(), Count);
+    QVERIFY(m_page->run().isRunning());
+    m_page->CmdCancel_Click();
+    QTRY_VERIFY(!m_page->run().isRunning());
+    m_encoder->release(u"go"_s);
+    QTRY_VERIFY(!m_page->runFlags().EncoderBusy);
 }
 
 QTEST_MAIN(TestConvertPage)

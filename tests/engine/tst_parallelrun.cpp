@@ -12,6 +12,7 @@
 #include "Services.h"
 #include "SettingsStore.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,6 +35,10 @@ private slots:
     void overwriteQuestionWhileAnotherEncoderReports();
     void encoderEndsUnderTheCancelQuestions();
     void failedLaunchLetsTheRunningFileFinish();
+    void oneOutputIsWrittenByOneEncoderAtATime_data();
+    void oneOutputIsWrittenByOneEncoderAtATime();
+    void timeLeftCountsOnlyConversion_data();
+    void timeLeftCountsOnlyConversion();
 
 private:
     QLabel *label(const QString &name) const { return m_page->findChild<QLabel *>(name); }
@@ -349,6 +354,126 @@ void TestParallelRun::failedLaunchLetsTheRunningFileFinish()
     const QStringList trace = traceValues();
     QCOMPARE(trace.count(u"CS_C:SE$2"_s), 1);
     QCOMPARE(trace.last(), u"CS_C:END$OK"_s);
+}
+
+void TestParallelRun::oneOutputIsWrittenByOneEncoderAtATime_data()
+{
+    // Two files of the list that end in one output; a third with an output of its own.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("roots"); // the folder each was found under, for "Keep sub-folders"
+    QTest::addColumn<bool>("intoOutputDirectory");
+    QTest::newRow("one name in two folders") << QStringList{u"A/x.wav"_s, u"B/x.wav"_s} << QStringList{} << true;
+    QTest::newRow("letter case") << QStringList{u"a.wav"_s, u"a.WAV"_s} << QStringList{} << true;
+    QTest::newRow("no extension beside .wav") << QStringList{u"a"_s, u"a.wav"_s} << QStringList{} << true;
+    QTest::newRow("listed twice") << QStringList{u"x.wav"_s, u"x.wav"_s} << QStringList{} << true;
+    QTest::newRow("loose file and kept folder")
+        << QStringList{u"loose/x.wav"_s, u"lib/x.wav"_s} << QStringList{QString(), u"lib"_s} << true;
+    QTest::newRow("two albums, one kept folder")
+        << QStringList{u"one/cd/x.wav"_s, u"two/cd/x.wav"_s} << QStringList{u"one"_s, u"two"_s} << true;
+    // No output directory: each output goes beside its input, and link/x.mp3 is real/x.mp3.
+    QTest::newRow("through a link") << QStringList{u"real/x.wav"_s, u"link/x.wav"_s} << QStringList{} << false;
+}
+
+void TestParallelRun::oneOutputIsWrittenByOneEncoderAtATime()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, roots);
+    QFETCH(bool, intoOutputDirectory);
+    QTemporaryDir out;
+    if (intoOutputDirectory)
+        m_host.outputDirectory = out.path();
+    m_host.keep = !roots.isEmpty();
+    QDir inputs(m_inputs.path());
+    for (const QString &file : files) {
+        if (file.startsWith(u"link/"_s))
+            QVERIFY(QFile::link(input(u"real"_s), input(u"link"_s)));
+        else
+            QVERIFY(inputs.mkpath(QFileInfo(input(file)).path()));
+    }
+    listInputs(files + QStringList{u"c.wav"_s});
+    for (const QString &root : std::as_const(roots))
+        m_host.roots.append(root.isEmpty() ? QString() : input(root));
+    m_dialogs.script.answers.enqueue(Platform::Answer::No);
+    Scenario scenario;
+    scenario.when([&] { return started(u"c.wav"_s); },
+                  [&] {
+                      // The second file waits for the first; c goes on meanwhile.
+                      QCOMPARE(m_encoder->calls().size(), 2);
+                      for (const QString &file : files)
+                          m_encoder->release(u"go-"_s + QFileInfo(file).fileName());
+                      m_encoder->release(u"go-c.wav"_s);
+                  });
+    runWith(scenario);
+
+    // Once the first had ended, its output was there: the second was asked about, answered No.
+    QCOMPARE(m_encoder->calls().size(), 2);
+    QCOMPARE(m_dialogs.script.messages.size(), 1);
+    QCOMPARE(m_dialogs.script.messages[0].text.left(12), u"output file("_s);
+    const QStringList entries = doneEntries();
+    QCOMPARE(entries.size(), 3);
+    QVERIFY(entries.contains(u"Skip:"_s + m_host.files[1]));
+    QCOMPARE(entries.filter(u"Skip:"_s).size(), 1);
+}
+
+void TestParallelRun::timeLeftCountsOnlyConversion_data()
+{
+    QTest::addColumn<QList<qint64>>("sizes");
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<bool>("answerSlowly"); // a's output exists; the question stays open a while
+    QTest::addColumn<QString>("expected");
+    // 100 files alike; a converts at once after a question open for more than a second, b waits. A clock
+    // that ran under the question would say about two minutes.
+    QList<qint64> alike(100, 1000);
+    QTest::newRow("a question's time is not conversion time")
+        << alike << u"case $name in a.wav) report -1 0;; *) waitfor \"go-$name\"; report -1 0;; esac\n"_s << true
+        << u"Overall Progress \u2013 less than a minute left"_s;
+    // a fails at once, b takes 1.5 s for its 10 kB, c's 500 kB are left: more than a minute. Counting the
+    // failed file's megabyte as converted would say less than one.
+    QTest::newRow("a failed file is not converted audio")
+        << QList<qint64>{1000000, 10000, 500000}
+        << u"case $name in a.wav) report 0 1; exit 1;; b.wav) sleep 1.5; report -1 0;; *) waitfor \"go-$name\"; "
+           "report -1 0;; esac\n"_s
+        << false << QString();
+}
+
+void TestParallelRun::timeLeftCountsOnlyConversion()
+{
+    QFETCH(QList<qint64>, sizes);
+    QFETCH(QString, behaviour);
+    QFETCH(bool, answerSlowly);
+    QFETCH(QString, expected);
+    m_host.simultaneous = 1;
+    QTemporaryDir out;
+    m_host.outputDirectory = out.path();
+    for (qsizetype k = 0; k < sizes.size(); ++k) {
+        const QString name = k == 0 ? u"a.wav"_s : k == 1 ? u"b.wav"_s : k == 2 ? u"c.wav"_s : u"f%1.wav"_s.arg(k);
+        QFile file(input(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(sizes[k]));
+        m_host.files.append(input(name));
+    }
+    m_encoder->setBehaviour(behaviour);
+    if (answerSlowly) {
+        QFile existing(out.filePath(u"a.mp3"_s));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        m_dialogs.script.answers.enqueue(Platform::Answer::Yes);
+        QElapsedTimer open;
+        m_dialogs.closeWhen = [&open] {
+            if (!open.isValid())
+                open.start();
+            return open.elapsed() > 1200;
+        };
+    }
+    Scenario scenario;
+    scenario.when([&] { return label(u"Label4"_s)->text() != u"Overall Progress"_s; },
+                  [&] {
+                      const QString title = label(u"Label4"_s)->text();
+                      if (expected.isEmpty())
+                          QVERIFY2(!title.contains(u"less than a minute"_s), qPrintable(title));
+                      else
+                          QCOMPARE(title, expected);
+                      m_page->CmdCancel_Click();
+                  });
+    runWith(scenario);
 }
 
 QTEST_MAIN(TestParallelRun)
