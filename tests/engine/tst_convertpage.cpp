@@ -50,6 +50,7 @@ private slots:
     void answerForAllHoldsForOneRun();
     void overallProgress_data();
     void overallProgress();
+    void timeLeftWhileTheRunGoes_data();
     void timeLeftWhileTheRunGoes();
     void emptyList_data();
     void emptyList();
@@ -619,12 +620,22 @@ void TestConvertPage::overallProgress()
     QCOMPARE(doneEntries().size(), files);
 }
 
+void TestConvertPage::timeLeftWhileTheRunGoes_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("WAV files") << false;
+    QTest::newRow("empty files count too") << true;
+}
+
 void TestConvertPage::timeLeftWhileTheRunGoes()
 {
     // a ends at once, b waits: the title of the overall bar tells the time left from what a took, and
     // is plain again when the run is over.
-    for (const QString &name : {u"a.wav"_s, u"b.wav"_s})
-        QVERIFY(WriteSineWav(input(name), 1, 8000, 1));
+    QFETCH(bool, empty);
+    for (const QString &name : {u"a.wav"_s, u"b.wav"_s}) {
+        QFile file(input(name));
+        QVERIFY(empty ? file.open(QIODevice::WriteOnly) : WriteSineWav(input(name), 1, 8000, 1));
+    }
     listInputs({u"a.wav"_s, u"b.wav"_s});
     m_encoder->setBehaviour(u"case $name in b.wav) mark bStarted; waitfor go;; esac\nreport -1 0\n"_s);
     Scenario scenario;
