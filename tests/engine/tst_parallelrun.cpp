@@ -452,11 +452,11 @@ void TestParallelRun::timeLeftCountsOnlyConversion()
         m_host.files.append(input(name));
     }
     m_encoder->setBehaviour(behaviour);
+    QElapsedTimer open;
     if (answerSlowly) {
         QFile existing(out.filePath(u"a.mp3"_s));
         QVERIFY(existing.open(QIODevice::WriteOnly));
         m_dialogs.script.answers.enqueue(Platform::Answer::Yes);
-        QElapsedTimer open;
         m_dialogs.closeWhen = [&open] {
             if (!open.isValid())
                 open.start();
