@@ -105,6 +105,10 @@ void DirectorySearch::begin(const Request &request)
     } else {
         m_dirs->addItem(request.folder);
         m_phase = Phase::SubFolders;
+        m_searched.clear();
+        FolderIdentity identity;
+        if (m_lister.folderIdentity(request.folder, identity))
+            m_searched.insert(identity);
     }
 }
 
@@ -205,12 +209,27 @@ DirectorySearch::Outcome DirectorySearch::queueSubDirectories(const QString &dir
         const FileStepOutcome test = RunFileStep([&] { return m_lister.attributes(path, attributes); }, askFileError);
         if (test == FileStepOutcome::GaveUp)
             return Outcome::GaveUp;
-        // Skipping the test runs the step it guards. Links are not followed: one that points back to a
-        // parent would never end.
-        if (test == FileStepOutcome::Skipped || ((attributes & AttributeDirectory) && !(attributes & AttributeLink)))
-            m_dirs->addItem(path + FileSystem::NativeSeparator);
+        // Skipping the test runs the step it guards: the name is queued as a folder whatever it is.
+        const bool skipped = test == FileStepOutcome::Skipped;
+        if (skipped || (attributes & AttributeDirectory)) {
+            if (firstVisit(path, attributes) || skipped)
+                m_dirs->addItem(path + FileSystem::NativeSeparator);
+        }
     }
     return Outcome::Finished;
+}
+
+bool DirectorySearch::firstVisit(const QString &folder, int attributes)
+{
+    // Links are followed, but every real folder is searched once, so a link back up ends. A folder that
+    // cannot be told apart is searched when it is no link: it cannot lead back.
+    FolderIdentity identity;
+    if (!m_lister.folderIdentity(folder, identity))
+        return !(attributes & AttributeLink);
+    if (m_searched.contains(identity))
+        return false;
+    m_searched.insert(identity);
+    return true;
 }
 
 int DirectorySearch::fileError(int errorNumber)

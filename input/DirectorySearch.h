@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DirectoryLister.h"
 #include "FileListFeed.h"
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 #include <chrono>
@@ -14,7 +16,6 @@ class QListWidget;
 class QWidget;
 namespace Platform {
 class Dialogs;
-class DirectoryLister;
 } // namespace Platform
 
 // "Add Directory...": every WAV file of a folder, and with "Include SubDirectory" of its sub-folders at
@@ -85,6 +86,7 @@ private:
     void filesListed();
     void becomeIdle();
     Outcome queueSubDirectories(const QString &directory);
+    bool firstVisit(const QString &folder, int attributes);
     int fileError(int errorNumber);
     void tooManyFiles();
 
@@ -99,7 +101,8 @@ private:
     QList<Request> m_queue;
     std::optional<Request> m_current;
     Phase m_phase = Phase::SubFolders;
-    QString m_filesDirectory; // of the file listing in progress, with a trailing separator
+    QString m_filesDirectory;                  // of the file listing in progress, with a trailing separator
+    QSet<Platform::FolderIdentity> m_searched; // every folder the current search has queued, its own included
     quint64 m_lastId = 0;
     bool m_inSlice = false;
     bool m_gaveUp = false; // since the searches last went idle

@@ -277,4 +277,13 @@ int PosixDirectoryLister::attributes(const QString &path, int &attributes)
     return 0;
 }
 
+bool PosixDirectoryLister::folderIdentity(const QString &path, FolderIdentity &identity)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    identity = {quint64(st.st_dev), quint64(st.st_ino)};
+    return true;
+}
+
 } // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,19 @@ enum FileError : int {
     PathNotFound = 76,
 };
 
+// What a folder is on the disk, whatever path or link leads to it.
+struct FolderIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FolderIdentity &) const = default;
+};
+
+inline size_t qHash(const FolderIdentity &identity, size_t seed = 0)
+{
+    return qHashMulti(seed, identity.device, identity.inode);
+}
+
 // Lists one folder at a time: a new listing ends the previous one, as the search expects.
 class DirectoryLister
 {
@@ -43,6 +57,14 @@ public:
     virtual bool nextName(QString &name) = 0;
     // The attribute bits of a path (0 for a plain file). Returns 0, or a file-error number.
     virtual int attributes(const QString &path, int &attributes) = 0;
+    // The folder that path names, links followed; false when that cannot be told (then the search does not
+    // follow a link there, since it could not tell a loop).
+    virtual bool folderIdentity(const QString &path, FolderIdentity &identity)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(identity);
+        return false;
+    }
 };
 
 // The real listing. Names come in byte order (the same order on every disk); a name that cannot be
@@ -54,6 +76,7 @@ public:
     int startListing(const QString &directory, const QString &pattern, int attributeMask) override;
     bool nextName(QString &name) override;
     int attributes(const QString &path, int &attributes) override;
+    bool folderIdentity(const QString &path, FolderIdentity &identity) override;
 
 private:
     struct Listed

@@ -79,6 +79,10 @@ public:
             return error;
         return m_real.attributes(path, attributes);
     }
+    bool folderIdentity(const QString &path, Platform::FolderIdentity &identity) override
+    {
+        return m_real.folderIdentity(path, identity);
+    }
 
 private:
     int takeFailure(Operation operation, const QString &path)

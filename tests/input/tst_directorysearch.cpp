@@ -96,6 +96,7 @@ private slots:
     void fileErrors();
     void vanishingFolder();
     void namesThatAreNoText();
+    void linksToFoldersAreFollowedOnce();
     void addDirectoryDuringASearchWaitsItsTurn();
     void queuedFolderOutlivesAGiveUp();
     void entriesRememberTheSearchedFolder();
@@ -123,16 +124,16 @@ private:
 
 void TestDirectorySearch::initTestCase()
 {
-    // A: files of every kind, two levels of sub-folders, a hidden folder, links back up.
+    // A: files of every kind, two levels of sub-folders, a hidden folder, links back up that stay inside A and A/C.
     for (const char *name :
          {"A/x.wav", "A/X2.WAV", "A/.hidden.wav", "A/song.mp3", "A/notes.txt", "A/B/y.wav", "A/B/track.MP3",
           "A/C/z.wav", "A/C/D/w.wav", "A/.secret/s.wav", "L/a.wav", "L/b.wav", "L/M/c.wav", "L/N/d.wav"}) {
         QVERIFY(m_tree.file(QString::fromLatin1(name)));
     }
     QVERIFY(m_tree.folder(u"L/O"_s)); // holds nothing
-    QVERIFY(m_tree.link(u"A/up"_s, u".."_s));
+    QVERIFY(m_tree.link(u"A/B/up"_s, u".."_s));
     QVERIFY(m_tree.link(u"A/C/self"_s, u"."_s));
-    QVERIFY(m_tree.link(u"A/C/D/back"_s, m_tree.path(u"A"_s)));
+    QVERIFY(m_tree.link(u"A/C/D/back"_s, m_tree.path(u"A/C"_s)));
 }
 
 void TestDirectorySearch::init()
@@ -200,8 +201,8 @@ void TestDirectorySearch::search_data()
     QTest::addColumn<int>("includeSubDir");
     QTest::addColumn<QStringList>("expected");
 
-    // Hidden files are taken, hidden folders and links are not entered, MP3 files are not taken; byte
-    // order within a folder, level by level across folders.
+    // Hidden files are taken, hidden folders are not entered, links back up are not searched again, MP3 files
+    // are not taken; byte order within a folder, level by level across folders.
     const QStringList all{u"A/.hidden.wav"_s, u"A/X2.WAV"_s,  u"A/x.wav"_s,
                           u"A/B/y.wav"_s,     u"A/C/z.wav"_s, u"A/C/D/w.wav"_s};
     const QStringList top = all.mid(0, 3);
@@ -535,6 +536,31 @@ void TestDirectorySearch::namesThatAreNoText()
     QCOMPARE(::unlink(QByteArray(n + "/bad\xff.wav").constData()), 0);
     QCOMPARE(::unlink(QByteArray(n + "/dir\xfe/in.wav").constData()), 0);
     QCOMPARE(::rmdir(QByteArray(n + "/dir\xfe").constData()), 0);
+}
+
+void TestDirectorySearch::linksToFoldersAreFollowedOnce()
+{
+    // Artists on another disk: each real folder is searched once, under the first link that leads to it,
+    // and its files keep the path through the link and the folder chosen. A link to nowhere is skipped.
+    FolderTree tree;
+    for (const char *name : {"Music/m.wav", "Music/Local/x.wav", "disk2/Artist/t.wav", "disk2/Artist/Album/s.wav"})
+        QVERIFY(tree.file(QString::fromLatin1(name)));
+    QVERIFY(tree.link(u"Music/Artist"_s, tree.path(u"disk2/Artist"_s)));
+    QVERIFY(tree.link(u"Music/Zeta"_s, u"../disk2/Artist"_s));
+    QVERIFY(tree.link(u"disk2/Artist/Album/loop"_s, u".."_s));
+    QVERIFY(tree.link(u"Music/Gone"_s, u"nowhere"_s));
+    m_page->setIncludeSubDir(1);
+    addFolder(tree.path(u"Music"_s));
+
+    const QStringList found{u"Music/m.wav"_s, u"Music/Artist/t.wav"_s, u"Music/Local/x.wav"_s,
+                            u"Music/Artist/Album/s.wav"_s};
+    QStringList expected;
+    for (const QString &name : found)
+        expected.append(tree.path(name));
+    QCOMPARE(entries(), expected);
+    for (int i = 0; i < m_page->fileCount(); ++i)
+        QCOMPARE(m_page->fileRootAt(i), tree.path(u"Music/"_s));
+    QVERIFY(m_dialogs.messages.isEmpty());
 }
 
 void TestDirectorySearch::addDirectoryDuringASearchWaitsItsTurn()
