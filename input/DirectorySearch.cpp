@@ -133,7 +133,7 @@ void DirectorySearch::step()
                 return m_lister.startListing(m_filesDirectory, m_current->filespec,
                                              AttributeHidden | AttributeSystem | AttributeArchive);
             },
-            [this](int error) { return fileError(error); });
+            [this](int error) { return fileError(error, m_filesDirectory); });
         if (started == FileStepOutcome::Done) {
             m_phase = Phase::ListFiles;
             return;
@@ -194,10 +194,10 @@ void DirectorySearch::becomeIdle()
 
 DirectorySearch::Outcome DirectorySearch::queueSubDirectories(const QString &directory)
 {
-    const auto askFileError = [this](int error) { return fileError(error); };
     const QString s = FileSystem::WithTrailingSeparator(directory);
     const FileStepOutcome listing =
-        RunFileStep([&] { return m_lister.startListing(s, QStringLiteral("*.*"), AttributeDirectory); }, askFileError);
+        RunFileStep([&] { return m_lister.startListing(s, QStringLiteral("*.*"), AttributeDirectory); },
+                    [&](int error) { return fileError(error, s); });
     if (listing == FileStepOutcome::GaveUp)
         return Outcome::GaveUp;
     QString name;
@@ -206,7 +206,8 @@ DirectorySearch::Outcome DirectorySearch::queueSubDirectories(const QString &dir
             continue;
         const QString path = s + name;
         int attributes = 0;
-        const FileStepOutcome test = RunFileStep([&] { return m_lister.attributes(path, attributes); }, askFileError);
+        const FileStepOutcome test = RunFileStep([&] { return m_lister.attributes(path, attributes); },
+                                                 [&](int error) { return fileError(error, path); });
         if (test == FileStepOutcome::GaveUp)
             return Outcome::GaveUp;
         // Skipping the test runs the step it guards: the name is queued as a folder whatever it is.
@@ -232,10 +233,10 @@ bool DirectorySearch::firstVisit(const QString &folder, int attributes)
     return true;
 }
 
-int DirectorySearch::fileError(int errorNumber)
+int DirectorySearch::fileError(int errorNumber, const QString &path)
 {
     m_feed.flush(); // the person sees every entry found so far
-    return ShowFileError(m_dialogs, m_dialogParent ? m_dialogParent->window() : nullptr, errorNumber);
+    return ShowFileError(m_dialogs, m_dialogParent ? m_dialogParent->window() : nullptr, errorNumber, path);
 }
 
 void DirectorySearch::tooManyFiles()

@@ -87,7 +87,8 @@ private:
     void becomeIdle();
     Outcome queueSubDirectories(const QString &directory);
     bool firstVisit(const QString &folder, int attributes);
-    int fileError(int errorNumber);
+    // Asks what to do after a file error on path (a folder or a listed name), naming it.
+    int fileError(int errorNumber, const QString &path);
     void tooManyFiles();
 
     QListWidget *m_dirs;

@@ -20,6 +20,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <climits>
+#include <vector>
 
 #include <fcntl.h>
 #include <memory>
@@ -68,6 +70,40 @@ private:
     QStringList m_names;
 };
 
+// A chain of folders made with mkdirat until a path to the last one no longer fits PATH_MAX; taken away
+// the same way, since nothing that goes by path can reach its end.
+class DeepChain
+{
+public:
+    explicit DeepChain(const QString &top) : m_name(200, 'd')
+    {
+        m_levels.emplace_back(::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        m_tooLong = top;
+        while (m_levels.back() && QFile::encodeName(m_tooLong).size() < PATH_MAX) {
+            if (::mkdirat(m_levels.back().get(), m_name.constData(), 0755) != 0)
+                break;
+            m_levels.emplace_back(
+                ::openat(m_levels.back().get(), m_name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            m_tooLong += u'/' + QString::fromLatin1(m_name);
+        }
+    }
+    ~DeepChain()
+    {
+        for (std::size_t level = m_levels.size() - 1; level > 0; --level) {
+            m_levels.pop_back();
+            ::unlinkat(m_levels.back().get(), m_name.constData(), AT_REMOVEDIR);
+        }
+    }
+    bool made() const { return m_levels.back() && QFile::encodeName(m_tooLong).size() >= PATH_MAX; }
+    // The first folder of the chain whose path is too long.
+    QString tooLong() const { return m_tooLong; }
+
+private:
+    QByteArray m_name;
+    std::vector<UniqueFd> m_levels;
+    QString m_tooLong;
+};
+
 } // namespace
 
 class TestDirectorySearch : public QObject
@@ -95,6 +131,7 @@ private slots:
     void fileErrors_data();
     void fileErrors();
     void vanishingFolder();
+    void folderBeyondThePathLimitIsNamed();
     void namesThatAreNoText();
     void linksToFoldersAreFollowedOnce();
     void addDirectoryDuringASearchWaitsItsTurn();
@@ -508,8 +545,8 @@ void TestDirectorySearch::vanishingFolder()
 
     QCOMPARE(entries(), (QStringList{tree.path(u"V/a.wav"_s), tree.path(u"V/B/b.wav"_s), tree.path(u"V/D/d.wav"_s)}));
     QCOMPARE(m_dialogs.messages.size(), 2);
-    QCOMPARE(m_dialogs.messages[0].text, u"Path Does Not Exist"_s);
-    QCOMPARE(m_dialogs.messages[1].text, u"Path Does Not Exist"_s);
+    QCOMPARE(m_dialogs.messages[0].text, u"Path Does Not Exist\n"_s + tree.path(u"V/C/"_s));
+    QCOMPARE(m_dialogs.messages[1].text, u"Path Does Not Exist\n"_s + tree.path(u"V/C/"_s));
 }
 
 void TestDirectorySearch::namesThatAreNoText()
@@ -536,6 +573,27 @@ void TestDirectorySearch::namesThatAreNoText()
     QCOMPARE(::unlink(QByteArray(n + "/bad\xff.wav").constData()), 0);
     QCOMPARE(::unlink(QByteArray(n + "/dir\xfe/in.wav").constData()), 0);
     QCOMPARE(::rmdir(QByteArray(n + "/dir\xfe").constData()), 0);
+}
+
+void TestDirectorySearch::folderBeyondThePathLimitIsNamed()
+{
+    // The folder cannot be listed by its path: its sub-folder listing and then its file listing say so,
+    // each naming the folder under the text of the error.
+    FolderTree tree;
+    QVERIFY(tree.file(u"Deep/a.wav"_s));
+    const DeepChain chain(tree.path(u"Deep"_s));
+    QVERIFY(chain.made());
+    m_dialogs.answers.enqueue(Platform::Answer::Ignore);
+    m_dialogs.answers.enqueue(Platform::Answer::Ignore);
+    m_page->setIncludeSubDir(1);
+    addFolder(tree.path(u"Deep"_s));
+
+    QCOMPARE(entries(), QStringList{tree.path(u"Deep/a.wav"_s)});
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    for (const ScriptedDialogs::Message &m : std::as_const(m_dialogs.messages)) {
+        QCOMPARE(m.title, u"File Error:"_s);
+        QCOMPARE(m.text, u"Bad File Name\n"_s + chain.tooLong() + u'/');
+    }
 }
 
 void TestDirectorySearch::linksToFoldersAreFollowedOnce()

@@ -495,7 +495,7 @@ void TestDrops::givingUpEnablesTheRunButtons()
     waitForDrops();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
-    QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready"_s);
+    QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready\n"_s + m_tree.path(u"A/"_s));
     QCOMPARE(m_dialogs.messages[0].style.code(), 53);
     QVERIFY(start->isEnabled());
     QVERIFY(m_window->stepButton(0)->isEnabled());
@@ -524,7 +524,7 @@ void TestDrops::givingUpBehindADropEnablesTheRunButtons()
     waitForDrops();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
-    QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready"_s);
+    QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready\n"_s + m_tree.path(u"A/"_s));
     QCOMPARE(entries(), QStringList{m_tree.path(u"C/c.wav"_s)});
     QVERIFY(start->isEnabled());
     QVERIFY(m_window->stepButton(0)->isEnabled());
