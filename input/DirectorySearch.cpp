@@ -20,6 +20,8 @@ namespace {
 constexpr std::chrono::milliseconds SliceBudget = 12ms;
 // Names taken from one file listing before the slice looks at its clock again.
 constexpr int NamesPerStep = 1024;
+// Names the message about names that are no text shows; the rest it counts.
+constexpr qsizetype UnlistedShown = 30;
 
 } // namespace
 
@@ -98,6 +100,7 @@ void DirectorySearch::runSlice()
 void DirectorySearch::begin(const Request &request)
 {
     m_current = request;
+    m_unlisted.clear();
     if (request.filesOnly) {
         // Blanks are kept: in these file systems they belong to the name.
         m_filesDirectory = FileSystem::WithTrailingSeparator(request.folder);
@@ -135,6 +138,8 @@ void DirectorySearch::step()
             },
             [this](int error) { return fileError(error, m_filesDirectory); });
         if (started == FileStepOutcome::Done) {
+            for (const UnlistedName &name : m_lister.unlistedNames())
+                m_unlisted.append(m_filesDirectory + name.shown);
             m_phase = Phase::ListFiles;
             return;
         }
@@ -182,7 +187,22 @@ void DirectorySearch::end(Outcome outcome)
     const quint64 id = m_current->id;
     m_current.reset();
     m_feed.flush();
+    if (!m_unlisted.isEmpty())
+        showUnlisted(std::exchange(m_unlisted, {}));
     emit searchEnded(id, outcome);
+}
+
+void DirectorySearch::showUnlisted(const QStringList &paths)
+{
+    // Qt holds a name as text and turns bytes that are no UTF-8 into U+FFFD: such a path would name another
+    // file, or none. Rather than lose them without a word, the search names them, once.
+    QString text = QStringLiteral("Not added: these names are not valid UTF-8, which the file list cannot hold. "
+                                  "Rename them to add them.\n\n") +
+                   paths.first(std::min(paths.size(), UnlistedShown)).join(u'\n');
+    if (paths.size() > UnlistedShown)
+        text += QStringLiteral("\n... and %1 more").arg(paths.size() - UnlistedShown);
+    m_dialogs.messageBox(m_dialogParent ? m_dialogParent->window() : nullptr, text,
+                         Platform::Icon::Exclamation | Platform::Buttons::Ok, QStringLiteral("NOTE:"));
 }
 
 void DirectorySearch::becomeIdle()
@@ -200,6 +220,12 @@ DirectorySearch::Outcome DirectorySearch::queueSubDirectories(const QString &dir
                     [&](int error) { return fileError(error, s); });
     if (listing == FileStepOutcome::GaveUp)
         return Outcome::GaveUp;
+    if (listing == FileStepOutcome::Done) {
+        for (const UnlistedName &unlisted : m_lister.unlistedNames()) {
+            if (unlisted.attributes & AttributeDirectory)
+                m_unlisted.append(s + unlisted.shown + FileSystem::NativeSeparator);
+        }
+    }
     QString name;
     while (listing == FileStepOutcome::Done && m_lister.nextName(name)) {
         if (name == u"." || name == u"..")

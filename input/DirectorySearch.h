@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -90,6 +91,7 @@ private:
     // Asks what to do after a file error on path (a folder or a listed name), naming it.
     int fileError(int errorNumber, const QString &path);
     void tooManyFiles();
+    void showUnlisted(const QStringList &paths);
 
     QListWidget *m_dirs;
     Platform::Dialogs &m_dialogs;
@@ -104,6 +106,7 @@ private:
     Phase m_phase = Phase::SubFolders;
     QString m_filesDirectory;                  // of the file listing in progress, with a trailing separator
     QSet<Platform::FolderIdentity> m_searched; // every folder the current search has queued, its own included
+    QStringList m_unlisted; // what the current search found but could not add: names that are no text
     quint64 m_lastId = 0;
     bool m_inSlice = false;
     bool m_gaveUp = false; // since the searches last went idle

@@ -73,6 +73,10 @@ public:
             ++filesListed;
         return listed;
     }
+    QList<Platform::UnlistedName> unlistedNames() const override
+    {
+        return m_failed ? QList<Platform::UnlistedName>{} : m_real.unlistedNames();
+    }
     int attributes(const QString &path, int &attributes) override
     {
         if (const int error = takeFailure(Attributes, path))

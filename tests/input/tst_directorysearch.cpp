@@ -34,6 +34,8 @@ using Op = ScriptedLister::Operation;
 namespace {
 
 const QString TooMany = u"TOO MANY FILES!(MAX=30000)"_s;
+const QString UnlistedText = u"Not added: these names are not valid UTF-8, which the file list cannot hold. "
+                             "Rename them to add them."_s;
 
 struct Message
 {
@@ -565,8 +567,15 @@ void TestDirectorySearch::namesThatAreNoText()
         }
     }
     m_page->setIncludeSubDir(1);
+    m_dialogs.answers.enqueue(Platform::Answer::Ok);
     addFolder(tree.path(u"N"_s));
     QCOMPARE(entries(), (QStringList{tree.path(u"N/new\nline.wav"_s), tree.path(u"N/sub/ok.wav"_s)}));
+    // What could not be added is named in one message at the end of the search.
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].title, u"NOTE:"_s);
+    QCOMPARE(m_dialogs.messages[0].style.code(), 48);
+    QCOMPARE(m_dialogs.messages[0].text,
+             UnlistedText + u"\n\n"_s + tree.path(u"N/dir\\xFE/"_s) + u'\n' + tree.path(u"N/bad\\xFF.wav"_s));
 
     // Qt cannot name them either: take them away by their bytes.
     const QByteArray n = QFile::encodeName(tree.path(u"N"_s));
