@@ -218,8 +218,11 @@ bool SettingsStore::write(const QString &section, const QList<std::pair<QString,
 
 // The line of the key gets the value, or a new line at the end of the section holds it. False when the key
 // already held that value.
-bool SettingsStore::change(const QString &section, const QString &key, const QString &value)
+bool SettingsStore::change(const QString &section, const QString &key, const QString &text)
 {
+    // Compared as the file would give it back: a lone surrogate has no UTF-8 and is written as "?", so a value
+    // that holds one can already be on the disk, on a line whose CR and escaping must then stay.
+    const QString value = QString::fromUtf8(text.toUtf8());
     if (Line *line = findLine(section, key)) {
         if (line->value == value)
             return false;

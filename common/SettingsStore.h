@@ -62,7 +62,7 @@ private:
     void parse(const QByteArray &data) const;
     bool save();
     Line *findLine(const QString &section, const QString &key) const;
-    bool change(const QString &section, const QString &key, const QString &value);
+    bool change(const QString &section, const QString &key, const QString &text);
     static QByteArray entryLine(const QString &key, const QString &value);
 
     QString m_path;

@@ -20,6 +20,8 @@ namespace {
 constexpr std::chrono::milliseconds SliceBudget = 12ms;
 // Names taken from one file listing before the slice looks at its clock again.
 constexpr int NamesPerStep = 1024;
+// Names the message about names that are no text shows; the rest it counts.
+constexpr qsizetype UnlistedShown = 30;
 
 } // namespace
 
@@ -98,6 +100,7 @@ void DirectorySearch::runSlice()
 void DirectorySearch::begin(const Request &request)
 {
     m_current = request;
+    m_unlisted.clear();
     if (request.filesOnly) {
         // Blanks are kept: in these file systems they belong to the name.
         m_filesDirectory = FileSystem::WithTrailingSeparator(request.folder);
@@ -105,6 +108,10 @@ void DirectorySearch::begin(const Request &request)
     } else {
         m_dirs->addItem(request.folder);
         m_phase = Phase::SubFolders;
+        m_searched.clear();
+        FolderIdentity identity;
+        if (m_lister.folderIdentity(request.folder, identity))
+            m_searched.insert(identity);
     }
 }
 
@@ -129,8 +136,10 @@ void DirectorySearch::step()
                 return m_lister.startListing(m_filesDirectory, m_current->filespec,
                                              AttributeHidden | AttributeSystem | AttributeArchive);
             },
-            [this](int error) { return fileError(error); });
+            [this](int error) { return fileError(error, m_filesDirectory); });
         if (started == FileStepOutcome::Done) {
+            for (const UnlistedName &name : m_lister.unlistedNames())
+                m_unlisted.append(m_filesDirectory + name.shown);
             m_phase = Phase::ListFiles;
             return;
         }
@@ -178,7 +187,22 @@ void DirectorySearch::end(Outcome outcome)
     const quint64 id = m_current->id;
     m_current.reset();
     m_feed.flush();
+    if (!m_unlisted.isEmpty())
+        showUnlisted(std::exchange(m_unlisted, {}));
     emit searchEnded(id, outcome);
+}
+
+void DirectorySearch::showUnlisted(const QStringList &paths)
+{
+    // Qt holds a name as text and turns bytes that are no UTF-8 into U+FFFD: such a path would name another
+    // file, or none. Rather than lose them without a word, the search names them, once.
+    QString text = QStringLiteral("Not added: these names are not valid UTF-8, which the file list cannot hold. "
+                                  "Rename them to add them.\n\n") +
+                   paths.first(std::min(paths.size(), UnlistedShown)).join(u'\n');
+    if (paths.size() > UnlistedShown)
+        text += QStringLiteral("\n... and %1 more").arg(paths.size() - UnlistedShown);
+    m_dialogs.messageBox(m_dialogParent ? m_dialogParent->window() : nullptr, text,
+                         Platform::Icon::Exclamation | Platform::Buttons::Ok, QStringLiteral("NOTE:"));
 }
 
 void DirectorySearch::becomeIdle()
@@ -190,33 +214,55 @@ void DirectorySearch::becomeIdle()
 
 DirectorySearch::Outcome DirectorySearch::queueSubDirectories(const QString &directory)
 {
-    const auto askFileError = [this](int error) { return fileError(error); };
     const QString s = FileSystem::WithTrailingSeparator(directory);
     const FileStepOutcome listing =
-        RunFileStep([&] { return m_lister.startListing(s, QStringLiteral("*.*"), AttributeDirectory); }, askFileError);
+        RunFileStep([&] { return m_lister.startListing(s, QStringLiteral("*.*"), AttributeDirectory); },
+                    [&](int error) { return fileError(error, s); });
     if (listing == FileStepOutcome::GaveUp)
         return Outcome::GaveUp;
+    if (listing == FileStepOutcome::Done) {
+        for (const UnlistedName &unlisted : m_lister.unlistedNames()) {
+            if (unlisted.attributes & AttributeDirectory)
+                m_unlisted.append(s + unlisted.shown + FileSystem::NativeSeparator);
+        }
+    }
     QString name;
     while (listing == FileStepOutcome::Done && m_lister.nextName(name)) {
         if (name == u"." || name == u"..")
             continue;
         const QString path = s + name;
         int attributes = 0;
-        const FileStepOutcome test = RunFileStep([&] { return m_lister.attributes(path, attributes); }, askFileError);
+        const FileStepOutcome test = RunFileStep([&] { return m_lister.attributes(path, attributes); },
+                                                 [&](int error) { return fileError(error, path); });
         if (test == FileStepOutcome::GaveUp)
             return Outcome::GaveUp;
-        // Skipping the test runs the step it guards. Links are not followed: one that points back to a
-        // parent would never end.
-        if (test == FileStepOutcome::Skipped || ((attributes & AttributeDirectory) && !(attributes & AttributeLink)))
-            m_dirs->addItem(path + FileSystem::NativeSeparator);
+        // Skipping the test runs the step it guards: the name is queued as a folder whatever it is.
+        const bool skipped = test == FileStepOutcome::Skipped;
+        if (skipped || (attributes & AttributeDirectory)) {
+            if (firstVisit(path, attributes) || skipped)
+                m_dirs->addItem(path + FileSystem::NativeSeparator);
+        }
     }
     return Outcome::Finished;
 }
 
-int DirectorySearch::fileError(int errorNumber)
+bool DirectorySearch::firstVisit(const QString &folder, int attributes)
+{
+    // Links are followed, but every real folder is searched once, so a link back up ends. A folder that
+    // cannot be told apart is searched when it is no link: it cannot lead back.
+    FolderIdentity identity;
+    if (!m_lister.folderIdentity(folder, identity))
+        return !(attributes & AttributeLink);
+    if (m_searched.contains(identity))
+        return false;
+    m_searched.insert(identity);
+    return true;
+}
+
+int DirectorySearch::fileError(int errorNumber, const QString &path)
 {
     m_feed.flush(); // the person sees every entry found so far
-    return ShowFileError(m_dialogs, m_dialogParent ? m_dialogParent->window() : nullptr, errorNumber);
+    return ShowFileError(m_dialogs, m_dialogParent ? m_dialogParent->window() : nullptr, errorNumber, path);
 }
 
 void DirectorySearch::tooManyFiles()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "DirectoryLister.h"
 #include "FileListFeed.h"
 
 #include <QList>
 #include <QObject>
+#include <QSet>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -14,7 +17,6 @@ class QListWidget;
 class QWidget;
 namespace Platform {
 class Dialogs;
-class DirectoryLister;
 } // namespace Platform
 
 // "Add Directory...": every WAV file of a folder, and with "Include SubDirectory" of its sub-folders at
@@ -85,8 +87,11 @@ private:
     void filesListed();
     void becomeIdle();
     Outcome queueSubDirectories(const QString &directory);
-    int fileError(int errorNumber);
+    bool firstVisit(const QString &folder, int attributes);
+    // Asks what to do after a file error on path (a folder or a listed name), naming it.
+    int fileError(int errorNumber, const QString &path);
     void tooManyFiles();
+    void showUnlisted(const QStringList &paths);
 
     QListWidget *m_dirs;
     Platform::Dialogs &m_dialogs;
@@ -99,7 +104,9 @@ private:
     QList<Request> m_queue;
     std::optional<Request> m_current;
     Phase m_phase = Phase::SubFolders;
-    QString m_filesDirectory; // of the file listing in progress, with a trailing separator
+    QString m_filesDirectory;                  // of the file listing in progress, with a trailing separator
+    QSet<Platform::FolderIdentity> m_searched; // every folder the current search has queued, its own included
+    QStringList m_unlisted; // what the current search found but could not add: names that are no text
     quint64 m_lastId = 0;
     bool m_inSlice = false;
     bool m_gaveUp = false; // since the searches last went idle

@@ -58,12 +58,13 @@ int FileErrorCodeOf(Platform::Answer answer)
     }
 }
 
-int ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber)
+int ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber, const QString &path)
 {
     const std::optional<FileErrorMessage> message = FileErrorMessageOf(errorNumber);
     if (!message)
         return FileErrorUnknown;
-    return FileErrorCodeOf(dialogs.messageBox(parent, message->text, message->style, QStringLiteral("File Error:")));
+    const QString text = path.isEmpty() ? message->text : message->text + u'\n' + path;
+    return FileErrorCodeOf(dialogs.messageBox(parent, text, message->style, QStringLiteral("File Error:")));
 }
 
 FileStepOutcome RunFileStep(const std::function<int()> &step, const std::function<int(int)> &askFileError)

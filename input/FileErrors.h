@@ -28,8 +28,9 @@ std::optional<FileErrorMessage> FileErrorMessageOf(int errorNumber);
 // The code of the button pressed in the file-error box.
 int FileErrorCodeOf(Platform::Answer answer);
 // Shows the file-error box (title "File Error:") for a number of the table and returns the code of the
-// button pressed; returns FileErrorUnknown at once for any other number.
-int ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber);
+// button pressed; returns FileErrorUnknown at once for any other number. A path, when given, is named on a
+// line of its own under the text, so that the person knows which folder or file the answer is about.
+int ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber, const QString &path = {});
 
 // How a step that can fail with a file error ended.
 enum class FileStepOutcome {

@@ -82,6 +82,50 @@ bool decodeName(const std::string &bytes, QString &name)
     return QFile::encodeName(name) == raw;
 }
 
+// The length of the UTF-8 sequence at the start of bytes, or 0 when none starts there.
+qsizetype utf8Length(QByteArrayView bytes)
+{
+    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = at(0);
+    qsizetype length = 0;
+    if (lead < 0x80)
+        length = 1;
+    else if (lead >= 0xC2 && lead < 0xE0)
+        length = 2;
+    else if (lead >= 0xE0 && lead < 0xF0)
+        length = 3;
+    else if (lead >= 0xF0 && lead < 0xF5)
+        length = 4;
+    if (length == 0 || length > bytes.size())
+        return 0;
+    for (qsizetype i = 1; i < length; ++i) {
+        if ((at(i) & 0xC0) != 0x80)
+            return 0;
+    }
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if ((lead == 0xE0 && at(1) < 0xA0) || (lead == 0xED && at(1) >= 0xA0) || (lead == 0xF0 && at(1) < 0x90) ||
+        (lead == 0xF4 && at(1) >= 0x90))
+        return 0;
+    return length;
+}
+
+// A name that is no text, for a person to read: UTF-8 where it is, each other byte as \xNN.
+QString shownName(QByteArrayView bytes)
+{
+    QString shown;
+    for (qsizetype i = 0; i < bytes.size();) {
+        if (const qsizetype length = utf8Length(bytes.sliced(i))) {
+            shown += QString::fromUtf8(bytes.sliced(i, length));
+            i += length;
+        } else {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            shown += QStringLiteral("\\x%1").arg(QString::number(byte, 16).toUpper(), 2, QChar(u'0'));
+            ++i;
+        }
+    }
+    return shown;
+}
+
 bool sameLetter(QChar a, QChar b)
 {
     if (a == b)
@@ -167,6 +211,7 @@ bool MatchesPattern(const QString &name, const QString &pattern)
 int PosixDirectoryLister::startListing(const QString &directory, const QString &pattern, int attributeMask)
 {
     m_listed.clear();
+    m_unlisted.clear();
     m_next = 0;
     m_directory = directory.endsWith(u'/') ? directory : directory + u'/';
 
@@ -185,8 +230,12 @@ int PosixDirectoryLister::startListing(const QString &directory, const QString &
             continue;
         if ((entry.attributes & AttributeDirectory) && !wantDirectories)
             continue;
-        if (MatchesPattern(entry.name, pattern))
+        if (!MatchesPattern(entry.name, pattern))
+            continue;
+        if (entry.unlisted.isEmpty())
             m_listed.append(entry);
+        else
+            m_unlisted.append({entry.unlisted, entry.attributes});
     }
     return 0;
 }
@@ -225,7 +274,9 @@ int PosixDirectoryLister::readFolder(const QString &directory)
     QString name;
     for (const Found &entry : found) {
         if (decodeName(entry.name, name))
-            m_read.append({name, entry.attributes});
+            m_read.append({name, entry.attributes, {}});
+        else
+            m_read.append({name, entry.attributes, shownName(QByteArrayView(entry.name.data(), entry.name.size()))});
     }
     return 0;
 }
@@ -275,6 +326,15 @@ int PosixDirectoryLister::attributes(const QString &path, int &attributes)
     if (last.startsWith(u'.') && last != u"." && last != u".." && last != u"./" && last != u"../")
         attributes |= AttributeHidden;
     return 0;
+}
+
+bool PosixDirectoryLister::folderIdentity(const QString &path, FolderIdentity &identity)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    identity = {quint64(st.st_dev), quint64(st.st_ino)};
+    return true;
 }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,27 @@ enum FileError : int {
     PathNotFound = 76,
 };
 
+// What a folder is on the disk, whatever path or link leads to it.
+struct FolderIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FolderIdentity &) const = default;
+};
+
+inline size_t qHash(const FolderIdentity &identity, size_t seed = 0)
+{
+    return qHashMulti(seed, identity.device, identity.inode);
+}
+
+// A name the listing took but cannot hand out: its bytes are no UTF-8, so no text names the file (Qt
+// turns such bytes into U+FFFD, which names another file or none).
+struct UnlistedName
+{
+    QString shown; // the name with each byte that is no UTF-8 written as \xNN, for a message
+    int attributes = 0;
+};
+
 // Lists one folder at a time: a new listing ends the previous one, as the search expects.
 class DirectoryLister
 {
@@ -41,25 +63,39 @@ public:
     virtual int startListing(const QString &directory, const QString &pattern, int attributeMask) = 0;
     // The next name of the current listing; false at its end or when no listing was started.
     virtual bool nextName(QString &name) = 0;
+    // The names of the current listing that pattern and mask took but nextName leaves out, since they are
+    // no text; in the listing's order.
+    virtual QList<UnlistedName> unlistedNames() const { return {}; }
     // The attribute bits of a path (0 for a plain file). Returns 0, or a file-error number.
     virtual int attributes(const QString &path, int &attributes) = 0;
+    // The folder that path names, links followed; false when that cannot be told (then the search does not
+    // follow a link there, since it could not tell a loop).
+    virtual bool folderIdentity(const QString &path, FolderIdentity &identity)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(identity);
+        return false;
+    }
 };
 
 // The real listing. Names come in byte order (the same order on every disk); a name that cannot be
-// written as text (not valid in the locale's encoding) cannot be named in the file list and is left out.
+// written as text (not valid UTF-8) cannot be named in the file list and goes to unlistedNames instead.
 // The attributes of the name listed last come from the listing itself.
 class PosixDirectoryLister final : public DirectoryLister
 {
 public:
     int startListing(const QString &directory, const QString &pattern, int attributeMask) override;
     bool nextName(QString &name) override;
+    QList<UnlistedName> unlistedNames() const override { return m_unlisted; }
     int attributes(const QString &path, int &attributes) override;
+    bool folderIdentity(const QString &path, FolderIdentity &identity) override;
 
 private:
     struct Listed
     {
-        QString name;
+        QString name; // for a name that is no text, what Qt makes of it: enough to match a pattern
         int attributes = 0;
+        QString unlisted; // for a name that is no text, its shown form; empty otherwise
     };
 
     // The listing already knows what each name is; asked right after a name, it answers without a second
@@ -71,6 +107,7 @@ private:
 
     QString m_directory; // of the current listing, with a trailing "/"
     QList<Listed> m_listed;
+    QList<UnlistedName> m_unlisted;
     qsizetype m_next = 0;
     // One reading of a folder also serves a listing of the same folder that starts right after it (the
     // search lists a folder's sub-folders and then its files): each folder is read from the disk once.

@@ -73,11 +73,19 @@ public:
             ++filesListed;
         return listed;
     }
+    QList<Platform::UnlistedName> unlistedNames() const override
+    {
+        return m_failed ? QList<Platform::UnlistedName>{} : m_real.unlistedNames();
+    }
     int attributes(const QString &path, int &attributes) override
     {
         if (const int error = takeFailure(Attributes, path))
             return error;
         return m_real.attributes(path, attributes);
+    }
+    bool folderIdentity(const QString &path, Platform::FolderIdentity &identity) override
+    {
+        return m_real.folderIdentity(path, identity);
     }
 
 private:

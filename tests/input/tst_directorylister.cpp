@@ -197,14 +197,24 @@ void TestDirectoryLister::laterListingSeesNewFiles()
 
 void TestDirectoryLister::oddNames()
 {
-    // A newline is part of a name; bytes that are no text cannot stand in the list and are left out.
+    // A newline is part of a name; bytes that are no text cannot stand in the list (Qt turns them into
+    // U+FFFD, which names another file): they are left out, and named with their bytes shown as \xNN.
     FolderTree tree;
     QVERIFY(tree.file(QStringLiteral("new\nline.wav")));
     QVERIFY(tree.file(QStringLiteral("z.wav")));
-    const QByteArray invalid = QFile::encodeName(tree.root()) + "/bad\xff\xfe.wav";
-    QVERIFY(UniqueFd(::open(invalid.constData(), O_CREAT | O_WRONLY, 0644)).valid());
+    const QByteArray root = QFile::encodeName(tree.root());
+    for (const char *odd : {"/bad\xff\xfe.wav", "/caf\xe9.wav", "/caf\xe9.txt", "/\xc3\xa9t\xe9.WAV"})
+        QVERIFY(UniqueFd(::open(QByteArray(root + odd).constData(), O_CREAT | O_WRONLY, 0644)).valid());
     QCOMPARE(list(tree.root(), QStringLiteral("*.wav"), 38), (QStringList{u"new\nline.wav"_s, u"z.wav"_s}));
-    QCOMPARE(::unlink(invalid.constData()), 0); // Qt cannot name it to clean up
+    const QList<UnlistedName> unlisted = m_lister.unlistedNames();
+    QStringList shown;
+    for (const UnlistedName &name : unlisted)
+        shown.append(name.shown);
+    QCOMPARE(shown, (QStringList{u"bad\\xFF\\xFE.wav"_s, u"caf\\xE9.wav"_s, u"ét\\xE9.WAV"_s}));
+    QCOMPARE(QFile::encodeName(QFile::decodeName(QByteArray(root + "/caf\xe9.wav"))),
+             QByteArray(root + "/caf\xef\xbf\xbd.wav"));
+    for (const char *odd : {"/bad\xff\xfe.wav", "/caf\xe9.wav", "/caf\xe9.txt", "/\xc3\xa9t\xe9.WAV"})
+        QCOMPARE(::unlink(QByteArray(root + odd).constData()), 0); // Qt cannot name them to clean up
 }
 
 void TestDirectoryLister::pattern_data()

@@ -20,6 +20,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <climits>
+#include <vector>
 
 #include <fcntl.h>
 #include <memory>
@@ -32,6 +34,8 @@ using Op = ScriptedLister::Operation;
 namespace {
 
 const QString TooMany = u"TOO MANY FILES!(MAX=30000)"_s;
+const QString UnlistedText = u"Not added: these names are not valid UTF-8, which the file list cannot hold. "
+                             "Rename them to add them."_s;
 
 struct Message
 {
@@ -68,6 +72,40 @@ private:
     QStringList m_names;
 };
 
+// A chain of folders made with mkdirat until a path to the last one no longer fits PATH_MAX; taken away
+// the same way, since nothing that goes by path can reach its end.
+class DeepChain
+{
+public:
+    explicit DeepChain(const QString &top) : m_name(200, 'd')
+    {
+        m_levels.emplace_back(::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        m_tooLong = top;
+        while (m_levels.back() && QFile::encodeName(m_tooLong).size() < PATH_MAX) {
+            if (::mkdirat(m_levels.back().get(), m_name.constData(), 0755) != 0)
+                break;
+            m_levels.emplace_back(
+                ::openat(m_levels.back().get(), m_name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            m_tooLong += u'/' + QString::fromLatin1(m_name);
+        }
+    }
+    ~DeepChain()
+    {
+        for (std::size_t level = m_levels.size() - 1; level > 0; --level) {
+            m_levels.pop_back();
+            ::unlinkat(m_levels.back().get(), m_name.constData(), AT_REMOVEDIR);
+        }
+    }
+    bool made() const { return m_levels.back() && QFile::encodeName(m_tooLong).size() >= PATH_MAX; }
+    // The first folder of the chain whose path is too long.
+    QString tooLong() const { return m_tooLong; }
+
+private:
+    QByteArray m_name;
+    std::vector<UniqueFd> m_levels;
+    QString m_tooLong;
+};
+
 } // namespace
 
 class TestDirectorySearch : public QObject
@@ -95,7 +133,9 @@ private slots:
     void fileErrors_data();
     void fileErrors();
     void vanishingFolder();
+    void folderBeyondThePathLimitIsNamed();
     void namesThatAreNoText();
+    void linksToFoldersAreFollowedOnce();
     void addDirectoryDuringASearchWaitsItsTurn();
     void queuedFolderOutlivesAGiveUp();
     void entriesRememberTheSearchedFolder();
@@ -123,16 +163,16 @@ private:
 
 void TestDirectorySearch::initTestCase()
 {
-    // A: files of every kind, two levels of sub-folders, a hidden folder, links back up.
+    // A: files of every kind, two levels of sub-folders, a hidden folder, links back up that stay inside A and A/C.
     for (const char *name :
          {"A/x.wav", "A/X2.WAV", "A/.hidden.wav", "A/song.mp3", "A/notes.txt", "A/B/y.wav", "A/B/track.MP3",
           "A/C/z.wav", "A/C/D/w.wav", "A/.secret/s.wav", "L/a.wav", "L/b.wav", "L/M/c.wav", "L/N/d.wav"}) {
         QVERIFY(m_tree.file(QString::fromLatin1(name)));
     }
     QVERIFY(m_tree.folder(u"L/O"_s)); // holds nothing
-    QVERIFY(m_tree.link(u"A/up"_s, u".."_s));
+    QVERIFY(m_tree.link(u"A/B/up"_s, u".."_s));
     QVERIFY(m_tree.link(u"A/C/self"_s, u"."_s));
-    QVERIFY(m_tree.link(u"A/C/D/back"_s, m_tree.path(u"A"_s)));
+    QVERIFY(m_tree.link(u"A/C/D/back"_s, m_tree.path(u"A/C"_s)));
 }
 
 void TestDirectorySearch::init()
@@ -200,8 +240,8 @@ void TestDirectorySearch::search_data()
     QTest::addColumn<int>("includeSubDir");
     QTest::addColumn<QStringList>("expected");
 
-    // Hidden files are taken, hidden folders and links are not entered, MP3 files are not taken; byte
-    // order within a folder, level by level across folders.
+    // Hidden files are taken, hidden folders are not entered, links back up are not searched again, MP3 files
+    // are not taken; byte order within a folder, level by level across folders.
     const QStringList all{u"A/.hidden.wav"_s, u"A/X2.WAV"_s,  u"A/x.wav"_s,
                           u"A/B/y.wav"_s,     u"A/C/z.wav"_s, u"A/C/D/w.wav"_s};
     const QStringList top = all.mid(0, 3);
@@ -507,8 +547,8 @@ void TestDirectorySearch::vanishingFolder()
 
     QCOMPARE(entries(), (QStringList{tree.path(u"V/a.wav"_s), tree.path(u"V/B/b.wav"_s), tree.path(u"V/D/d.wav"_s)}));
     QCOMPARE(m_dialogs.messages.size(), 2);
-    QCOMPARE(m_dialogs.messages[0].text, u"Path Does Not Exist"_s);
-    QCOMPARE(m_dialogs.messages[1].text, u"Path Does Not Exist"_s);
+    QCOMPARE(m_dialogs.messages[0].text, u"Path Does Not Exist\n"_s + tree.path(u"V/C/"_s));
+    QCOMPARE(m_dialogs.messages[1].text, u"Path Does Not Exist\n"_s + tree.path(u"V/C/"_s));
 }
 
 void TestDirectorySearch::namesThatAreNoText()
@@ -527,14 +567,67 @@ void TestDirectorySearch::namesThatAreNoText()
         }
     }
     m_page->setIncludeSubDir(1);
+    m_dialogs.answers.enqueue(Platform::Answer::Ok);
     addFolder(tree.path(u"N"_s));
     QCOMPARE(entries(), (QStringList{tree.path(u"N/new\nline.wav"_s), tree.path(u"N/sub/ok.wav"_s)}));
+    // What could not be added is named in one message at the end of the search.
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].title, u"NOTE:"_s);
+    QCOMPARE(m_dialogs.messages[0].style.code(), 48);
+    QCOMPARE(m_dialogs.messages[0].text,
+             UnlistedText + u"\n\n"_s + tree.path(u"N/dir\\xFE/"_s) + u'\n' + tree.path(u"N/bad\\xFF.wav"_s));
 
     // Qt cannot name them either: take them away by their bytes.
     const QByteArray n = QFile::encodeName(tree.path(u"N"_s));
     QCOMPARE(::unlink(QByteArray(n + "/bad\xff.wav").constData()), 0);
     QCOMPARE(::unlink(QByteArray(n + "/dir\xfe/in.wav").constData()), 0);
     QCOMPARE(::rmdir(QByteArray(n + "/dir\xfe").constData()), 0);
+}
+
+void TestDirectorySearch::folderBeyondThePathLimitIsNamed()
+{
+    // The folder cannot be listed by its path: its sub-folder listing and then its file listing say so,
+    // each naming the folder under the text of the error.
+    FolderTree tree;
+    QVERIFY(tree.file(u"Deep/a.wav"_s));
+    const DeepChain chain(tree.path(u"Deep"_s));
+    QVERIFY(chain.made());
+    m_dialogs.answers.enqueue(Platform::Answer::Ignore);
+    m_dialogs.answers.enqueue(Platform::Answer::Ignore);
+    m_page->setIncludeSubDir(1);
+    addFolder(tree.path(u"Deep"_s));
+
+    QCOMPARE(entries(), QStringList{tree.path(u"Deep/a.wav"_s)});
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    for (const ScriptedDialogs::Message &m : std::as_const(m_dialogs.messages)) {
+        QCOMPARE(m.title, u"File Error:"_s);
+        QCOMPARE(m.text, u"Bad File Name\n"_s + chain.tooLong() + u'/');
+    }
+}
+
+void TestDirectorySearch::linksToFoldersAreFollowedOnce()
+{
+    // Artists on another disk: each real folder is searched once, under the first link that leads to it,
+    // and its files keep the path through the link and the folder chosen. A link to nowhere is skipped.
+    FolderTree tree;
+    for (const char *name : {"Music/m.wav", "Music/Local/x.wav", "disk2/Artist/t.wav", "disk2/Artist/Album/s.wav"})
+        QVERIFY(tree.file(QString::fromLatin1(name)));
+    QVERIFY(tree.link(u"Music/Artist"_s, tree.path(u"disk2/Artist"_s)));
+    QVERIFY(tree.link(u"Music/Zeta"_s, u"../disk2/Artist"_s));
+    QVERIFY(tree.link(u"disk2/Artist/Album/loop"_s, u".."_s));
+    QVERIFY(tree.link(u"Music/Gone"_s, u"nowhere"_s));
+    m_page->setIncludeSubDir(1);
+    addFolder(tree.path(u"Music"_s));
+
+    const QStringList found{u"Music/m.wav"_s, u"Music/Artist/t.wav"_s, u"Music/Local/x.wav"_s,
+                            u"Music/Artist/Album/s.wav"_s};
+    QStringList expected;
+    for (const QString &name : found)
+        expected.append(tree.path(name));
+    QCOMPARE(entries(), expected);
+    for (int i = 0; i < m_page->fileCount(); ++i)
+        QCOMPARE(m_page->fileRootAt(i), tree.path(u"Music/"_s));
+    QVERIFY(m_dialogs.messages.isEmpty());
 }
 
 void TestDirectorySearch::addDirectoryDuringASearchWaitsItsTurn()

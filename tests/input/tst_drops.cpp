@@ -372,7 +372,7 @@ void TestDrops::droppedTwiceListedTwice()
 void TestDrops::dropsQueueInTheirOrder()
 {
     // Three drops delivered before any is handled: each is handled whole, its folders searched in turn,
-    // before the next begins.
+    // before the next begins. The link in A/B leads back to A: in A it ends, from A/B it is searched.
     m_window->filesPage()->setIncludeSubDir(1);
     m_window->filesPage()->folderInput()->search().setSliceBudget(std::chrono::milliseconds(0));
     m_window->filesPage()->folderInput()->drops().setSliceBudget(std::chrono::milliseconds(0));
@@ -383,12 +383,13 @@ void TestDrops::dropsQueueInTheirOrder()
         QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
     waitForDrops();
     QCOMPARE(entries(), (QStringList{m_tree.path(u"A/a.wav"_s), m_tree.path(u"A/B/b.WAV"_s), m_tree.path(u"x.WAV"_s),
-                                     m_tree.path(u"y.mp3"_s), m_tree.path(u"C/c.wav"_s), m_tree.path(u"A/B/b.WAV"_s)}));
+                                     m_tree.path(u"y.mp3"_s), m_tree.path(u"C/c.wav"_s), m_tree.path(u"A/B/b.WAV"_s),
+                                     m_tree.path(u"A/B/up/a.wav"_s)}));
 }
 
 void TestDrops::droppedLinkToAFolderIsThatFolder()
 {
-    // The person chose the link; links inside it are still not followed.
+    // The person chose the link; the link inside it back up to A ends there, since A is what was chosen.
     m_window->filesPage()->setIncludeSubDir(1);
     const auto data = urlsOf({m_tree.path(u"toA"_s)});
     QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
@@ -494,7 +495,7 @@ void TestDrops::givingUpEnablesTheRunButtons()
     waitForDrops();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
-    QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready"_s);
+    QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready\n"_s + m_tree.path(u"A/"_s));
     QCOMPARE(m_dialogs.messages[0].style.code(), 53);
     QVERIFY(start->isEnabled());
     QVERIFY(m_window->stepButton(0)->isEnabled());
@@ -523,7 +524,7 @@ void TestDrops::givingUpBehindADropEnablesTheRunButtons()
     waitForDrops();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
-    QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready"_s);
+    QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready\n"_s + m_tree.path(u"A/"_s));
     QCOMPARE(entries(), QStringList{m_tree.path(u"C/c.wav"_s)});
     QVERIFY(start->isEnabled());
     QVERIFY(m_window->stepButton(0)->isEnabled());

@@ -31,6 +31,8 @@ private slots:
     void unreadableFilesAreNeitherReadNorReplaced();
     void otherBytesOfTheFileStay();
     void unchangedValueWritesNothing();
+    void valueAlreadyOnDiskLeavesTheFile_data();
+    void valueAlreadyOnDiskLeavesTheFile();
     void writesThroughSymbolicLinks_data();
     void writesThroughSymbolicLinks();
     void keepsTheModeAndOwner();
@@ -351,6 +353,33 @@ void TestSettingsStore::unchangedValueWritesNothing()
     QCOMPARE(Identity(store.filePath()), unchanged);
     QVERIFY(again.write(u"Setting"_s, {{u"includeSubDir"_s, u"0"_s}, {u"B"_s, u"2"_s}, {u"A"_s, u"1"_s}}));
     QCOMPARE(ReadBytes(store.filePath()), QByteArray("[Setting]\nincludeSubDir=0\nB=2\nA=1\n"));
+}
+
+void TestSettingsStore::valueAlreadyOnDiskLeavesTheFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("value");
+
+    // The value as the file would hold it is already there: its line keeps its CR and its escaping. A lone
+    // surrogate has no UTF-8 and is written as "?".
+    const QString lone = u"a"_s + QChar(0xD800) + u"b"_s;
+    QTest::newRow("lone surrogate, CRLF line") << QByteArray("[Setting]\r\nOutDir=a?b\r\n") << lone;
+    QTest::newRow("lone surrogate, escaped") << QByteArray("[Setting]\nOutDir=\\x61?b\n") << lone;
+    QTest::newRow("plain text, escaped") << QByteArray("[Setting]\nOutDir=\\x2Fm\\u\n") << u"/mu"_s;
+    QTest::newRow("plain text, CRLF line") << QByteArray("[Setting]\r\nOutDir=/m\r\n") << u"/m"_s;
+}
+
+void TestSettingsStore::valueAlreadyOnDiskLeavesTheFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, value);
+    const QString path = writeRaw(content);
+    const QString before = Identity(path);
+    SettingsStore store(u"QUENTARIS"_s);
+    QVERIFY(store.write(u"Setting"_s, u"OutDir"_s, value));
+    QCOMPARE(ReadBytes(path), content);
+    QCOMPARE(Identity(path), before);
+    QCOMPARE(store.read(u"Setting"_s, u"OutDir"_s), SettingsStore(u"QUENTARIS"_s).read(u"Setting"_s, u"OutDir"_s));
 }
 
 void TestSettingsStore::writesThroughSymbolicLinks_data()
