@@ -50,12 +50,16 @@ BatchRun::~BatchRun() = default;
 Platform::Answer BatchRun::ask(const QString &text, Platform::MessageStyle style, const QString &title)
 {
     ++m_questionsOpen;
-    QElapsedTimer thinking;
-    thinking.start();
+    // While a question of this run waits and no encoder of it works, nothing converts: that time is no
+    // conversion time. Nested questions are timed once, by the outer one.
+    const bool idle = m_questionsOpen == 1 && m_running && runningEncoders() == 0;
+    if (idle)
+        m_idleQuestion.start();
     const Platform::Answer answer = m_services.dialogs->messageBox(m_dialogParent, text, style, title);
-    // Nested questions are timed once, by the outer one.
-    if (m_questionsOpen == 1 && m_running)
-        m_questionMs += thinking.elapsed();
+    if (idle) {
+        m_questionMs += m_idleQuestion.elapsed();
+        m_idleQuestion.invalidate();
+    }
     --m_questionsOpen;
     // A turn that came while the question was open runs now, on the next pass of the event loop.
     if (m_questionsOpen == 0 && m_turnWanted && !m_inTurn)
@@ -88,6 +92,7 @@ void BatchRun::start()
 
     m_clock.start();
     m_questionMs = 0;
+    m_idleQuestion.invalidate();
     setRunning(true);
     m_flags.CancelRequested = false;
     m_flags.AbortRequested = false;
@@ -185,8 +190,11 @@ void BatchRun::estimateTimeLeft()
         return;
     double done = double(m_convertedWeight);
     for (const std::unique_ptr<Job> &job : m_jobs) {
+        const double weight = double(m_costs[size_t(job->index)].weight);
         if (!job->ended)
-            done += double(m_costs[size_t(job->index)].weight) * job->progress / 100.0;
+            done += weight * job->progress / 100.0;
+        else if (job->converted)
+            done += weight; // over, its entry not written yet
     }
     const auto left = TimeLeft::SecondsLeft(done, double(m_totalWeight), conversionSeconds());
     if (left)
@@ -195,7 +203,8 @@ void BatchRun::estimateTimeLeft()
 
 double BatchRun::conversionSeconds() const
 {
-    return double(m_clock.elapsed() - m_questionMs) / 1000.0;
+    const qint64 waiting = m_questionMs + (m_idleQuestion.isValid() ? m_idleQuestion.elapsed() : 0);
+    return double(m_clock.elapsed() - waiting) / 1000.0;
 }
 
 void BatchRun::sizeSomeFiles()

@@ -168,7 +168,8 @@ private:
     qint64 m_convertedWeight = 0; // of the files that converted
     bool m_anyFileEnded = false;
     QElapsedTimer m_clock;
-    qint64 m_questionMs = 0; // of the clock, spent waiting for answers
+    qint64 m_questionMs = 0;      // of the clock, spent waiting for answers while no encoder worked
+    QElapsedTimer m_idleQuestion; // valid while such a question is open
     QTimer m_sizing;
     QString m_captionInput; // the file the caption names
     QTimer m_estimateTimer;

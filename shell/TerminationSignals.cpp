@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -18,8 +19,9 @@ void onSignal(int signalNumber)
 {
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
-    if (g_writeEnd >= 0) {
-        const ssize_t written = ::write(g_writeEnd, &byte, 1);
+    const int writeEnd = g_writeEnd;
+    if (writeEnd >= 0) {
+        const ssize_t written = ::write(writeEnd, &byte, 1);
         (void)written; // a full pipe already holds a request to close
     }
     errno = saved;
@@ -42,16 +44,21 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signalNumber : Handled)
-        ::sigaction(signalNumber, &action, nullptr);
+    for (size_t k = 0; k < std::size(Handled); ++k) {
+        struct sigaction &previous = m_previous[k];
+        ::sigaction(Handled[k], nullptr, &previous);
+        // A signal ignored by whoever started us (nohup, a background job) stays ignored.
+        if (previous.sa_handler != SIG_IGN)
+            ::sigaction(Handled[k], &action, nullptr);
+    }
 }
 
 TerminationSignals::~TerminationSignals()
 {
     if (!m_write)
         return;
-    for (const int signalNumber : Handled)
-        ::signal(signalNumber, SIG_DFL);
+    for (size_t k = 0; k < std::size(Handled); ++k)
+        ::sigaction(Handled[k], &m_previous[k], nullptr);
     g_writeEnd = -1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <csignal>
 #include <memory>
 
 class QSocketNotifier;
@@ -29,4 +30,5 @@ private:
     UniqueFd m_read;
     UniqueFd m_write;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    struct sigaction m_previous[3] = {}; // of SIGTERM, SIGINT and SIGHUP, given back at the end
 };
