@@ -77,6 +77,27 @@ QByteArray wavFile(const QByteArray &before, const QByteArray &after)
     return "RIFF" + le32(quint32(body.size())) + body;
 }
 
+// The top-level chunks of a RIFF file, in order; empty when their sizes do not add up to the file exactly.
+QList<QPair<QByteArray, QByteArray>> riffChunks(const QByteArray &file)
+{
+    QList<QPair<QByteArray, QByteArray>> chunks;
+    const auto size = [&file](qsizetype at) {
+        return qsizetype(quint8(file[at])) | qsizetype(quint8(file[at + 1])) << 8 |
+               qsizetype(quint8(file[at + 2])) << 16 | qsizetype(quint8(file[at + 3])) << 24;
+    };
+    if (file.size() < 12 || !file.startsWith("RIFF") || size(4) != file.size() - 8)
+        return {};
+    qsizetype at = 12;
+    while (at + 8 <= file.size()) {
+        const qsizetype length = size(at + 4);
+        if (length > file.size() - at - 8)
+            return {};
+        chunks.append({file.mid(at, 4), file.mid(at + 8, length)});
+        at += 8 + length + (length & 1);
+    }
+    return at == file.size() ? chunks : QList<QPair<QByteArray, QByteArray>>{};
+}
+
 } // namespace
 
 class TestMp3encTags : public QObject
@@ -92,6 +113,8 @@ private slots:
     void id3BecomesInfo_data();
     void id3BecomesInfo();
     void nonAsciiBothWays();
+    void longTextKeepsTheWavWellFormed_data();
+    void longTextKeepsTheWavWellFormed();
     void noTagCopy();
 
 private:
@@ -320,6 +343,39 @@ void TestMp3encTags::nonAsciiBothWays()
     const QMap<int, QByteArray> texts = readWavTexts(wav);
     QCOMPARE(texts.value(SF_STR_TITLE), title);
     QCOMPARE(texts.value(SF_STR_ARTIST), artist);
+}
+
+void TestMp3encTags::longTextKeepsTheWavWellFormed_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("51196 bytes") << 51196;
+    QTest::newRow("65536 bytes") << 65536;
+}
+
+void TestMp3encTags::longTextKeepsTheWavWellFormed()
+{
+    QFETCH(int, length);
+
+    const QString source = path(QStringLiteral("source.wav"));
+    const QString mp3 = path(QStringLiteral("plain.mp3"));
+    QVERIFY(writeBytes(source, wavFile({}, {})));
+    QCOMPARE(run({QStringLiteral("--no-tag-copy"), source, mp3}).exitCode, 0);
+    const QByteArray artist(length, 'a');
+    const QString wav = path(QStringLiteral("decoded.wav"));
+    const Run result = run({QStringLiteral("--decode"), QStringLiteral("--ta"), QString::fromLatin1(artist), mp3, wav});
+    QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+
+    // every chunk whole, the text among them, and the audio after it
+    const QByteArray bytes = fileBytes(wav);
+    const auto chunks = riffChunks(bytes);
+    QCOMPARE(chunks.size(), 3);
+    QCOMPARE(chunks[0].first, QByteArray("fmt "));
+    QCOMPARE(chunks[1].first, QByteArray("LIST"));
+    QCOMPARE(chunks[1].second, "INFO" + QByteArray("IART") + le32(quint32(length + 1)) + artist + QByteArray(2, 0));
+    QCOMPARE(chunks[2].first, QByteArray("data"));
+    const Audio audio = readAudio(wav, 440.0);
+    QVERIFY(audio.ok);
+    QVERIFY(qAbs(double(audio.frames) / audio.rate - 1.0) < 1152.0 / 44100);
 }
 
 void TestMp3encTags::noTagCopy()
