@@ -46,12 +46,15 @@ QByteArray infoList(const Entries &entries)
     return chunk("LIST", payload);
 }
 
-// An ID3v2.3 tag of text frames in UTF-16 with a byte-order mark, as tag editors write into a WAV "id3 " chunk.
+// An ID3v2.3 tag of text frames (and comments) in UTF-16 with a byte-order mark, as tag editors write into a WAV
+// "id3 " chunk.
 QByteArray id3Tag(const QList<QPair<const char *, QString>> &frames)
 {
     QByteArray body;
     for (const auto &[id, text] : frames) {
         QByteArray value(1, 1);
+        if (qstrcmp(id, "COMM") == 0)
+            value += "eng\xFF\xFE" + QByteArray(2, 0); // language, then an empty description
         value += "\xFF\xFE";
         for (const QChar c : text)
             value += le16(c.unicode());
@@ -75,6 +78,25 @@ QByteArray wavFile(const QByteArray &before, const QByteArray &after)
                             chunk("fmt ", le16(1) + le16(2) + le32(44100) + le32(44100 * 4) + le16(4) + le16(16)) +
                             before + chunk("data", samples) + after;
     return "RIFF" + le32(quint32(body.size())) + body;
+}
+
+// The same second of audio as an AIFF file with an "ID3 " chunk after its sound.
+QByteArray aiffFile(const QByteArray &id3)
+{
+    QByteArray stereo;
+    for (int i = 0; i < 44100; ++i) {
+        const auto v = quint16(qint16(8000 * std::sin(2 * M_PI * 440.0 * i / 44100)));
+        const QByteArray sample = QByteArray(1, char(v >> 8)) + char(v & 0xFF);
+        stereo += sample + sample;
+    }
+    const auto big = [](const char *id, const QByteArray &payload) -> QByteArray {
+        return QByteArray(id, 4) + be32(quint32(payload.size())) + payload + QByteArray(payload.size() % 2, '\0');
+    };
+    // 44100 as an 80-bit extended float
+    const QByteArray rate = QByteArray::fromHex("400EAC44000000000000");
+    const QByteArray common = QByteArray::fromHex("0002") + be32(44100) + QByteArray::fromHex("0010") + rate;
+    const QByteArray body = "AIFF" + big("COMM", common) + big("SSND", QByteArray(8, 0) + stereo) + big("ID3 ", id3);
+    return "FORM" + be32(quint32(body.size())) + body;
 }
 
 // The top-level chunks of a RIFF file, in order; empty when their sizes do not add up to the file exactly.
@@ -113,6 +135,10 @@ private slots:
     void id3BecomesInfo_data();
     void id3BecomesInfo();
     void nonAsciiBothWays();
+    void commentReachesWav_data();
+    void commentReachesWav();
+    void commentReachesMp3_data();
+    void commentReachesMp3();
     void longTextKeepsTheWavWellFormed_data();
     void longTextKeepsTheWavWellFormed();
     void noTagCopy();
@@ -343,6 +369,64 @@ void TestMp3encTags::nonAsciiBothWays()
     const QMap<int, QByteArray> texts = readWavTexts(wav);
     QCOMPARE(texts.value(SF_STR_TITLE), title);
     QCOMPARE(texts.value(SF_STR_ARTIST), artist);
+}
+
+void TestMp3encTags::commentReachesWav_data()
+{
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<bool>("dropV1"); // a file tagged with ID3v2 alone
+
+    QTest::newRow("beyond ID3v1's width") << u"A comment far longer than the thirty characters of ID3v1"_s << false;
+    QTest::newRow("not Latin-1") << u"Kommentar – 日本語のコメント"_s << false;
+    QTest::newRow("ID3v2 only") << u"Only ID3v2 holds this comment"_s << true;
+}
+
+void TestMp3encTags::commentReachesWav()
+{
+    QFETCH(QString, comment);
+    QFETCH(bool, dropV1);
+
+    const QString source = path(QStringLiteral("source.wav"));
+    const QString mp3 = path(QStringLiteral("commented.mp3"));
+    QVERIFY(writeBytes(source, wavFile({}, {})));
+    QCOMPARE(run({u"--tt"_s, u"Title"_s, u"--tc"_s, comment, source, mp3}).exitCode, 0);
+    if (dropV1) {
+        const QByteArray bytes = fileBytes(mp3);
+        QCOMPARE(bytes.right(128).left(3), QByteArray("TAG"));
+        QVERIFY(writeBytes(mp3, bytes.chopped(128)));
+        QVERIFY(!readMp3(mp3).hasV1);
+    }
+    const QString wav = path(QStringLiteral("decoded.wav"));
+    const Run result = run({QStringLiteral("--decode"), mp3, wav});
+    QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+    QCOMPARE(readWavTexts(wav).value(SF_STR_COMMENT), comment.toUtf8());
+}
+
+void TestMp3encTags::commentReachesMp3_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("comment");
+
+    const QString comment = u"A comment from the tag editor, longer than ID3v1 keeps – ä"_s;
+    const QByteArray tag = id3Tag({{"TIT2", u"Title"_s}, {"COMM", comment}});
+    QTest::newRow("id3 chunk of a WAV file") << wavFile({}, chunk("id3 ", tag)) << comment;
+    QTest::newRow("ID3 chunk of an AIFF file") << aiffFile(tag) << comment;
+}
+
+void TestMp3encTags::commentReachesMp3()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, comment);
+
+    const QString source = path(QStringLiteral("source"));
+    const QString mp3 = path(QStringLiteral("commented.mp3"));
+    QVERIFY(writeBytes(source, input));
+    const Run result = run({source, mp3});
+    QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+    QCOMPARE(result.errorOutput, QByteArray());
+    const Mp3Facts facts = readMp3(mp3);
+    QCOMPARE(facts.v2Title, u"Title"_s);
+    QCOMPARE(facts.v2Comment, comment);
 }
 
 void TestMp3encTags::longTextKeepsTheWavWellFormed_data()
