@@ -183,6 +183,12 @@ void TestMp3encTags::wavTagsBecomeId3_data()
     QTest::newRow("a date gives its year")
         << wavFile({}, infoList({{"ICRD", "2004-05-01"}, {"IPRT", "7"}, {"IGNR", "(9)"}})) << QStringList()
         << QStringList{QString(), QString(), QString(), u"2004"_s, QString(), u"7"_s, u"Metal"_s};
+    // older tools leave out the pad byte after a text of odd length
+    const QByteArray unpadded = "INFO" + QByteArray("INAM") + le32(5) + "Title" + "IART" + le32(3) + "Me" + '\0' +
+                                "IPRD" + le32(8) + "Best Of" + '\0';
+    QTest::newRow("entries of odd length without their pad byte")
+        << wavFile({}, chunk("LIST", unpadded)) << QStringList()
+        << QStringList{u"Title"_s, u"Me"_s, u"Best Of"_s, QString(), QString(), QString(), QString()};
     QTest::newRow("genre outside the ID3 list")
         << wavFile({}, infoList({{"IGNR", "Synthwave"}})) << QStringList()
         << QStringList{QString(), QString(), QString(), QString(), QString(), QString(), u"Synthwave"_s};
