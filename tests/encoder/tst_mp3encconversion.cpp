@@ -22,6 +22,8 @@ private slots:
     void lowSampleRates();
     void decodeMatchesMpg123_data();
     void decodeMatchesMpg123();
+    void truncatedWavSaysSo_data();
+    void truncatedWavSaysSo();
     void frameHeaders_data();
     void frameHeaders();
     void tags_data();
@@ -226,6 +228,41 @@ void TestMp3encConversion::decodeMatchesMpg123()
     QVERIFY(expected.size() > 44);
     QCOMPARE(got.size(), expected.size());
     QVERIFY2(got == expected, "the same samples as mpg123 -w");
+}
+
+void TestMp3encConversion::truncatedWavSaysSo_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("note");
+    QTest::newRow("WAV") << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << QByteArray("input ends after 2.8 of 60 s");
+    QTest::newRow("AIFF") << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << QByteArray("input ends after 2.8 of 60 s");
+}
+
+// A download broken off: the header promises a minute, the file holds 2.8 seconds. What is there is converted,
+// and one line says that the rest is missing.
+void TestMp3encConversion::truncatedWavSaysSo()
+{
+    QFETCH(int, format);
+    QFETCH(QByteArray, note);
+
+    const int rate = 8000;
+    const QString whole = m_dir.filePath(QStringLiteral("minute.wav"));
+    QVERIFY(writeSine(whole, format, 1, rate, 60.0, 440.0));
+    const qint64 kept = qint64(2.8 * rate) * 2;
+    const QByteArray bytes = fileBytes(whole);
+    const QString cut = m_dir.filePath(QStringLiteral("cut.wav"));
+    QVERIFY(writeBytes(cut, bytes.left(bytes.size() - (qint64(60) * rate * 2 - kept))));
+    const QString mp3 = m_dir.filePath(QStringLiteral("cut.mp3"));
+
+    const Run result = run({cut, mp3});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.reports.last(), qMakePair(-1, 0));
+    QCOMPARE(result.errorOutput, "mp3enc: " + QFile::encodeName(cut) + ": " + note + '\n');
+    const QString back = m_dir.filePath(QStringLiteral("cut-back.wav"));
+    QCOMPARE(run({QStringLiteral("--decode"), mp3, back}).exitCode, 0);
+    const Audio audio = readAudio(back, 440.0);
+    QVERIFY(audio.ok);
+    QVERIFY2(qAbs(double(audio.frames) / audio.rate - 2.8) < 0.2, qPrintable(QString::number(audio.frames)));
 }
 
 void TestMp3encConversion::frameHeaders_data()
