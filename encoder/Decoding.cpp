@@ -25,7 +25,6 @@ std::vector<std::string> decodeFile(const Arguments &arguments, Reporter &report
     std::vector<short> block(kBlockBytes / sizeof(short));
     auto *bytes = reinterpret_cast<unsigned char *>(block.data());
 
-    const std::int64_t length = decoder.scanLength();
     // The first block tells the format; nothing is created before there is audio to write.
     std::size_t got = decoder.read(bytes, kBlockBytes);
     if (got == 0)
@@ -37,8 +36,7 @@ std::vector<std::string> decodeFile(const Arguments &arguments, Reporter &report
         decoder.collectTags(collector);
     }
     OutputFile output(arguments.output, input.info(), OutputFile::Content::Wav);
-    WavWriter wav(output, int(decoder.sampleRate()), decoder.channels(),
-                  WavWriter::containerFor(length, decoder.channels()));
+    WavWriter wav(output, int(decoder.sampleRate()), decoder.channels());
     wav.setTags(arguments.tags.over(copied), notes);
     const std::size_t frameBytes = sizeof(short) * std::size_t(decoder.channels());
     while (got > 0) {

@@ -8,9 +8,12 @@
 
 namespace {
 
+// Up to the first NUL: libmpg123 hands an empty text (such as a comment's empty description) as a lone NUL.
 std::string_view view(const mpg123_string *s)
 {
-    return s != nullptr && s->p != nullptr && s->fill > 0 ? std::string_view(s->p, s->fill - 1) : std::string_view();
+    if (s == nullptr || s->p == nullptr || s->fill == 0)
+        return {};
+    return std::string_view(s->p, strnlen(s->p, s->fill - 1));
 }
 
 std::string_view field(const char *data, std::size_t width)

@@ -118,6 +118,10 @@ std::size_t Mp3Decoder::read(unsigned char *out, std::size_t capacity)
             return done; // the stream ends in the middle of a frame: what came before stays
         if (m_rate == 0)
             fail("not an MP3 file that can be decoded");
+        // A tag after the audio whose size runs past the end of the file (a broken APE footer) sends libmpg123
+        // beyond it: the audio is complete, only the tag is lost, as in mpg123.
+        if (position() >= m_file.size())
+            return done;
         throw Failure(Status::CodecError, aboutFile(m_file.path(), std::string("the MP3 decoder failed: ") +
                                                                        mpg123_strerror(m_handle.get())));
     }
@@ -129,14 +133,6 @@ void Mp3Decoder::collectTags(TagCollector &into) const
     mpg123_id3v2 *v2 = nullptr;
     if (mpg123_id3(m_handle.get(), &v1, &v2) == MPG123_OK)
         collectId3(v1, v2, into);
-}
-
-std::int64_t Mp3Decoder::scanLength()
-{
-    if (mpg123_scan(m_handle.get()) != MPG123_OK)
-        return -1;
-    const off_t frames = mpg123_length(m_handle.get());
-    return frames < 0 ? -1 : std::int64_t(frames);
 }
 
 std::int64_t Mp3Decoder::position() const

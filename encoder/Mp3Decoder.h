@@ -21,12 +21,10 @@ public:
     Mp3Decoder &operator=(const Mp3Decoder &) = delete;
 
     // Decodes into `out` (bytes) and returns how many bytes came; 0 at the end. The format is known after the
-    // first call that returns bytes; a stream that changes its format on the way is a failure.
+    // first call that returns bytes; a stream that changes its format on the way is a failure. Nothing scans the
+    // stream beforehand: a length scan would turn libmpg123's gapless trimming off for a file that was cut
+    // short, and after one some MPEG-2 samples come out a step away from what mpg123 gives.
     std::size_t read(unsigned char *out, std::size_t capacity);
-
-    // Reads every frame header once, before decoding starts, and returns the exact number of sample frames the
-    // stream decodes to (gapless); -1 when that cannot be known (an input that cannot seek back).
-    std::int64_t scanLength();
 
     long sampleRate() const { return m_rate; }
     int channels() const { return m_channels; }

@@ -51,6 +51,19 @@ std::uint32_t little32(const char *p)
     return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
 }
 
+// An INFO entry's id: four letters, digits or blanks.
+bool looksLikeId(const std::string &list, std::size_t at)
+{
+    if (at + 8 > list.size())
+        return false;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const char c = list[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' '))
+            return false;
+    }
+    return true;
+}
+
 void readInfo(const std::string &list, TagCollector &tags)
 {
     if (list.size() < 4 || list.compare(0, 4, "INFO") != 0)
@@ -79,7 +92,11 @@ void readInfo(const std::string &list, TagCollector &tags)
             tags.track(text);
         else if (is("IGNR"))
             tags.genre(text);
-        at += 8 + std::size_t(size) + (size & 1);
+        at += 8 + std::size_t(size);
+        // Some writers leave out the pad byte after a text of odd length; the next entry then starts right
+        // here, and skipping the pad would read every later entry one byte off.
+        if ((size & 1) != 0 && (looksLikeId(list, at + 1) || !looksLikeId(list, at)))
+            ++at;
     }
 }
 

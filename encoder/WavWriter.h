@@ -1,7 +1,5 @@
 #pragma once
 
-#include "LibraryHandles.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,32 +7,37 @@
 class OutputFile;
 struct TagTexts;
 
-// A 16-bit PCM WAV file written by libsndfile into the output's descriptor: RIFF up to 4 GB, RF64 beyond.
+// A 16-bit PCM WAV file written straight into the output's descriptor while the audio streams in. The length
+// is never asked for beforehand: the header is completed at the end. Without tags the file is byte for byte
+// what `mpg123 -w` writes (a 44-byte header, then the samples); tags go into a LIST/INFO chunk before the
+// audio. Audio that outgrows what a RIFF size can count makes the file RF64 when it is finished.
 class WavWriter
 {
 public:
-    enum class Container {
-        Riff,      // the plain PCM WAV every player reads; only for audio known to stay below 4 GB
-        Automatic, // when the size is not known beforehand: RIFF (extensible header) below 4 GB, RF64 beyond
-        Rf64,      // RF64 whatever the size: lets a test check that path without writing 4 GB
-    };
+    // The largest RIFF size a plain WAV file can state; tests pass a smaller one to reach the RF64 path.
+    static constexpr std::uint64_t kRiffLimit = 0xFFFFFFFF;
 
-    // The container for audio of that many frames: Riff when it surely fits (a frame count below zero means
-    // unknown).
-    static Container containerFor(std::int64_t frames, int channels);
-
-    WavWriter(OutputFile &output, int sampleRate, int channels, Container container = Container::Automatic);
+    WavWriter(OutputFile &output, int sampleRate, int channels, std::uint64_t riffLimit = kRiffLimit);
     WavWriter(const WavWriter &) = delete;
     WavWriter &operator=(const WavWriter &) = delete;
 
-    // As a LIST/INFO chunk (UTF-8), before the audio is written; a text the file cannot take gets a note.
+    // Before the audio is written; UTF-8, as RIFF INFO texts are read today.
     void setTags(const TagTexts &tags, std::vector<std::string> &notes);
     void write(const short *interleaved, std::int64_t frames);
     void finish(); // completes the header
 
 private:
+    std::string header(bool rf64) const;
+    void start();
+    void moveAudioForRf64(std::uint64_t by);
+
     OutputFile &m_output;
-    SoundFileHandle m_sound;
+    int m_rate = 0;
     int m_channels = 0;
-    std::int64_t m_bytesLeft = -1; // for Riff: what the RIFF sizes can still count; -1 without a limit
+    std::uint64_t m_riffLimit = kRiffLimit;
+    std::string m_info;             // the whole LIST chunk, empty without tags
+    std::uint64_t m_headerSize = 0; // of the header written first
+    std::uint64_t m_dataSize = 0;
+    bool m_started = false;
+    std::vector<short> m_swapped; // on a big-endian machine, the samples in WAV's byte order
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checked by hand, not in the suite (it writes about 9 GB and takes several minutes): mp3enc decodes a 7-hour
-# MP3 into a WAV beyond 4 GB as RF64 with the whole length, and encodes that RF64 file back to MP3. ffprobe
-# (Debian's ffmpeg) is the outside judge of both headers.
+# MP3 into a WAV beyond 4 GB as RF64 with the whole length (streamed as a plain WAV, whose audio moves up for the
+# ds64 chunk at the end), and encodes that RF64 file back to MP3. ffprobe (Debian's ffmpeg) is the outside judge
+# of both headers. The suite takes the same path on a small file with a lower limit (tst_mp3encwavwriter).
 # Usage: tests/encoder/long-decode.sh [BUILD-FOLDER]   (default build/; the work goes to $TMPDIR)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)

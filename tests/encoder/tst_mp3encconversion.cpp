@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +20,10 @@ private slots:
     void roundTrip();
     void lowSampleRates_data();
     void lowSampleRates();
+    void decodeMatchesMpg123_data();
+    void decodeMatchesMpg123();
+    void truncatedWavSaysSo_data();
+    void truncatedWavSaysSo();
     void frameHeaders_data();
     void frameHeaders();
     void tags_data();
@@ -166,6 +171,98 @@ void TestMp3encConversion::lowSampleRates()
     const double decodedSeconds = double(decoded.frames) / decoded.rate;
     QVERIFY2(qAbs(decodedSeconds - seconds) <= qMax(1152.0 / decoded.rate, 1.0 / rate),
              qPrintable(QStringLiteral("%1 s became %2 s").arg(seconds).arg(decodedSeconds)));
+}
+
+void TestMp3encConversion::decodeMatchesMpg123_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bitrate");
+    QTest::addColumn<int>("keep");            // bytes of the MP3 kept, as a broken-off download; 0 for all
+    QTest::addColumn<QByteArray>("appended"); // after the MP3
+
+    QTest::newRow("MPEG-1 44.1 kHz stereo") << 44100 << 2 << 128 << 0 << QByteArray();
+    QTest::newRow("MPEG-1, cut after 1000 bytes") << 44100 << 2 << 128 << 1000 << QByteArray();
+    QTest::newRow("MPEG-2 24 kHz stereo") << 44100 << 2 << 64 << 0 << QByteArray();
+    QTest::newRow("MPEG-2 24 kHz stereo, cut after 1000 bytes") << 44100 << 2 << 64 << 1000 << QByteArray();
+    QTest::newRow("MPEG-2 22.05 kHz mono") << 22050 << 1 << 32 << 0 << QByteArray();
+    QTest::newRow("MPEG-2.5 11.025 kHz stereo") << 11025 << 2 << 24 << 0 << QByteArray();
+    QTest::newRow("MPEG-2.5 8 kHz mono") << 8000 << 1 << 16 << 0 << QByteArray();
+    // an APE tag footer whose size runs far past the end of the file
+    const QByteArray apeFooter =
+        QByteArray("APETAGEX") + QByteArray::fromHex("d0070000ffffff7f0100000000000000") + QByteArray(8, '\0');
+    QTest::newRow("broken APE footer at the end") << 44100 << 2 << 128 << 0 << apeFooter;
+}
+
+// Debian's mpg123 is the judge: its -w output is what a decoded WAV file without tags must be, byte for byte.
+void TestMp3encConversion::decodeMatchesMpg123()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bitrate);
+    QFETCH(int, keep);
+    QFETCH(QByteArray, appended);
+
+    const QString mpg123 = QStandardPaths::findExecutable(QStringLiteral("mpg123"));
+    QVERIFY2(!mpg123.isEmpty(), "needs Debian's mpg123 (scripts/install-packages.sh installs it)");
+    const QString input = makeSine(SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, rate);
+    const QString mp3 = m_dir.filePath(QStringLiteral("judged.mp3"));
+    QCOMPARE(
+        run({QStringLiteral("--no-tag-copy"), QStringLiteral("-b"), QString::number(bitrate), input, mp3}).exitCode, 0);
+    QByteArray bytes = fileBytes(mp3);
+    if (keep > 0)
+        bytes.truncate(keep);
+    QVERIFY(writeBytes(mp3, bytes + appended));
+
+    const QString ours = m_dir.filePath(QStringLiteral("ours.wav"));
+    const QString theirs = m_dir.filePath(QStringLiteral("theirs.wav"));
+    QFile::remove(ours);
+    QFile::remove(theirs);
+    verifyProgressThenSuccess(run({QStringLiteral("--decode"), mp3, ours}));
+    QProcess reference;
+    reference.start(mpg123, {QStringLiteral("-q"), QStringLiteral("-w"), theirs, mp3});
+    QVERIFY(reference.waitForFinished(60000));
+    QCOMPARE(reference.exitCode(), 0);
+    const QByteArray expected = fileBytes(theirs);
+    const QByteArray got = fileBytes(ours);
+    QVERIFY(expected.size() > 44);
+    QCOMPARE(got.size(), expected.size());
+    QVERIFY2(got == expected, "the same samples as mpg123 -w");
+}
+
+void TestMp3encConversion::truncatedWavSaysSo_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("note");
+    QTest::newRow("WAV") << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << QByteArray("input ends after 2.8 of 60 s");
+    QTest::newRow("AIFF") << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << QByteArray("input ends after 2.8 of 60 s");
+}
+
+// A download broken off: the header promises a minute, the file holds 2.8 seconds. What is there is converted,
+// and one line says that the rest is missing.
+void TestMp3encConversion::truncatedWavSaysSo()
+{
+    QFETCH(int, format);
+    QFETCH(QByteArray, note);
+
+    const int rate = 8000;
+    const QString whole = m_dir.filePath(QStringLiteral("minute.wav"));
+    QVERIFY(writeSine(whole, format, 1, rate, 60.0, 440.0));
+    const qint64 kept = qint64(2.8 * rate) * 2;
+    const QByteArray bytes = fileBytes(whole);
+    const QString cut = m_dir.filePath(QStringLiteral("cut.wav"));
+    QVERIFY(writeBytes(cut, bytes.left(bytes.size() - (qint64(60) * rate * 2 - kept))));
+    const QString mp3 = m_dir.filePath(QStringLiteral("cut.mp3"));
+
+    const Run result = run({cut, mp3});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.reports.last(), qMakePair(-1, 0));
+    QCOMPARE(result.errorOutput, "mp3enc: " + QFile::encodeName(cut) + ": " + note + '\n');
+    const QString back = m_dir.filePath(QStringLiteral("cut-back.wav"));
+    QCOMPARE(run({QStringLiteral("--decode"), mp3, back}).exitCode, 0);
+    const Audio audio = readAudio(back, 440.0);
+    QVERIFY(audio.ok);
+    QVERIFY2(qAbs(double(audio.frames) / audio.rate - 2.8) < 0.2, qPrintable(QString::number(audio.frames)));
 }
 
 void TestMp3encConversion::frameHeaders_data()

@@ -46,12 +46,15 @@ QByteArray infoList(const Entries &entries)
     return chunk("LIST", payload);
 }
 
-// An ID3v2.3 tag of text frames in UTF-16 with a byte-order mark, as tag editors write into a WAV "id3 " chunk.
+// An ID3v2.3 tag of text frames (and comments) in UTF-16 with a byte-order mark, as tag editors write into a WAV
+// "id3 " chunk.
 QByteArray id3Tag(const QList<QPair<const char *, QString>> &frames)
 {
     QByteArray body;
     for (const auto &[id, text] : frames) {
         QByteArray value(1, 1);
+        if (qstrcmp(id, "COMM") == 0)
+            value += "eng\xFF\xFE" + QByteArray(2, 0); // language, then an empty description
         value += "\xFF\xFE";
         for (const QChar c : text)
             value += le16(c.unicode());
@@ -77,6 +80,46 @@ QByteArray wavFile(const QByteArray &before, const QByteArray &after)
     return "RIFF" + le32(quint32(body.size())) + body;
 }
 
+// The same second of audio as an AIFF file with an "ID3 " chunk after its sound.
+QByteArray aiffFile(const QByteArray &id3)
+{
+    QByteArray stereo;
+    for (int i = 0; i < 44100; ++i) {
+        const auto v = quint16(qint16(8000 * std::sin(2 * M_PI * 440.0 * i / 44100)));
+        const QByteArray sample = QByteArray(1, char(v >> 8)) + char(v & 0xFF);
+        stereo += sample + sample;
+    }
+    const auto big = [](const char *id, const QByteArray &payload) -> QByteArray {
+        return QByteArray(id, 4) + be32(quint32(payload.size())) + payload + QByteArray(payload.size() % 2, '\0');
+    };
+    // 44100 as an 80-bit extended float
+    const QByteArray rate = QByteArray::fromHex("400EAC44000000000000");
+    const QByteArray common = QByteArray::fromHex("0002") + be32(44100) + QByteArray::fromHex("0010") + rate;
+    const QByteArray body = "AIFF" + big("COMM", common) + big("SSND", QByteArray(8, 0) + stereo) + big("ID3 ", id3);
+    return "FORM" + be32(quint32(body.size())) + body;
+}
+
+// The top-level chunks of a RIFF file, in order; empty when their sizes do not add up to the file exactly.
+QList<QPair<QByteArray, QByteArray>> riffChunks(const QByteArray &file)
+{
+    QList<QPair<QByteArray, QByteArray>> chunks;
+    const auto size = [&file](qsizetype at) {
+        return qsizetype(quint8(file[at])) | qsizetype(quint8(file[at + 1])) << 8 |
+               qsizetype(quint8(file[at + 2])) << 16 | qsizetype(quint8(file[at + 3])) << 24;
+    };
+    if (file.size() < 12 || !file.startsWith("RIFF") || size(4) != file.size() - 8)
+        return {};
+    qsizetype at = 12;
+    while (at + 8 <= file.size()) {
+        const qsizetype length = size(at + 4);
+        if (length > file.size() - at - 8)
+            return {};
+        chunks.append({file.mid(at, 4), file.mid(at + 8, length)});
+        at += 8 + length + (length & 1);
+    }
+    return at == file.size() ? chunks : QList<QPair<QByteArray, QByteArray>>{};
+}
+
 } // namespace
 
 class TestMp3encTags : public QObject
@@ -92,6 +135,12 @@ private slots:
     void id3BecomesInfo_data();
     void id3BecomesInfo();
     void nonAsciiBothWays();
+    void commentReachesWav_data();
+    void commentReachesWav();
+    void commentReachesMp3_data();
+    void commentReachesMp3();
+    void longTextKeepsTheWavWellFormed_data();
+    void longTextKeepsTheWavWellFormed();
     void noTagCopy();
 
 private:
@@ -134,6 +183,12 @@ void TestMp3encTags::wavTagsBecomeId3_data()
     QTest::newRow("a date gives its year")
         << wavFile({}, infoList({{"ICRD", "2004-05-01"}, {"IPRT", "7"}, {"IGNR", "(9)"}})) << QStringList()
         << QStringList{QString(), QString(), QString(), u"2004"_s, QString(), u"7"_s, u"Metal"_s};
+    // older tools leave out the pad byte after a text of odd length
+    const QByteArray unpadded = "INFO" + QByteArray("INAM") + le32(5) + "Title" + "IART" + le32(3) + "Me" + '\0' +
+                                "IPRD" + le32(8) + "Best Of" + '\0';
+    QTest::newRow("entries of odd length without their pad byte")
+        << wavFile({}, chunk("LIST", unpadded)) << QStringList()
+        << QStringList{u"Title"_s, u"Me"_s, u"Best Of"_s, QString(), QString(), QString(), QString()};
     QTest::newRow("genre outside the ID3 list")
         << wavFile({}, infoList({{"IGNR", "Synthwave"}})) << QStringList()
         << QStringList{QString(), QString(), QString(), QString(), QString(), QString(), u"Synthwave"_s};
@@ -320,6 +375,97 @@ void TestMp3encTags::nonAsciiBothWays()
     const QMap<int, QByteArray> texts = readWavTexts(wav);
     QCOMPARE(texts.value(SF_STR_TITLE), title);
     QCOMPARE(texts.value(SF_STR_ARTIST), artist);
+}
+
+void TestMp3encTags::commentReachesWav_data()
+{
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<bool>("dropV1"); // a file tagged with ID3v2 alone
+
+    QTest::newRow("beyond ID3v1's width") << u"A comment far longer than the thirty characters of ID3v1"_s << false;
+    QTest::newRow("not Latin-1") << u"Kommentar – 日本語のコメント"_s << false;
+    QTest::newRow("ID3v2 only") << u"Only ID3v2 holds this comment"_s << true;
+}
+
+void TestMp3encTags::commentReachesWav()
+{
+    QFETCH(QString, comment);
+    QFETCH(bool, dropV1);
+
+    const QString source = path(QStringLiteral("source.wav"));
+    const QString mp3 = path(QStringLiteral("commented.mp3"));
+    QVERIFY(writeBytes(source, wavFile({}, {})));
+    QCOMPARE(run({u"--tt"_s, u"Title"_s, u"--tc"_s, comment, source, mp3}).exitCode, 0);
+    if (dropV1) {
+        const QByteArray bytes = fileBytes(mp3);
+        QCOMPARE(bytes.right(128).left(3), QByteArray("TAG"));
+        QVERIFY(writeBytes(mp3, bytes.chopped(128)));
+        QVERIFY(!readMp3(mp3).hasV1);
+    }
+    const QString wav = path(QStringLiteral("decoded.wav"));
+    const Run result = run({QStringLiteral("--decode"), mp3, wav});
+    QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+    QCOMPARE(readWavTexts(wav).value(SF_STR_COMMENT), comment.toUtf8());
+}
+
+void TestMp3encTags::commentReachesMp3_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("comment");
+
+    const QString comment = u"A comment from the tag editor, longer than ID3v1 keeps – ä"_s;
+    const QByteArray tag = id3Tag({{"TIT2", u"Title"_s}, {"COMM", comment}});
+    QTest::newRow("id3 chunk of a WAV file") << wavFile({}, chunk("id3 ", tag)) << comment;
+    QTest::newRow("ID3 chunk of an AIFF file") << aiffFile(tag) << comment;
+}
+
+void TestMp3encTags::commentReachesMp3()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, comment);
+
+    const QString source = path(QStringLiteral("source"));
+    const QString mp3 = path(QStringLiteral("commented.mp3"));
+    QVERIFY(writeBytes(source, input));
+    const Run result = run({source, mp3});
+    QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+    QCOMPARE(result.errorOutput, QByteArray());
+    const Mp3Facts facts = readMp3(mp3);
+    QCOMPARE(facts.v2Title, u"Title"_s);
+    QCOMPARE(facts.v2Comment, comment);
+}
+
+void TestMp3encTags::longTextKeepsTheWavWellFormed_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("51196 bytes") << 51196;
+    QTest::newRow("65536 bytes") << 65536;
+}
+
+void TestMp3encTags::longTextKeepsTheWavWellFormed()
+{
+    QFETCH(int, length);
+
+    const QString source = path(QStringLiteral("source.wav"));
+    const QString mp3 = path(QStringLiteral("plain.mp3"));
+    QVERIFY(writeBytes(source, wavFile({}, {})));
+    QCOMPARE(run({QStringLiteral("--no-tag-copy"), source, mp3}).exitCode, 0);
+    const QByteArray artist(length, 'a');
+    const QString wav = path(QStringLiteral("decoded.wav"));
+    const Run result = run({QStringLiteral("--decode"), QStringLiteral("--ta"), QString::fromLatin1(artist), mp3, wav});
+    QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+
+    // every chunk whole, the text among them, and the audio after it
+    const QByteArray bytes = fileBytes(wav);
+    const auto chunks = riffChunks(bytes);
+    QCOMPARE(chunks.size(), 3);
+    QCOMPARE(chunks[0].first, QByteArray("fmt "));
+    QCOMPARE(chunks[1].first, QByteArray("LIST"));
+    QCOMPARE(chunks[1].second, "INFO" + QByteArray("IART") + le32(quint32(length + 1)) + artist + QByteArray(2, 0));
+    QCOMPARE(chunks[2].first, QByteArray("data"));
+    const Audio audio = readAudio(wav, 440.0);
+    QVERIFY(audio.ok);
+    QVERIFY(qAbs(double(audio.frames) / audio.rate - 1.0) < 1152.0 / 44100);
 }
 
 void TestMp3encTags::noTagCopy()
