@@ -59,6 +59,10 @@ int main(int argc, char *argv[])
     window.setEndProcessOnUnload(true);
     if (!window.load({}))
         return 2;
+    // As from a terminal: a test runner started in the background may have left SIGINT ignored, and an
+    // ignored signal stays ignored.
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        ::signal(signalNumber, SIG_DFL);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &window, &QWidget::close);
     const int closeSignal = qEnvironmentVariableIntValue("CLOSE_SIGNAL");
