@@ -83,6 +83,8 @@ void ConvertPage::createDoneList()
     Label(QStringLiteral("Label7"), QStringLiteral("Files Completed\r\n"), this, TwipsRect(330, 1950, 5565, 315));
     m_done = new QListWidget(this);
     m_done->setObjectName(QStringLiteral("LstDone"));
+    // Every entry is one line: the view need not measure each row again when one is added.
+    m_done->setUniformItemSizes(true);
     m_done->setGeometry(TwipsRect(270, 2190, 4245, 1680));
     connect(m_done, &QListWidget::itemDoubleClicked, this, &ConvertPage::LstDone_DblClick);
 }
