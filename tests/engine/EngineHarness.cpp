@@ -12,7 +12,7 @@ const char *const Script = R"SH(#!/bin/sh
 dir=$(cd "$(dirname "$0")" && pwd)
 mark() { : > "$dir/$1"; }
 waitfor() { while [ ! -e "$dir/$1" ]; do [ -d "$dir" ] || exit 0; sleep 0.01; done; }
-report() { if [ "$1 $2" = "-1 0" ]; then : >> "$out"; fi; echo "$1 $2" >&3; }
+report() { if [ "$1 $2" = "-1 0" ] && [ -d "$dir" ]; then : >> "$out"; fi; echo "$1 $2" >&3; }
 eval "in=\${$(($# - 1))}"
 eval "out=\${$#}"
 name=$(basename "$in")

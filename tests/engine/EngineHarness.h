@@ -73,9 +73,9 @@ public:
 
 // A small encoder for the channel cases: a shell script named mp3enc in an application directory of its
 // own. It records each call, then runs behaviour.sh with these helpers: report P S (a report line on
-// descriptor 3; the end report "-1 0" first creates the output, as a real encoder leaves one), mark NAME and waitfor
-// NAME (files beside it, so the test and the encoder can take turns), $name (the input's file name), $in and $out. It
-// gives up waiting when the directory is gone.
+// descriptor 3; the end report "-1 0" first creates the output, as a real encoder leaves one, unless its test is over),
+// mark NAME and waitfor NAME (files beside it, so the test and the encoder can take turns), $name (the input's file
+// name), $in and $out. It gives up waiting when the directory is gone.
 class ScriptedEncoder
 {
 public:

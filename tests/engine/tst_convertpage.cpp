@@ -89,10 +89,10 @@ private:
 
 void TestConvertPage::init()
 {
+    m_config = std::make_unique<QTemporaryDir>();
+    m_encoder = std::make_unique<ScriptedEncoder>(); // an encoder of an earlier test left running writes nothing now
     // Each test starts without the outputs that earlier ones left beside the inputs.
     QVERIFY(QDir(m_inputs.path()).removeRecursively() && QDir().mkpath(m_inputs.path()));
-    m_config = std::make_unique<QTemporaryDir>();
-    m_encoder = std::make_unique<ScriptedEncoder>();
     m_dialogs = ScriptedDialogs();
     m_desktop = RecordingDesktop();
     m_host = TestHost();
