@@ -395,7 +395,7 @@ void TestParallelRun::oneOutputIsWrittenByOneEncoderAtATime()
         m_host.roots.append(root.isEmpty() ? QString() : input(root));
     m_dialogs.script.answers.enqueue(Platform::Answer::No);
     Scenario scenario;
-    scenario.when([&] { return started(u"c.wav"_s); },
+    scenario.when([&] { return started(QFileInfo(files[0]).fileName()) && started(u"c.wav"_s); },
                   [&] {
                       // The second file waits for the first; c goes on meanwhile.
                       QCOMPARE(m_encoder->calls().size(), 2);
@@ -421,9 +421,9 @@ void TestParallelRun::timeLeftCountsOnlyConversion_data()
     QTest::addColumn<QString>("behaviour");
     QTest::addColumn<bool>("answerSlowly"); // a's output exists; the question stays open a while
     QTest::addColumn<QString>("expected");
-    // 100 files alike; a converts at once after a question open for more than a second, b waits. A clock
-    // that ran under the question would say about two minutes.
-    QList<qint64> alike(100, 1000);
+    // 40 files alike; a converts at once after a question open 2.5 s, b waits. A clock that ran under the
+    // question would say more than a minute and a half.
+    QList<qint64> alike(40, 1000);
     QTest::newRow("a question's time is not conversion time")
         << alike << u"case $name in a.wav) report -1 0;; *) waitfor \"go-$name\"; report -1 0;; esac\n"_s << true
         << u"Overall Progress \u2013 less than a minute left"_s;
@@ -460,7 +460,7 @@ void TestParallelRun::timeLeftCountsOnlyConversion()
         m_dialogs.closeWhen = [&open] {
             if (!open.isValid())
                 open.start();
-            return open.elapsed() > 1200;
+            return open.elapsed() > 2500;
         };
     }
     Scenario scenario;
