@@ -43,6 +43,22 @@ public:
     }
     QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
     QString existingDirectory(QWidget *, const QString &) override { return {}; }
+    void ask(QWidget *, const QString &text, Platform::MessageStyle, const QString &, const QObject *context,
+             Platform::AnswerHandler done) override
+    {
+        messages.append(text);
+        if (done)
+            answerLater(context, [done] { done(Platform::Answer::Ok); });
+    }
+    void chooseFiles(QWidget *, const QString &, const QString &, const QObject *context,
+                     Platform::FilesHandler done) override
+    {
+        answerLater(context, [done] { done({}); });
+    }
+    void chooseFolder(QWidget *, const QString &, const QObject *context, Platform::FolderHandler done) override
+    {
+        answerLater(context, [done, f = QString()] { done(f); });
+    }
 };
 
 struct World

@@ -1,7 +1,9 @@
 #include "Dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace Platform {
 
@@ -77,6 +79,72 @@ Answer answerOf(int button)
 }
 
 } // namespace
+
+namespace {
+
+// A handler that is dropped once its context is gone; without a context it always runs.
+template<typename Handler> auto guarded(const QObject *context, Handler done)
+{
+    return [alive = QPointer<const QObject>(context), hasContext = context != nullptr,
+            done = std::move(done)](const auto &result) {
+        if (done && (!hasContext || alive))
+            done(result);
+    };
+}
+
+} // namespace
+
+void Dialogs::answerLater(const QObject *context, std::function<void()> deliver)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [alive = QPointer<const QObject>(context), hasContext = context != nullptr, deliver = std::move(deliver)] {
+            if (!hasContext || alive)
+                deliver();
+        },
+        Qt::QueuedConnection);
+}
+
+void WidgetDialogs::ask(QWidget *parent, const QString &text, MessageStyle style, const QString &title,
+                        const QObject *context, AnswerHandler done)
+{
+    const ButtonSet set = buttonsOf(style.buttons);
+    auto *box =
+        new QMessageBox(iconOf(style.icon), title.isEmpty() ? ApplicationTitle : title, text, set.buttons, parent);
+    box->setDefaultButton(set.defaultButton);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto answer = guarded(context, std::move(done));
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, answer] { answer(answerOf(box->standardButton(box->clickedButton()))); });
+    box->open();
+}
+
+void WidgetDialogs::chooseFiles(QWidget *parent, const QString &title, const QString &filter, const QObject *context,
+                                FilesHandler done)
+{
+    auto *dialog = new QFileDialog(parent, title, QString(), filter);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto chosen = guarded(context, std::move(done));
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, chosen](int result) {
+        chosen(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
+    });
+    dialog->open();
+}
+
+void WidgetDialogs::chooseFolder(QWidget *parent, const QString &title, const QObject *context, FolderHandler done)
+{
+    auto *dialog = new QFileDialog(parent, title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto chosen = guarded(context, std::move(done));
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, chosen](int result) {
+        const QStringList folders = dialog->selectedFiles();
+        chosen(result == QDialog::Accepted && !folders.isEmpty() ? folders.first() : QString());
+    });
+    dialog->open();
+}
 
 Answer WidgetDialogs::messageBox(QWidget *parent, const QString &text, MessageStyle style, const QString &title)
 {

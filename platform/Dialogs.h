@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace Platform {
@@ -61,23 +64,53 @@ constexpr MessageStyle operator|(Buttons buttons, Icon icon)
 
 inline const QString ApplicationTitle = QStringLiteral("Corvalen");
 
-// The modal dialogs of the program. Tests replace them with scripted answers.
+// What a question's asker does with the answer. Handlers run on a later turn of the event loop, never
+// inside the call that asked, and never once the context object given with them is gone.
+using AnswerHandler = std::function<void(Answer)>;
+using FilesHandler = std::function<void(const QStringList &files)>;
+using FolderHandler = std::function<void(const QString &folder)>;
+
+// The dialogs of the program. None of them waits: each opens, returns at once, and hands its result to the
+// handler when the person has answered. Tests replace them with scripted answers.
 class Dialogs
 {
 public:
     virtual ~Dialogs() = default;
-    // Shows a modal message box and returns the button pressed. An empty title shows the application's title.
-    virtual Answer messageBox(QWidget *parent, const QString &text, MessageStyle style, const QString &title) = 0;
+    // A window-modal message box; done gets the button pressed (an empty handler ignores it). An empty
+    // title shows the application's title.
+    virtual void ask(QWidget *parent, const QString &text, MessageStyle style, const QString &title,
+                     const QObject *context, AnswerHandler done) = 0;
+    // A message box whose answer nobody waits for.
+    void tell(QWidget *parent, const QString &text, MessageStyle style, const QString &title)
+    {
+        ask(parent, text, style, title, nullptr, {});
+    }
     // Several files of one folder; full paths, empty when cancelled.
-    virtual QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) = 0;
+    virtual void chooseFiles(QWidget *parent, const QString &title, const QString &filter, const QObject *context,
+                             FilesHandler done) = 0;
     // One folder; its path, empty when cancelled.
+    virtual void chooseFolder(QWidget *parent, const QString &title, const QObject *context, FolderHandler done) = 0;
+
+    // Waiting forms, going away as their callers move to the ones above.
+    virtual Answer messageBox(QWidget *parent, const QString &text, MessageStyle style, const QString &title) = 0;
+    virtual QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) = 0;
     virtual QString existingDirectory(QWidget *parent, const QString &title) = 0;
+
+protected:
+    // For dialogs that know their answer at once: it still reaches the asker on the next turn of the event
+    // loop, as a person's would, and not at all once context is gone.
+    static void answerLater(const QObject *context, std::function<void()> deliver);
 };
 
-// Dialogs of the running program: QMessageBox and QFileDialog.
+// Dialogs of the running program: QMessageBox and QFileDialog, opened with open().
 class WidgetDialogs final : public Dialogs
 {
 public:
+    void ask(QWidget *parent, const QString &text, MessageStyle style, const QString &title, const QObject *context,
+             AnswerHandler done) override;
+    void chooseFiles(QWidget *parent, const QString &title, const QString &filter, const QObject *context,
+                     FilesHandler done) override;
+    void chooseFolder(QWidget *parent, const QString &title, const QObject *context, FolderHandler done) override;
     Answer messageBox(QWidget *parent, const QString &text, MessageStyle style, const QString &title) override;
     QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) override;
     QString existingDirectory(QWidget *parent, const QString &title) override;

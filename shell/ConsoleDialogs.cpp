@@ -10,3 +10,24 @@ Platform::Answer ConsoleDialogs::messageBox(QWidget *, const QString &text, Plat
     std::fprintf(stderr, "corvalen: %s\n", line.toLocal8Bit().constData());
     return Platform::Answer::Ok;
 }
+
+void ConsoleDialogs::ask(QWidget *parent, const QString &text, Platform::MessageStyle style, const QString &title,
+                         const QObject *context, Platform::AnswerHandler done)
+{
+    messageBox(parent, text, style, title);
+    if (done)
+        answerLater(context, [done = std::move(done)] { done(Platform::Answer::Ok); });
+}
+
+void ConsoleDialogs::chooseFiles(QWidget *, const QString &, const QString &, const QObject *context,
+                                 Platform::FilesHandler done)
+{
+    if (done)
+        answerLater(context, [done = std::move(done)] { done({}); });
+}
+
+void ConsoleDialogs::chooseFolder(QWidget *, const QString &, const QObject *context, Platform::FolderHandler done)
+{
+    if (done)
+        answerLater(context, [done = std::move(done)] { done({}); });
+}

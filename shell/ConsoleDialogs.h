@@ -7,6 +7,11 @@
 class ConsoleDialogs final : public Platform::Dialogs
 {
 public:
+    void ask(QWidget *parent, const QString &text, Platform::MessageStyle style, const QString &title,
+             const QObject *context, Platform::AnswerHandler done) override;
+    void chooseFiles(QWidget *, const QString &, const QString &, const QObject *context,
+                     Platform::FilesHandler done) override;
+    void chooseFolder(QWidget *, const QString &, const QObject *context, Platform::FolderHandler done) override;
     Platform::Answer messageBox(QWidget *parent, const QString &text, Platform::MessageStyle style,
                                 const QString &title) override;
     QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }

@@ -43,6 +43,23 @@ public:
     }
     QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
     QString existingDirectory(QWidget *, const QString &) override { return folder; }
+    void ask(QWidget *, const QString &text, Platform::MessageStyle, const QString &, const QObject *context,
+             Platform::AnswerHandler done) override
+    {
+        ++messages;
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        if (done)
+            answerLater(context, [done] { done(Platform::Answer::Ok); });
+    }
+    void chooseFiles(QWidget *, const QString &, const QString &, const QObject *context,
+                     Platform::FilesHandler done) override
+    {
+        answerLater(context, [done] { done({}); });
+    }
+    void chooseFolder(QWidget *, const QString &, const QObject *context, Platform::FolderHandler done) override
+    {
+        answerLater(context, [done, f = folder] { done(f); });
+    }
 };
 
 double median(QList<double> values)

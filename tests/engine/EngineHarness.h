@@ -69,6 +69,21 @@ public:
     {
         return script.existingDirectory(parent, title);
     }
+    void ask(QWidget *parent, const QString &text, Platform::MessageStyle style, const QString &title,
+             const QObject *context, Platform::AnswerHandler done) override
+    {
+        script.ask(parent, text, style, title, context, std::move(done));
+    }
+    void chooseFiles(QWidget *parent, const QString &title, const QString &filter, const QObject *context,
+                     Platform::FilesHandler done) override
+    {
+        script.chooseFiles(parent, title, filter, context, std::move(done));
+    }
+    void chooseFolder(QWidget *parent, const QString &title, const QObject *context,
+                      Platform::FolderHandler done) override
+    {
+        script.chooseFolder(parent, title, context, std::move(done));
+    }
 };
 
 // A small encoder for the channel cases: a shell script named mp3enc in an application directory of its
