@@ -121,7 +121,7 @@ QString KeptFolderOf(const QString &input, const QString &root, QChar separator)
     return kept;
 }
 
-QString MakeFolders(const QString &outputDirectory, const QString &subFolder)
+Expected<> MakeFolders(const QString &outputDirectory, const QString &subFolder)
 {
     struct stat st
     {};
@@ -134,9 +134,11 @@ QString MakeFolders(const QString &outputDirectory, const QString &subFolder)
         const QByteArray name = QFile::encodeName(folder);
         if (::stat(name.constData(), &st) == 0) {
             if (!S_ISDIR(st.st_mode))
-                return QStringLiteral("Could not create the folder %1: a file of that name is in the way.").arg(folder);
+                return Unexpected{
+                    QStringLiteral("Could not create the folder %1: a file of that name is in the way.").arg(folder)};
         } else if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) {
-            return QStringLiteral("Could not create the folder %1: %2.").arg(folder, qt_error_string(errno));
+            return Unexpected{
+                QStringLiteral("Could not create the folder %1: %2.").arg(folder, qt_error_string(errno))};
         }
         folder += u'/';
     }

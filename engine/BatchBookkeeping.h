@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Expected.h"
 #include "FileSystem.h"
 
 #include <QString>
@@ -55,9 +56,9 @@ OutputPath OutputPathOf(const QString &input, const QString &outputDirectory,
 QString KeptFolderOf(const QString &input, const QString &root, QChar separator = FileSystem::NativeSeparator);
 // Creates the folders of subFolder that are missing below outputDirectory, never outputDirectory itself or
 // anything above it: an output directory that has gone (deleted, a drive unmounted) is not made again
-// somewhere else, and the encoder then fails with its own reason. Empty when the folders are there
+// somewhere else, and the encoder then fails with its own reason. Done when the folders are there
 // afterwards or the output directory is gone, otherwise why not, naming the folder that could not be made.
-QString MakeFolders(const QString &outputDirectory, const QString &subFolder);
+Expected<> MakeFolders(const QString &outputDirectory, const QString &subFolder);
 
 // The path as the file system resolves it, for telling whether two outputs are one file: made absolute,
 // with the links of its longest existing part resolved; the part that does not exist yet stays as it is.

@@ -1,9 +1,9 @@
 #include "BatchRun.h"
 
 #include "BatchBookkeeping.h"
-#include "BatchHost.h"
 #include "EncoderLauncher.h"
 #include "FileSystem.h"
+#include "OptionString.h"
 #include "ProgressChannel.h"
 #include "Services.h"
 #include "TimeLeft.h"
@@ -14,6 +14,12 @@
 
 struct BatchRun::Job
 {
+    enum class State {
+        Converting,
+        Ended,    // its outcome is known; its entry comes on the run's next turn
+        Orphaned, // left converting by a Cancel: it gets no entry
+    };
+
     Job() = default;
     Job(const Job &) = delete;
     Job &operator=(const Job &) = delete;
@@ -23,19 +29,21 @@ struct BatchRun::Job
             QObject::disconnect(connection);
     }
 
+    bool converting() const { return state != State::Ended; }
+
     qint32 index = 0;
     QString input;
     QString output;
-    QString sameFile;    // the output as the file system resolves it
+    QString sameFile; // the output as the file system resolves it
+    State state = State::Converting;
     qint32 progress = 0; // what the per-file bar shows for this file, 0 to 100
-    bool ended = false;  // the file's outcome is known
     bool converted = false;
     QString reason;                             // why it failed, or a note of the encoder's on a converted file
     QList<QMetaObject::Connection> connections; // to its channel, which may outlive it
 };
 
-BatchRun::BatchRun(const Platform::Services &services, BatchHost &host, QObject *parent)
-    : QObject(parent), m_services(services), m_host(host), m_trace(services.configDirectory),
+BatchRun::BatchRun(const Platform::Services &services, QObject *parent)
+    : QObject(parent), m_services(services), m_trace(services.configDirectory),
       m_overallTitle(TimeLeft::OverallTitle(std::nullopt))
 {
     m_estimateTimer.setInterval(EstimateIntervalMs);
@@ -47,65 +55,85 @@ BatchRun::BatchRun(const Platform::Services &services, BatchHost &host, QObject 
 
 BatchRun::~BatchRun() = default;
 
-Platform::Answer BatchRun::ask(const QString &text, Platform::MessageStyle style, const QString &title)
+void BatchRun::ask(const QString &text, Platform::MessageStyle style, const QString &title,
+                   std::function<void(Platform::Answer)> then)
 {
-    ++m_questionsOpen;
     // While a question of this run waits and no encoder of it works, nothing converts: that time is no
-    // conversion time. Nested questions are timed once, by the outer one.
-    const bool idle = m_questionsOpen == 1 && m_running && runningEncoders() == 0;
-    if (idle)
+    // conversion time. Questions open together are timed once.
+    if (++m_openQuestions == 1 && isRunning() && runningEncoders() == 0)
         m_idleQuestion.start();
-    const Platform::Answer answer = m_services.dialogs->messageBox(m_dialogParent, text, style, title);
-    if (idle) {
-        m_questionMs += m_idleQuestion.elapsed();
-        m_idleQuestion.invalidate();
-    }
-    --m_questionsOpen;
-    // A turn that came while the question was open runs now, on the next pass of the event loop.
-    if (m_questionsOpen == 0 && m_turnWanted && !m_inTurn)
-        scheduleTurn();
-    return answer;
+    m_services.dialogs->ask(m_dialogParent, text, style, title, this,
+                            [this, then = std::move(then)](Platform::Answer answer) {
+                                if (m_phase == Phase::Unloaded)
+                                    return;
+                                then(answer); // may ask the next question before this one counts as closed
+                                if (--m_openQuestions == 0) {
+                                    if (m_idleQuestion.isValid())
+                                        m_questionMs += m_idleQuestion.elapsed();
+                                    m_idleQuestion.invalidate();
+                                    scheduleTurn();
+                                }
+                            });
 }
 
-void BatchRun::start()
+void BatchRun::askBeforeLaunch(const QString &text, Platform::MessageStyle style, const QString &title,
+                               std::function<void(Platform::Answer)> then)
 {
-    if (m_abandoned)
+    m_phase = Phase::AwaitingAnswer;
+    ask(text, style, title, [this, then = std::move(then)](Platform::Answer answer) {
+        if (m_phase == Phase::AwaitingAnswer)
+            m_phase = Phase::Converting;
+        then(answer);
+    });
+}
+
+void BatchRun::start(RunSettings settings)
+{
+    if (m_phase == Phase::Unloaded)
         return; // after the unload nothing of the engine runs
-    const QString applicationDirectory = FileSystem::WithTrailingSeparator(m_services.applicationDirectory);
-    m_trace.checkpoint(Checkpoint::ApplicationDirectory(applicationDirectory));
-
-    if (m_host.fileCount() == 0) {
-        if (ask(QStringLiteral("Select files now?"), Platform::Buttons::YesNo | Platform::Icon::Information,
-                QStringLiteral("Error:files not found!")) == Platform::Answer::Yes) {
-            m_host.browseFiles();
-        }
-        if (m_abandoned)
-            return;
+    m_applicationDirectory = FileSystem::WithTrailingSeparator(m_services.applicationDirectory);
+    m_trace.checkpoint(Checkpoint::ApplicationDirectory(m_applicationDirectory));
+    if (!settings.files.isEmpty()) {
+        continueStart(std::move(settings));
+        return;
     }
+    if (m_phase == Phase::Idle)
+        m_phase = Phase::AskingForFiles;
+    ask(QStringLiteral("Select files now?"), Platform::Buttons::YesNo | Platform::Icon::Information,
+        QStringLiteral("Error:files not found!"), [this, settings](Platform::Answer answer) {
+            if (answer == Platform::Answer::Yes) {
+                if (m_phase == Phase::AskingForFiles)
+                    m_phase = Phase::PickingFiles;
+                emit filesWanted();
+            } else {
+                continueStart(settings);
+            }
+        });
+}
 
-    const QString outputDirectory = Batch::OutputDirectoryOf(m_host.outputDirectoryText());
-    m_trace.checkpoint(Checkpoint::OutputDirectory(outputDirectory));
+void BatchRun::continueStart(RunSettings settings)
+{
+    if (m_phase == Phase::Unloaded)
+        return;
+    if (m_phase == Phase::AskingForFiles || m_phase == Phase::PickingFiles)
+        m_phase = Phase::Idle;
+    m_trace.checkpoint(Checkpoint::OutputDirectory(settings.outputDirectory));
     emit doneListCleared();
     // One run at a time: a Start during a run, or while an encoder still finishes a cancelled file, ends here.
-    if (m_running || m_flags.EncoderBusy)
+    if (m_phase != Phase::Idle || m_flags.EncoderBusy)
         return;
 
     m_clock.start();
     m_questionMs = 0;
     m_idleQuestion.invalidate();
+    m_settings = std::move(settings);
+    if (m_settings.outputDirectory.isEmpty())
+        m_settings.keepFolders = false; // sub-folders are kept below an output directory only
+    m_phase = Phase::Converting;
     setRunning(true);
     m_flags.CancelRequested = false;
     m_flags.AbortRequested = false;
-    m_applicationDirectory = applicationDirectory;
-    m_outputDirectory = outputDirectory;
-    m_inputs.clear();
-    m_roots.clear();
-    m_keepFolders = !m_outputDirectory.isEmpty() && m_host.keepFolders();
-    for (int i = 0; i < m_host.fileCount(); ++i) {
-        m_inputs.append(m_host.fileAt(i));
-        m_roots.append(m_keepFolders ? m_host.fileRootAt(i) : QString());
-    }
-    m_costs.assign(size_t(m_inputs.size()), Cost());
+    m_costs.assign(size_t(m_settings.files.size()), Cost());
     m_nextToSize = 0;
     m_sized = 0;
     m_totalWeight = 0;
@@ -114,35 +142,38 @@ void BatchRun::start()
     m_captionInput.clear();
     m_heldBack.clear();
     m_sizing.start();
-    m_last = qint32(m_inputs.size()) - 1;
+    m_last = qint32(m_settings.files.size()) - 1;
     m_trace.checkpoint(Checkpoint::LastIndex(m_last));
     m_next = 0;
     m_stopLaunching = false;
     m_answerForAll.reset();
-    m_simultaneous = qBound(1, m_host.simultaneousConversions(), MaxSimultaneous);
+    m_simultaneous = qBound(1, m_settings.simultaneous, MaxSimultaneous);
     m_finished = 0;
     turn();
 }
 
 void BatchRun::cancel()
 {
-    if (!m_running)
+    if (!isRunning())
         return;
     if (!m_flags.CancelRequested) {
         m_flags.CancelRequested = true;
         scheduleTurn();
         return;
     }
-    if (ask(QStringLiteral("Waiting for safe exiting of converting processs...\r\n"
-                           "Click [yes] if you want to immediate break"),
-            Platform::Buttons::YesNo | Platform::Icon::Information, QStringLiteral("NOTE:")) != Platform::Answer::Yes) {
-        return;
-    }
-    if (ask(QStringLiteral("current file of convert WILL BE BAD!"),
-            Platform::Buttons::YesNo | Platform::Icon::Exclamation,
-            QStringLiteral("Are you sure?")) == Platform::Answer::Yes) {
-        m_flags.AbortRequested = true;
-    }
+    ask(QStringLiteral("Waiting for safe exiting of converting processs...\r\n"
+                       "Click [yes] if you want to immediate break"),
+        Platform::Buttons::YesNo | Platform::Icon::Information, QStringLiteral("NOTE:"),
+        [this](Platform::Answer answer) {
+            if (answer != Platform::Answer::Yes)
+                return;
+            ask(QStringLiteral("current file of convert WILL BE BAD!"),
+                Platform::Buttons::YesNo | Platform::Icon::Exclamation, QStringLiteral("Are you sure?"),
+                [this](Platform::Answer sure) {
+                    if (sure == Platform::Answer::Yes)
+                        m_flags.AbortRequested = true;
+                });
+        });
 }
 
 void BatchRun::unload()
@@ -150,28 +181,27 @@ void BatchRun::unload()
     m_hooked = false;
     m_flags.EncoderBusy = false;
     cancel();
-    m_abandoned = true;
+    m_phase = Phase::Unloaded;
+    m_estimateTimer.stop();
+    m_sizing.stop();
     m_trace.deleteTrail();
 }
 
 int BatchRun::busyEncoders() const
 {
-    const auto busy = [](const std::unique_ptr<Job> &job) { return !job->ended; };
-    return int(std::count_if(m_jobs.begin(), m_jobs.end(), busy) +
-               std::count_if(m_orphans.begin(), m_orphans.end(), busy));
+    return int(
+        std::count_if(m_jobs.begin(), m_jobs.end(), [](const std::unique_ptr<Job> &job) { return job->converting(); }));
 }
 
 void BatchRun::updateBusy()
 {
-    if (!m_abandoned)
+    if (m_phase != Phase::Unloaded)
         m_flags.EncoderBusy = busyEncoders() > 0;
 }
 
 void BatchRun::setRunning(bool running)
 {
-    m_running = running;
     emit runningChanged(running);
-    m_host.setPageButtonsEnabled(!running);
     if (running) {
         m_estimateTimer.start();
     } else {
@@ -191,9 +221,9 @@ void BatchRun::estimateTimeLeft()
     double done = double(m_convertedWeight);
     for (const std::unique_ptr<Job> &job : m_jobs) {
         const double weight = double(m_costs[size_t(job->index)].weight);
-        if (!job->ended)
+        if (job->state == Job::State::Converting)
             done += weight * job->progress / 100.0;
-        else if (job->converted)
+        else if (job->state == Job::State::Ended && job->converted)
             done += weight; // over, its entry not written yet
     }
     const auto left = TimeLeft::SecondsLeft(done, double(m_totalWeight), conversionSeconds());
@@ -216,7 +246,7 @@ void BatchRun::sizeSomeFiles()
         if (slice.elapsed() >= SizingSliceMs)
             break;
     }
-    if (m_running && m_nextToSize < qint32(m_costs.size()))
+    if (isRunning() && m_nextToSize < qint32(m_costs.size()))
         m_sizing.start();
 }
 
@@ -224,7 +254,7 @@ qint64 BatchRun::weightOf(qint32 i)
 {
     Cost &cost = m_costs[size_t(i)];
     if (cost.weight < 0) {
-        cost.weight = std::max<qint64>(1, QFileInfo(m_inputs.at(i)).size());
+        cost.weight = std::max<qint64>(1, QFileInfo(inputAt(i)).size());
         ++m_sized;
         if (cost.counted)
             m_totalWeight += cost.weight;
@@ -255,57 +285,39 @@ void BatchRun::scheduleTurn()
     if (m_turnQueued)
         return;
     m_turnQueued = true;
-    QMetaObject::invokeMethod(this, &BatchRun::queuedTurn, Qt::QueuedConnection);
-}
-
-void BatchRun::queuedTurn()
-{
-    m_turnQueued = false;
-    turn();
-}
-
-void BatchRun::turn()
-{
-    if (m_abandoned || !m_running)
-        return;
-    // Never inside a question or inside another turn: the run's steps stay in their order.
-    if (m_questionsOpen > 0 || m_inTurn) {
-        m_turnWanted = true;
-        return;
-    }
-    m_inTurn = true;
-    do {
-        m_turnWanted = false;
-        advance();
-    } while (m_turnWanted && m_running && !m_abandoned);
-    m_inTurn = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_turnQueued = false;
+            turn();
+        },
+        Qt::QueuedConnection);
 }
 
 int BatchRun::filesInFlight() const
 {
-    return int(m_jobs.size());
+    return int(std::count_if(m_jobs.begin(), m_jobs.end(),
+                             [](const std::unique_ptr<Job> &job) { return job->state != Job::State::Orphaned; }));
 }
 
-void BatchRun::advance()
+void BatchRun::turn()
 {
+    // An open question holds the run where it is; its answer brings the next turn.
+    if (m_phase != Phase::Converting || m_openQuestions > 0)
+        return;
     if (m_flags.CancelRequested) {
         obeyCancel();
         return;
     }
     recordEndedFiles();
-    while (!m_stopLaunching && filesInFlight() < m_simultaneous) {
-        if (m_flags.CancelRequested) {
-            m_turnWanted = true; // seen right after this file
-            return;
-        }
+    while (m_phase == Phase::Converting && !m_stopLaunching && filesInFlight() < m_simultaneous) {
         const std::optional<Planned> planned = nextLaunchable();
         if (!planned)
             break;
         launchFile(*planned);
-        if (m_abandoned || !m_running)
-            return;
     }
-    if (filesInFlight() == 0 && (m_stopLaunching || (m_next > m_last && m_heldBack.isEmpty())))
+    if (m_phase == Phase::Converting && filesInFlight() == 0 &&
+        (m_stopLaunching || (m_next > m_last && m_heldBack.isEmpty())))
         finishRun();
 }
 
@@ -313,10 +325,10 @@ BatchRun::Planned BatchRun::plan(qint32 i) const
 {
     Planned planned;
     planned.index = i;
-    const QString input = m_inputs.at(i);
+    const RunFile &file = m_settings.files.at(i);
     // Keep sub-folders: a file found by a folder search goes to the same place below the output directory.
-    planned.subFolder = m_keepFolders ? Batch::KeptFolderOf(input, m_roots.value(i)) : QString();
-    planned.output = Batch::OutputPathOf(input, m_outputDirectory + planned.subFolder);
+    planned.subFolder = m_settings.keepFolders ? Batch::KeptFolderOf(file.path, file.root) : QString();
+    planned.output = Batch::OutputPathOf(file.path, m_settings.outputDirectory + planned.subFolder);
     planned.sameFile = Batch::ComparablePathOf(planned.output.path);
     return planned;
 }
@@ -324,7 +336,7 @@ BatchRun::Planned BatchRun::plan(qint32 i) const
 bool BatchRun::outputInFlight(const QString &sameFile) const
 {
     return std::any_of(m_jobs.begin(), m_jobs.end(), [&sameFile](const std::unique_ptr<Job> &job) {
-        return !job->ended && job->sameFile == sameFile;
+        return job->state == Job::State::Converting && job->sameFile == sameFile;
     });
 }
 
@@ -358,42 +370,41 @@ void BatchRun::stopLaunching()
 void BatchRun::obeyCancel()
 {
     for (const std::unique_ptr<Job> &job : m_jobs)
-        m_trace.checkpoint(Checkpoint::WaitOver(true, m_flags.AbortRequested, !job->ended));
+        m_trace.checkpoint(Checkpoint::WaitOver(true, m_flags.AbortRequested, job->converting()));
     m_flags.CancelRequested = false;
     stopLaunching();
     // The files in flight get no entry; their encoders go on, and their reports still move the bar.
     m_ended.clear();
-    for (std::unique_ptr<Job> &job : m_jobs) {
-        if (!job->ended)
-            m_orphans.push_back(std::move(job));
-    }
-    m_jobs.clear();
+    std::erase_if(m_jobs, [](const std::unique_ptr<Job> &job) { return job->state == Job::State::Ended; });
+    for (const std::unique_ptr<Job> &job : m_jobs)
+        job->state = Job::State::Orphaned;
     updateBusy();
+    m_phase = Phase::Idle;
     setRunning(false);
 }
 
 void BatchRun::recordEndedFiles()
 {
-    while (!m_ended.isEmpty()) {
-        Job *job = m_ended.takeFirst();
+    while (!m_ended.empty()) {
+        Job *job = m_ended.front();
+        m_ended.pop_front();
         m_trace.checkpoint(Checkpoint::WaitOver(false, m_flags.AbortRequested, false));
-        const bool converted = job->converted;
-        const QString entry = converted ? job->output : Batch::ErrorEntry(job->input);
-        const QString reason = job->reason;
-        if (converted)
+        const DoneEntry entry = job->converted ? DoneEntry::converted(job->output, job->reason)
+                                               : DoneEntry::failed(job->input, job->reason);
+        if (job->converted)
             m_convertedWeight += weightOf(job->index);
         else
             leaveOutOfEstimate(job->index);
         m_anyFileEnded = true;
         std::erase_if(m_jobs, [job](const std::unique_ptr<Job> &j) { return j.get() == job; });
-        fileFinished(entry, reason);
+        fileFinished(entry);
         showRunningCaption();
     }
 }
 
-void BatchRun::fileFinished(const QString &entry, const QString &toolTip)
+void BatchRun::fileFinished(const DoneEntry &entry)
 {
-    emit fileDone(entry, toolTip);
+    emit fileDone(entry);
     ++m_finished;
     // With several encoders the overall bar counts finished files; with one it moves at each launch.
     if (m_simultaneous > 1)
@@ -413,15 +424,16 @@ void BatchRun::showOverallProgress(qint32 i)
 
 int BatchRun::runningEncoders() const
 {
-    return int(
-        std::count_if(m_jobs.begin(), m_jobs.end(), [](const std::unique_ptr<Job> &job) { return !job->ended; }));
+    return int(std::count_if(m_jobs.begin(), m_jobs.end(),
+                             [](const std::unique_ptr<Job> &job) { return job->state == Job::State::Converting; }));
 }
 
 void BatchRun::showRunningCaption()
 {
     // The caption names the file started last among those still converting; with none left it stays.
-    const auto last =
-        std::find_if(m_jobs.rbegin(), m_jobs.rend(), [](const std::unique_ptr<Job> &job) { return !job->ended; });
+    const auto last = std::find_if(m_jobs.rbegin(), m_jobs.rend(), [](const std::unique_ptr<Job> &job) {
+        return job->state == Job::State::Converting;
+    });
     if (last != m_jobs.rend()) {
         m_captionInput = (*last)->input;
         emit fileCaptionChanged(Batch::EncodingCaption(m_captionInput, runningEncoders() - 1));
@@ -431,10 +443,9 @@ void BatchRun::showRunningCaption()
 void BatchRun::launchFile(const Planned &planned)
 {
     const qint32 i = planned.index;
-    const Batch::OutputPath &output = planned.output;
     showOverallProgress(i);
 
-    const QString input = m_inputs.at(i);
+    const QString &input = inputAt(i);
     m_trace.checkpoint(Checkpoint::CurrentFile(input));
     m_trace.checkpoint(Checkpoint::Encoding());
     m_captionInput = input;
@@ -443,14 +454,34 @@ void BatchRun::launchFile(const Planned &planned)
     m_trace.checkpoint(Checkpoint::CaptionToolTip(caption));
 
     m_trace.checkpoint(Checkpoint::SwitchTextComing());
-    // Asked for every file, MP3 inputs included: it may fill the tag fields of the Setting page.
-    const QString optionString = m_host.optionString(Batch::FileStemOf(input));
-    const QString optionPart = Batch::OptionPart(input, optionString);
-    const QString switchText = Batch::SwitchText(optionPart, ReportDescriptor);
-    m_trace.checkpoint(Checkpoint::SwitchText(switchText));
+    // For every file, MP3 inputs included: the extraction shows its tags on the Setting page.
+    if (!m_settings.extractTags || m_settings.tagBlock.isEmpty()) {
+        launchWithTags(planned, m_settings.tags);
+        return;
+    }
+    const QString stem = Batch::FileStemOf(input);
+    const std::optional<TagTexts> tags = ExtractTags(m_settings.tagBlock, stem);
+    m_settings.tags = tags.value_or(TagTexts{}); // a refusal empties all five
+    emit tagsExtracted(stem, m_settings.tags);
+    if (tags) {
+        launchWithTags(planned, m_settings.tags);
+        return;
+    }
+    askBeforeLaunch(QStringLiteral("Please input filename and extract param block!"),
+                    Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Error:"),
+                    [this, planned](Platform::Answer) { launchWithTags(planned, m_settings.tags); });
+}
+
+void BatchRun::launchWithTags(const Planned &planned, const TagTexts &tags)
+{
+    const QString &input = inputAt(planned.index);
+    const Batch::OutputPath &output = planned.output;
+    Prepared launch{planned, Batch::OptionPart(input, BuildOptionString(m_settings.options, tags)), {}};
+    launch.switchText = Batch::SwitchText(launch.optionPart, ReportDescriptor);
+    m_trace.checkpoint(Checkpoint::SwitchText(launch.switchText));
 
     m_trace.checkpoint(Checkpoint::OutputPathComing());
-    if (!m_outputDirectory.isEmpty()) {
+    if (!m_settings.outputDirectory.isEmpty()) {
         m_trace.checkpoint(Checkpoint::OutputDirectoryPathComing());
         m_trace.checkpoint(Checkpoint::OutputDirectoryPath(output.withoutExtension));
     } else {
@@ -461,49 +492,73 @@ void BatchRun::launchFile(const Planned &planned)
     m_trace.checkpoint(Batch::IsMp3Input(input) ? Checkpoint::WavOutput(output.path)
                                                 : Checkpoint::Mp3Output(output.path));
 
-    if (!m_host.overwriteFiles()) {
+    if (!m_settings.overwrite) {
         m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
         if (Batch::PathExists(output.path)) {
-            const Platform::Answer answer = overwriteAnswer(output.path);
-            if (m_abandoned)
-                return;
-            if (answer == Platform::Answer::No || answer == Platform::Answer::NoToAll) {
-                leaveOutOfEstimate(i); // no time goes into it
-                fileFinished(Batch::SkipEntry(input), QString());
+            // Yes to All and No to All hold for the rest of this run; the next Start asks again.
+            if (m_answerForAll) {
+                overwriteAnswered(launch, *m_answerForAll);
                 return;
             }
-            if (answer != Platform::Answer::Yes && answer != Platform::Answer::YesToAll) {
-                leaveOutOfEstimate(i);
-                stopLaunching();
-                return;
-            }
-            m_trace.checkpoint(Checkpoint::OverwriteAnswer(int(answer)));
+            askBeforeLaunch(Batch::OverwriteQuestion(output.path),
+                            Platform::Buttons::YesAllNoAllCancel | Platform::Icon::Question, QString(),
+                            [this, launch](Platform::Answer answer) {
+                                if (answer == Platform::Answer::YesToAll || answer == Platform::Answer::NoToAll)
+                                    m_answerForAll = answer;
+                                overwriteAnswered(launch, answer);
+                            });
+            return;
         }
     }
+    startEncoder(launch);
+}
+
+void BatchRun::overwriteAnswered(const Prepared &launch, Platform::Answer answer)
+{
+    const qint32 i = launch.planned.index;
+    if (answer == Platform::Answer::No || answer == Platform::Answer::NoToAll) {
+        leaveOutOfEstimate(i); // no time goes into it
+        fileFinished(DoneEntry::skipped(inputAt(i)));
+        return;
+    }
+    if (answer != Platform::Answer::Yes && answer != Platform::Answer::YesToAll) {
+        leaveOutOfEstimate(i);
+        stopLaunching();
+        return;
+    }
+    m_trace.checkpoint(Checkpoint::OverwriteAnswer(int(answer)));
+    startEncoder(launch);
+}
+
+void BatchRun::startEncoder(const Prepared &launch)
+{
+    const Planned &planned = launch.planned;
+    const qint32 i = planned.index;
+    const QString &input = inputAt(i);
+    const QString &output = planned.output.path;
     // Only now, for a file that really starts: a skipped file leaves no empty folders behind.
     if (!planned.subFolder.isEmpty()) {
-        const QString failure = Batch::MakeFolders(m_outputDirectory, planned.subFolder);
-        if (!failure.isEmpty()) {
+        if (const Expected<> made = Batch::MakeFolders(m_settings.outputDirectory, planned.subFolder); !made) {
             leaveOutOfEstimate(i);
-            fileFinished(Batch::ErrorEntry(input), failure);
+            fileFinished(DoneEntry::failed(input, made.error()));
             return;
         }
     }
 
-    m_trace.checkpoint(Checkpoint::LaunchOutput(output.path));
+    m_trace.checkpoint(Checkpoint::LaunchOutput(output));
     EncoderProcess process = LaunchEncoder(m_applicationDirectory,
-                                           Batch::EncoderArguments(optionPart, ReportDescriptor, input, output.path));
+                                           Batch::EncoderArguments(launch.optionPart, ReportDescriptor, input, output));
     const int result = Launch::Code(process.result);
     m_trace.checkpoint(Checkpoint::LaunchResult(result));
     if (Launch::Failed(process.result)) {
-        launchFailed(planned, result, switchText);
+        launchFailed(launch, result);
         return;
     }
     weightOf(i); // the time left needs it now
     auto job = std::make_unique<Job>();
     job->index = i;
     job->input = input;
-    job->output = output.path;
+    job->output = output;
     job->sameFile = planned.sameFile;
     listen(*job, new ProgressChannel(std::move(process), this));
     m_jobs.push_back(std::move(job));
@@ -511,28 +566,28 @@ void BatchRun::launchFile(const Planned &planned)
     m_trace.checkpoint(Checkpoint::WaitComing());
 }
 
-void BatchRun::launchFailed(const Planned &planned, int result, const QString &switchText)
+void BatchRun::launchFailed(const Prepared &launch, int result)
 {
     const QString program = Launch::EncoderPath(m_applicationDirectory);
-    ask(Batch::LaunchFailureText(result, switchText, program), Platform::Icon::Critical | Platform::Buttons::Ok,
-        QStringLiteral("Exec Err:"));
-    if (m_abandoned)
-        return;
-    // This file and every one not started yet get an entry that says why they were not converted.
-    QList<qint32> unstarted{planned.index};
-    for (const Planned &held : std::as_const(m_heldBack))
-        unstarted.append(held.index);
-    for (qint32 k = m_next; k <= m_last; ++k)
-        unstarted.append(k);
-    stopLaunching();
-    leaveOutOfEstimate(planned.index);
-    m_heldBack.clear();
-    m_next = m_last + 1;
-    const QString reason = Batch::NotStartedReason(result, program);
-    for (const qint32 k : std::as_const(unstarted))
-        fileFinished(Batch::ErrorEntry(m_inputs.at(k)), reason);
-    // The caption names only what still converts.
-    showRunningCaption();
+    askBeforeLaunch(Batch::LaunchFailureText(result, launch.switchText, program),
+                    Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Exec Err:"),
+                    [this, index = launch.planned.index, result, program](Platform::Answer) {
+                        // This file and every one not started yet get an entry that says why they were not converted.
+                        QList<qint32> unstarted{index};
+                        for (const Planned &held : std::as_const(m_heldBack))
+                            unstarted.append(held.index);
+                        for (qint32 k = m_next; k <= m_last; ++k)
+                            unstarted.append(k);
+                        stopLaunching();
+                        leaveOutOfEstimate(index);
+                        m_heldBack.clear();
+                        m_next = m_last + 1;
+                        const QString reason = Batch::NotStartedReason(result, program);
+                        for (const qint32 k : std::as_const(unstarted))
+                            fileFinished(DoneEntry::failed(inputAt(k), reason));
+                        // The caption names only what still converts.
+                        showRunningCaption();
+                    });
 }
 
 void BatchRun::listen(Job &job, ProgressChannel *channel)
@@ -555,30 +610,19 @@ void BatchRun::listen(Job &job, ProgressChannel *channel)
     connect(channel, &ProgressChannel::released, channel, &QObject::deleteLater);
 }
 
-Platform::Answer BatchRun::overwriteAnswer(const QString &output)
-{
-    // Yes to All and No to All hold for the rest of this run; the next Start asks again.
-    if (m_answerForAll)
-        return *m_answerForAll;
-    const Platform::Answer answer = ask(Batch::OverwriteQuestion(output),
-                                        Platform::Buttons::YesAllNoAllCancel | Platform::Icon::Question, QString());
-    if (answer == Platform::Answer::YesToAll || answer == Platform::Answer::NoToAll)
-        m_answerForAll = answer;
-    return answer;
-}
-
 void BatchRun::finishRun()
 {
     m_trace.checkpoint(Checkpoint::RunEnd());
     // Nothing converts any more: the caption names no others.
     if (!m_captionInput.isEmpty())
         emit fileCaptionChanged(Batch::EncodingCaption(m_captionInput));
+    m_phase = Phase::Idle;
     setRunning(false);
 }
 
 void BatchRun::onReport(Job &job, EncoderReport report)
 {
-    if (!m_hooked || m_abandoned)
+    if (!m_hooked || m_phase == Phase::Unloaded)
         return;
     // What the bar shows stays within 0 to 100, whatever an encoder says.
     job.progress = report.progress == -1 ? 100 : qBound(0, report.progress, 100);
@@ -587,15 +631,13 @@ void BatchRun::onReport(Job &job, EncoderReport report)
 
 void BatchRun::onEnded(Job &job)
 {
-    if (!m_hooked || m_abandoned)
+    if (!m_hooked || m_phase == Phase::Unloaded)
         return;
-    job.ended = true;
-    const auto orphan = std::find_if(m_orphans.begin(), m_orphans.end(),
-                                     [&job](const std::unique_ptr<Job> &o) { return o.get() == &job; });
-    if (orphan != m_orphans.end()) {
-        m_orphans.erase(orphan);
+    if (job.state == Job::State::Orphaned) {
+        std::erase_if(m_jobs, [&job](const std::unique_ptr<Job> &j) { return j.get() == &job; });
     } else {
-        m_ended.append(&job);
+        job.state = Job::State::Ended;
+        m_ended.push_back(&job);
         scheduleTurn();
     }
     updateBusy();
@@ -604,12 +646,7 @@ void BatchRun::onEnded(Job &job)
 qint32 BatchRun::meanProgress() const
 {
     qint64 sum = 0;
-    int count = 0;
-    for (const auto *list : {&m_jobs, &m_orphans}) {
-        for (const std::unique_ptr<Job> &job : *list) {
-            sum += job->progress;
-            ++count;
-        }
-    }
-    return count == 0 ? 0 : qint32(qRound64(double(sum) / count));
+    for (const std::unique_ptr<Job> &job : m_jobs)
+        sum += job->progress;
+    return m_jobs.empty() ? 0 : qint32(qRound64(double(sum) / double(m_jobs.size())));
 }

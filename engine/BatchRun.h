@@ -2,35 +2,38 @@
 
 #include "BatchBookkeeping.h"
 #include "Dialogs.h"
+#include "DoneEntry.h"
 #include "EncoderReport.h"
 #include "RunFlags.h"
+#include "RunSettings.h"
 #include "RunTrace.h"
 
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QTimer>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class BatchHost;
 class ProgressChannel;
+class QWidget;
 namespace Platform {
 struct Services;
 }
 
-// One batch run: the files listed at Start, converted by one encoder each. The run never waits in a loop
-// of its own: it starts what it can, returns to the event loop, and goes on in the slot that the next
-// report, Cancel or end of an encoder reaches. The Convert page shows what it emits.
+// One batch run: the files of a RunSettings snapshot, converted by one encoder each. The run never waits in
+// a loop of its own: it starts what it can, returns to the event loop, and goes on in the slot that the next
+// report, Cancel, answer or end of an encoder reaches. The Convert page shows what it emits.
 //
 // What the run decides, it decides on its own turn of the event loop (a queued call), never inside the
-// handler of a report or a click: a Cancel and an end report that arrive together find Cancel winning, as
-// they did when the run looked at its flags after each pass of events, and a second Cancel before that
-// turn still finds the first one pending.
+// handler of a report or a click: a Cancel and an end report that arrive together find Cancel winning, and a
+// second Cancel before that turn still finds the first one pending. While one of its questions is open the
+// run takes no turn: it goes on from the answer.
 class BatchRun : public QObject
 {
     Q_OBJECT
@@ -42,17 +45,29 @@ public:
     static constexpr int FirstEstimateMs = 3000;
     static constexpr int SizingSliceMs = 10; // input sizes are read in slices this long, between other events
 
-    BatchRun(const Platform::Services &services, BatchHost &host, QObject *parent = nullptr);
+    enum class Phase {
+        Idle,
+        AskingForFiles, // Start found no files and asks whether to pick some
+        PickingFiles,   // the window's picker is open; continueStart() goes on
+        Converting,
+        AwaitingAnswer, // a file's launch waits for the answer to its question
+        Unloaded,       // nothing of the run happens any more
+    };
+
+    explicit BatchRun(const Platform::Services &services, QObject *parent = nullptr);
     ~BatchRun() override;
 
-    // The window the run's questions belong to.
+    // The window the run's questions belong to; it never reads it.
     void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
     // The shape number of the overall bar, as the trace records it.
     void setOverallShapeKind(qint32 kind) { m_overallShapeKind = kind; }
 
     // Start: the checks of the output directory and the list, then the first launch. Returns at once; the
-    // run goes on as events come. Refused while a run is in progress or an encoder is still busy.
-    void start();
+    // run goes on as events come. Refused while a run is in progress or an encoder is still busy. Without
+    // files it first asks whether to pick some: on Yes it emits filesWanted() and waits for continueStart().
+    void start(RunSettings settings);
+    // After filesWanted(): the settings with the picked files, if any.
+    void continueStart(RunSettings settings);
     // Cancel: the first asks the run to stop launching on its next turn; a second one, while the first is
     // still pending, offers to break at once.
     void cancel();
@@ -64,7 +79,8 @@ public:
     void setHooked(bool hooked) { m_hooked = hooked; }
     bool hooked() const { return m_hooked; }
 
-    bool isRunning() const { return m_running; }
+    Phase phase() const { return m_phase; }
+    bool isRunning() const { return m_phase == Phase::Converting || m_phase == Phase::AwaitingAnswer; }
     const RunFlags &flags() const { return m_flags; }
     RunTrace &trace() { return m_trace; }
     // Encoders of this run or of a cancelled one whose files are not over yet.
@@ -74,15 +90,18 @@ public:
 
 signals:
     void doneListCleared();
-    // The Start button: disabled while the run is in progress.
+    // The Start button and the page buttons: disabled while the run is in progress.
     void runningChanged(bool running);
+    // "Select files now?" was answered Yes: the window picks files, then calls continueStart().
+    void filesWanted();
     // The overall bar: value of total, sized and labelled by the page's own arithmetic.
     void overallProgressChanged(qint32 value, qint32 total);
     void fileCaptionChanged(const QString &caption);
     // The per-file bar, 0 to 100.
     void fileProgressChanged(qint32 percent);
-    // One done-list entry; toolTip holds the reason of a failure.
-    void fileDone(const QString &entry, const QString &toolTip);
+    // The tag extraction cut the tags of this file name (empty ones when it refused).
+    void tagsExtracted(const QString &sample, const TagTexts &tags);
+    void fileDone(const DoneEntry &entry);
     // The title over the overall bar, with the time left while the run goes.
     void overallTitleChanged(const QString &title);
 
@@ -96,17 +115,29 @@ private:
         Batch::OutputPath output;
         QString sameFile;
     };
+    // What a launch has worked out by the time it may have to ask.
+    struct Prepared
+    {
+        Planned planned;
+        QString optionPart;
+        QString switchText;
+    };
 
+    void ask(const QString &text, Platform::MessageStyle style, const QString &title,
+             std::function<void(Platform::Answer)> then);
+    void askBeforeLaunch(const QString &text, Platform::MessageStyle style, const QString &title,
+                         std::function<void(Platform::Answer)> then);
     void scheduleTurn();
-    void queuedTurn();
     void turn();
-    void advance();
     void obeyCancel();
     void recordEndedFiles();
     std::optional<Planned> nextLaunchable();
     Planned plan(qint32 i) const;
     bool outputInFlight(const QString &sameFile) const;
     void launchFile(const Planned &planned);
+    void launchWithTags(const Planned &planned, const TagTexts &tags);
+    void overwriteAnswered(const Prepared &launch, Platform::Answer answer);
+    void startEncoder(const Prepared &launch);
     void stopLaunching();
     void sizeSomeFiles();
     qint64 weightOf(qint32 i);
@@ -115,11 +146,11 @@ private:
     void finishRun();
     void estimateTimeLeft();
     void showOverallTitle(const QString &title);
-    Platform::Answer overwriteAnswer(const QString &output);
-    void fileFinished(const QString &entry, const QString &toolTip);
-    void launchFailed(const Planned &planned, int result, const QString &switchText);
+    void fileFinished(const DoneEntry &entry);
+    void launchFailed(const Prepared &launch, int result);
     void showRunningCaption();
     int runningEncoders() const;
+    int filesInFlight() const;
     void setRunning(bool running);
     void showOverallProgress(qint32 i);
     void listen(Job &job, ProgressChannel *channel);
@@ -127,31 +158,27 @@ private:
     void onEnded(Job &job);
     void updateBusy();
     qint32 meanProgress() const;
-    int filesInFlight() const;
-    Platform::Answer ask(const QString &text, Platform::MessageStyle style, const QString &title);
+    const QString &inputAt(qint32 i) const { return m_settings.files.at(i).path; }
 
     const Platform::Services &m_services;
-    BatchHost &m_host;
     RunTrace m_trace;
     QWidget *m_dialogParent = nullptr;
     qint32 m_overallShapeKind = 0;
     RunFlags m_flags;
     bool m_hooked = false;
-    bool m_abandoned = false;
+    Phase m_phase = Phase::Idle;
 
     // The run in progress.
-    bool m_running = false;
+    RunSettings m_settings; // fixed at Start
     QString m_applicationDirectory;
-    QString m_outputDirectory;
-    QStringList m_inputs; // fixed at Start
-    QStringList m_roots;  // the folder each input was found under, with "Keep sub-folders"
-    bool m_keepFolders = false;
     qint32 m_last = -1;
     qint32 m_next = 0;
     // Files whose output another file of the run is writing: launched once that one has ended.
     QList<Planned> m_heldBack;
     int m_simultaneous = 1;
     qint32 m_finished = 0; // files with their entry
+    bool m_stopLaunching = false;
+    std::optional<Platform::Answer> m_answerForAll; // Yes to All or No to All, given in this run
 
     // The time left: input sizes stand in for the audio seconds. They are read a slice at a time after Start
     // (on a network share each may take long), and there is an estimate once all are known. Only files that
@@ -174,18 +201,12 @@ private:
     QString m_captionInput; // the file the caption names
     QTimer m_estimateTimer;
     QString m_overallTitle;
-    bool m_stopLaunching = false;
-    std::optional<Platform::Answer> m_answerForAll; // Yes to All or No to All, given in this run
 
-    // Launched files whose entry is not written yet, in launch order; and files left to finish after a
-    // Cancel, which get no entry.
+    // Every launched file whose entry is not written yet, in launch order, and the files of a cancelled run
+    // still converting (they get no entry); and the ended ones, in the order their ends arrived.
     std::vector<std::unique_ptr<Job>> m_jobs;
-    std::vector<std::unique_ptr<Job>> m_orphans;
-    QList<Job *> m_ended; // in the order their ends arrived
+    std::deque<Job *> m_ended;
 
-    // Turns: one queued at a time; a turn wanted while a question is open or inside a turn runs after it.
+    int m_openQuestions = 0; // the run takes no turn while one is open
     bool m_turnQueued = false;
-    bool m_turnWanted = false;
-    bool m_inTurn = false;
-    int m_questionsOpen = 0;
 };

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace PageWidgets;
@@ -42,8 +43,18 @@ QLabel *percentLabel(const QString &name, QWidget *parent)
 
 } // namespace
 
-ConvertPage::ConvertPage(const Platform::Services &services, BatchHost &host, QWidget *parent)
-    : QFrame(parent), m_services(services), m_run(new BatchRun(services, host, this))
+namespace {
+
+// What a done-list line keeps besides its text.
+enum DoneRole {
+    OutcomeRole = Qt::UserRole,
+    FileRole,
+};
+
+} // namespace
+
+ConvertPage::ConvertPage(const Platform::Services &services, QWidget *parent)
+    : QFrame(parent), m_services(services), m_run(new BatchRun(services, this))
 {
     setObjectName(QStringLiteral("FraWin2"));
     createProgressFrame();
@@ -107,12 +118,27 @@ void ConvertPage::connectRun()
     connect(m_run, &BatchRun::fileCaptionChanged, this, &ConvertPage::showFileCaption);
     connect(m_run, &BatchRun::fileProgressChanged, this, &ConvertPage::showFileProgress);
     connect(m_run, &BatchRun::fileDone, this, &ConvertPage::addDoneEntry);
+    connect(m_run, &BatchRun::filesWanted, this, [this] {
+        if (!m_source.pickFiles) {
+            m_run->continueStart(snapshot());
+            return;
+        }
+        m_source.pickFiles([run = QPointer<BatchRun>(m_run), this] {
+            if (run)
+                run->continueStart(snapshot());
+        });
+    });
     connect(m_run, &BatchRun::overallTitleChanged, m_overallLabel, &QLabel::setText);
+}
+
+RunSettings ConvertPage::snapshot() const
+{
+    return m_source.settings ? m_source.settings() : RunSettings();
 }
 
 void ConvertPage::CmdStart_Click()
 {
-    m_run->start();
+    m_run->start(snapshot());
 }
 
 void ConvertPage::CmdCancel_Click()
@@ -138,10 +164,12 @@ void ConvertPage::showFileProgress(qint32 percent)
     m_barOneLabel->setText(QString::number(percent) + u'%');
 }
 
-void ConvertPage::addDoneEntry(const QString &entry, const QString &toolTip)
+void ConvertPage::addDoneEntry(const DoneEntry &entry)
 {
-    auto *item = new QListWidgetItem(entry);
-    item->setToolTip(toolTip);
+    auto *item = new QListWidgetItem(entry.text());
+    item->setToolTip(entry.reason);
+    item->setData(OutcomeRole, int(entry.outcome));
+    item->setData(FileRole, entry.file);
     m_done->addItem(item);
 }
 
@@ -150,15 +178,19 @@ void ConvertPage::LstDone_DblClick()
     const QList<QListWidgetItem *> selected = m_done->selectedItems();
     if (selected.isEmpty())
         return;
-    const QString entry = selected.first()->text();
-    if (!Batch::IsOpenableDoneEntry(entry))
+    const QListWidgetItem *item = selected.first();
+    const QVariant outcome = item->data(OutcomeRole);
+    if (!outcome.isValid())
         return;
-    if (Platform::ShellOpen(*m_services.desktop, entry) == Platform::ShellOpenError) {
-        m_services.dialogs->messageBox(
+    const DoneEntry entry{DoneEntry::Outcome(outcome.toInt()), item->data(FileRole).toString(), item->toolTip()};
+    if (!entry.opens())
+        return;
+    if (Platform::ShellOpen(*m_services.desktop, entry.file) == Platform::ShellOpenError) {
+        m_services.dialogs->tell(
             window(),
             QStringLiteral("Could not open\r\n%1\r\n(error %2: the file is gone, or no program on this desktop "
                            "opens this kind of file).")
-                .arg(entry)
+                .arg(entry.file)
                 .arg(Platform::ShellOpenError),
             Platform::Icon::Exclamation | Platform::Buttons::Ok, QString());
     }

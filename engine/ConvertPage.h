@@ -1,10 +1,13 @@
 #pragma once
 
+#include "DoneEntry.h"
 #include "RunFlags.h"
+#include "RunSettings.h"
 
 #include <QFrame>
 
-class BatchHost;
+#include <functional>
+
 class BatchRun;
 class ProgressShape;
 class QLabel;
@@ -22,8 +25,18 @@ class ConvertPage : public QFrame
     Q_OBJECT
 
 public:
-    ConvertPage(const Platform::Services &services, BatchHost &host, QWidget *parent = nullptr);
+    // Where Start gets what it converts: a snapshot of the window's pages, and the file picker that
+    // "Select files now?" opens (it calls afterwards once the picker has closed).
+    struct RunSource
+    {
+        std::function<RunSettings()> settings;
+        std::function<void(std::function<void()> afterwards)> pickFiles;
+    };
+
+    explicit ConvertPage(const Platform::Services &services, QWidget *parent = nullptr);
     ~ConvertPage() override;
+
+    void setRunSource(RunSource source) { m_source = std::move(source); }
 
     // Start: converts every entry of the file list. Returns once the first files are launched; the run
     // goes on as the encoders report.
@@ -33,6 +46,8 @@ public:
     void CmdCancel_Click();
     // Double-click on the done list: opens a converted file with the desktop's default application.
     void LstDone_DblClick();
+    // One line of the done list; the line keeps its outcome and file for the double-click.
+    void addDoneEntry(const DoneEntry &entry);
 
     // HookMessageWindow: reports from encoders reach the page from now on. A second call changes nothing.
     void installProgressHook();
@@ -61,10 +76,11 @@ private:
     void showOverallProgress(qint32 value, qint32 total);
     void showFileCaption(const QString &caption);
     void showFileProgress(qint32 percent);
-    void addDoneEntry(const QString &entry, const QString &toolTip);
+    RunSettings snapshot() const;
 
     const Platform::Services &m_services;
     BatchRun *m_run = nullptr;
+    RunSource m_source;
 
     QLabel *m_onePrgLabel = nullptr;   // LblOnePrgLabel
     ProgressShape *m_barOne = nullptr; // ShpPrgBarOne

@@ -151,8 +151,8 @@ void AdvancedOptionsPanel::CmdExtTest_Click()
     setResults(tags.value_or(TagTexts{})); // every run first empties all five boxes
     if (tags)
         return;
-    m_services.dialogs->messageBox(window(), u"Please input filename and extract param block!"_s,
-                                   Platform::Icon::Critical | Platform::Buttons::Ok, u"Error:"_s);
+    m_services.dialogs->tell(window(), u"Please input filename and extract param block!"_s,
+                             Platform::Icon::Critical | Platform::Buttons::Ok, u"Error:"_s);
     // During a batch run the panel is hidden: the focus stays where it is, and the run goes on.
     QLineEdit *missing = m_sample->text().isEmpty() ? m_sample : m_block;
     if (missing->isVisible())
@@ -182,6 +182,12 @@ void AdvancedOptionsPanel::setSample(const QString &sample)
 TagTexts AdvancedOptionsPanel::results() const
 {
     return {m_title->text(), m_artist->text(), m_album->text(), m_year->text(), m_comment->text()};
+}
+
+void AdvancedOptionsPanel::showExtraction(const QString &sample, const TagTexts &tags)
+{
+    setSample(sample);
+    setResults(tags);
 }
 
 void AdvancedOptionsPanel::setResults(const TagTexts &tags)

@@ -30,6 +30,8 @@ public:
     QComboBox *jobsList() const;       // "Simultaneous conversions"
     void setSample(const QString &sample);
     TagTexts results() const;
+    // What a run's extraction cut out of a file name: the sample and the five result boxes show it.
+    void showExtraction(const QString &sample, const TagTexts &tags);
 
 private:
     void createControls();

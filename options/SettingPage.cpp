@@ -561,10 +561,10 @@ void SettingPage::CmdSetDefault_Click()
         values.append({setting.key, setting.value});
     const bool saved = store.write(SettingsKeys::Section, values);
     if (saved) {
-        m_services.dialogs->messageBox(window(), u"Settings saved successfully."_s,
-                                       Platform::Icon::Information | Platform::Buttons::Ok, u"O.K."_s);
+        m_services.dialogs->tell(window(), u"Settings saved successfully."_s,
+                                 Platform::Icon::Information | Platform::Buttons::Ok, u"O.K."_s);
         return;
     }
-    m_services.dialogs->messageBox(window(), u"The options could not be saved.\n\n"_s + store.lastError(),
-                                   Platform::Icon::Critical | Platform::Buttons::Ok, {});
+    m_services.dialogs->tell(window(), u"The options could not be saved.\n\n"_s + store.lastError(),
+                             Platform::Icon::Critical | Platform::Buttons::Ok, {});
 }

@@ -1,6 +1,8 @@
 #include "FrmVesk.h"
 
 #include "AboutPage.h"
+#include "AdvancedOptionsPanel.h"
+#include "BatchBookkeeping.h"
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "Desktop.h"
@@ -47,6 +49,9 @@ constexpr std::array<StepButton, 6> StepButtons{{
 }};
 
 const QRect PageArea = TwipsRect(1820, 870, 5815, 4335);
+// The buttons below the four page buttons.
+constexpr int FeedbackButton = 4;
+constexpr int HelpButton = 5;
 
 QByteArray currentDirectory()
 {
@@ -88,7 +93,7 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
 
     m_files = new FilesPage(m_services, this);
     m_setting = new SettingPage(m_services, this);
-    m_convert = new ConvertPage(m_services, *this, this);
+    m_convert = new ConvertPage(m_services, this);
     m_about = new AboutPage(this);
     m_pages = {m_files, m_setting, m_convert, m_about};
     for (QFrame *page : m_pages)
@@ -97,15 +102,23 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     createButtonColumn();
     mirrorOutputDirectory();
     connect(m_files, &FilesPage::quickStartRequested, this, [this] {
-        CmdStep_Click(2);
+        showPage(Page::Convert);
         m_convert->CmdStart_Click();
     });
+    m_convert->setRunSource({[this] { return runSettings(); },
+                             [this](std::function<void()> afterwards) {
+                                 m_files->CmdBrowse_Click();
+                                 afterwards();
+                             }});
+    BatchRun &run = m_convert->run();
+    connect(&run, &BatchRun::runningChanged, this, [this](bool running) { setPageButtonsEnabled(!running); });
+    connect(&run, &BatchRun::tagsExtracted, m_setting->advancedOptions(), &AdvancedOptionsPanel::showExtraction);
 
     // Drops on the window and its background picture convert at once; a search that gives up frees the
     // buttons that a run holds, unless a run still holds them: it frees them itself when it ends, and an
     // enabled Start that refuses every press would only mislead.
     FolderInput *folders = m_files->folderInput();
-    folders->drops().setActions({[this](int page) { CmdStep_Click(page); }, [this] { m_convert->CmdStart_Click(); }});
+    folders->drops().setActions({[this](int page) { showPage(Page(page)); }, [this] { m_convert->CmdStart_Click(); }});
     folders->drops().addTarget(this, true);
     folders->drops().addTarget(m_background, true);
     connect(&folders->search(), &DirectorySearch::runButtonsEnableRequested, this, [this] {
@@ -166,12 +179,12 @@ bool FrmVesk::load(const QByteArrayList &arguments)
     m_setting->loadSettings(store, [this](int state) { m_files->setIncludeSubDir(state); });
     if (const QString unreadable = store.readError(); !unreadable.isEmpty()) {
         // Said once: until the program ends, no store writes to that file, so the settings it holds survive.
-        m_services.dialogs->messageBox(nullptr,
-                                       QStringLiteral("The saved settings could not be read: %1.\r\n"
-                                                      "Corvalen starts with the default options and leaves that "
-                                                      "file as it is until it closes.")
-                                           .arg(unreadable),
-                                       Platform::Icon::Exclamation | Platform::Buttons::Ok, {});
+        m_services.dialogs->tell(nullptr,
+                                 QStringLiteral("The saved settings could not be read: %1.\r\n"
+                                                "Corvalen starts with the default options and leaves that "
+                                                "file as it is until it closes.")
+                                     .arg(unreadable),
+                                 Platform::Icon::Exclamation | Platform::Buttons::Ok, {});
     }
 
     if (!arguments.isEmpty()) {
@@ -194,9 +207,9 @@ void FrmVesk::passCommandLineThrough(const QByteArrayList &arguments)
         const int result = Launch::Code(launch);
         m_passThroughFailed = true;
         const QString parameters = QString::fromLocal8Bit(arguments.join(' '));
-        m_services.dialogs->messageBox(
-            nullptr, QStringLiteral("Return Error Number:%1\r\nCmdLine:%2").arg(result).arg(parameters),
-            Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Exec Err:"));
+        m_services.dialogs->tell(nullptr,
+                                 QStringLiteral("Return Error Number:%1\r\nCmdLine:%2").arg(result).arg(parameters),
+                                 Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Exec Err:"));
     }
 }
 
@@ -227,7 +240,7 @@ void FrmVesk::showEvent(QShowEvent *event)
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    CmdStep_Click(0);
+    showPage(Page::Files);
 }
 
 void FrmVesk::closeEvent(QCloseEvent *event)
@@ -249,17 +262,22 @@ void FrmVesk::unload()
 
 void FrmVesk::CmdStep_Click(int index)
 {
-    m_setting->hideAdvancedOptions();
-    if (index == 4) {
+    if (index == FeedbackButton) {
+        m_setting->hideAdvancedOptions();
         openFeedback();
-        return;
-    }
-    if (index == 5) {
+    } else if (index == HelpButton) {
+        m_setting->hideAdvancedOptions();
         openHelp();
-        return;
+    } else if (index >= 0 && index < int(m_pages.size())) {
+        showPage(Page(index));
     }
-    for (int k = 0; k < int(m_pages.size()); ++k)
-        m_pages[k]->setVisible(k == index);
+}
+
+void FrmVesk::showPage(Page page)
+{
+    m_setting->hideAdvancedOptions();
+    for (size_t k = 0; k < m_pages.size(); ++k)
+        m_pages[k]->setVisible(k == size_t(page));
 }
 
 void FrmVesk::openFeedback()
@@ -271,12 +289,12 @@ void FrmVesk::openFeedback()
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(address, QUrl::DecodedMode);
     if (!m_services.desktop->openUrl(url)) {
-        m_services.dialogs->messageBox(this,
-                                       QStringLiteral("Could not open a new e-mail to %1 (error %2).\r\n"
-                                                      "Is an e-mail program set up on this desktop?")
-                                           .arg(address)
-                                           .arg(Platform::ShellOpenError),
-                                       Platform::Icon::Exclamation | Platform::Buttons::Ok, QStringLiteral("Feedback"));
+        m_services.dialogs->tell(this,
+                                 QStringLiteral("Could not open a new e-mail to %1 (error %2).\r\n"
+                                                "Is an e-mail program set up on this desktop?")
+                                     .arg(address)
+                                     .arg(Platform::ShellOpenError),
+                                 Platform::Icon::Exclamation | Platform::Buttons::Ok, QStringLiteral("Feedback"));
     }
 }
 
@@ -287,53 +305,27 @@ void FrmVesk::openHelp()
         m_services.desktop->openUrl(QUrl::fromLocalFile(path)); // failures are ignored: help is optional
 }
 
-int FrmVesk::fileCount() const
+RunSettings FrmVesk::runSettings() const
 {
-    return m_files->fileCount();
-}
-
-QString FrmVesk::fileAt(int index) const
-{
-    return m_files->fileAt(index);
-}
-
-QString FrmVesk::fileRootAt(int index) const
-{
-    return m_files->fileRootAt(index);
-}
-
-QString FrmVesk::outputDirectoryText() const
-{
-    return m_setting->outputDirectoryBox()->text();
-}
-
-bool FrmVesk::overwriteFiles() const
-{
-    return m_setting->overwriteFiles();
-}
-
-QString FrmVesk::optionString(const QString &baseName)
-{
-    return m_setting->getParams(baseName);
+    const AdvancedOptionsPanel *advanced = m_setting->advancedOptions();
+    RunSettings settings;
+    settings.options = m_setting->options();
+    settings.tagBlock = advanced->paramBlock();
+    settings.extractTags = advanced->extractionSwitchedOn();
+    settings.tags = advanced->results();
+    settings.outputDirectory = Batch::OutputDirectoryOf(m_setting->outputDirectoryBox()->text());
+    settings.overwrite = m_setting->overwriteFiles();
+    settings.simultaneous = m_setting->simultaneousConversions();
+    settings.keepFolders = m_setting->keepFolders();
+    const int count = m_files->fileCount();
+    settings.files.reserve(count);
+    for (int i = 0; i < count; ++i)
+        settings.files.append({m_files->fileAt(i), m_files->fileRootAt(i)});
+    return settings;
 }
 
 void FrmVesk::setPageButtonsEnabled(bool enabled)
 {
-    m_steps[0]->setEnabled(enabled);
-    m_steps[1]->setEnabled(enabled);
-}
-
-void FrmVesk::browseFiles()
-{
-    m_files->CmdBrowse_Click();
-}
-
-int FrmVesk::simultaneousConversions() const
-{
-    return m_setting->simultaneousConversions();
-}
-
-bool FrmVesk::keepFolders() const
-{
-    return m_setting->keepFolders();
+    m_steps[size_t(Page::Files)]->setEnabled(enabled);
+    m_steps[size_t(Page::Setting)]->setEnabled(enabled);
 }

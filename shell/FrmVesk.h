@@ -1,6 +1,7 @@
 #pragma once
 
-#include "BatchHost.h"
+#include "Page.h"
+#include "RunSettings.h"
 #include "Services.h"
 
 #include <QByteArrayList>
@@ -18,7 +19,7 @@ class SettingPage;
 
 // The main window: the button column, the page area with its four pages, start-up and the wiring between
 // the pages.
-class FrmVesk : public QWidget, public BatchHost
+class FrmVesk : public QWidget
 {
     Q_OBJECT
 
@@ -37,25 +38,16 @@ public:
 
     // The page button column; 0 to 3 switch pages, 4 is Feedback, 5 is Help.
     void CmdStep_Click(int index);
+    void showPage(Page page);
+    // What Start converts: the pages' values and the file list, as they are now.
+    RunSettings runSettings() const;
 
     FilesPage *filesPage() const { return m_files; }
     SettingPage *settingPage() const { return m_setting; }
     ConvertPage *convertPage() const { return m_convert; }
-    QFrame *page(int index) const { return m_pages.at(index); }
+    QFrame *page(Page page) const { return m_pages.at(size_t(page)); }
     QPushButton *stepButton(int index) const { return m_steps.at(index); }
     const Platform::Services &services() const { return m_services; }
-
-    // BatchHost
-    int fileCount() const override;
-    QString fileAt(int index) const override;
-    QString fileRootAt(int index) const override;
-    QString outputDirectoryText() const override;
-    bool overwriteFiles() const override;
-    QString optionString(const QString &baseName) override;
-    void setPageButtonsEnabled(bool enabled) override;
-    void browseFiles() override;
-    int simultaneousConversions() const override;
-    bool keepFolders() const override;
 
     static const QString DefaultFeedbackAddress;
 
@@ -71,6 +63,7 @@ private:
     void passCommandLineThrough(const QByteArrayList &arguments);
     void openFeedback();
     void openHelp();
+    void setPageButtonsEnabled(bool enabled);
 
     Platform::Services m_services;
     QLabel *m_background = nullptr;  // Image1

@@ -4,11 +4,12 @@
 //   batchbench jobs N APPDIR OUTDIR FILE...  converts the files with N encoders at once; prints the wall time in ms
 //   batchbench trace CONFIGDIR FILES         writes the checkpoints of FILES converted files; prints wall and
 //                                            processor ms per file
-#include "BatchHost.h"
+#include "BatchBookkeeping.h"
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "Desktop.h"
 #include "Dialogs.h"
+#include "OptionLists.h"
 #include "RunTrace.h"
 #include "Services.h"
 
@@ -23,21 +24,19 @@
 
 namespace {
 
-class Host final : public BatchHost
+// What Start hands the run: the files, the output directory, " -b 128 -m j", overwrite, N encoders.
+RunSettings settingsFor(const QString &outputDirectory, const QStringList &files, int jobs)
 {
-public:
-    QStringList files;
-    QString outputDirectory;
-    int jobs = 1;
-    int simultaneousConversions() const override { return jobs; }
-    int fileCount() const override { return int(files.size()); }
-    QString fileAt(int index) const override { return files.value(index); }
-    QString outputDirectoryText() const override { return outputDirectory; }
-    bool overwriteFiles() const override { return true; }
-    QString optionString(const QString &) override { return QStringLiteral(" -b 128 -m j"); }
-    void setPageButtonsEnabled(bool) override {}
-    void browseFiles() override {}
-};
+    RunSettings settings;
+    settings.options.CboOptFixBit = settings.options.Combo1 = ListIndex::Bitrate32 + 8; // 128 kbs
+    settings.options.ChkOptHigh = CheckValue::Clear;
+    settings.outputDirectory = Batch::OutputDirectoryOf(outputDirectory);
+    settings.overwrite = true;
+    settings.simultaneous = jobs;
+    for (const QString &file : files)
+        settings.files.append({file, {}});
+    return settings;
+}
 
 class NoDialogs final : public Platform::Dialogs
 {
@@ -85,11 +84,9 @@ int convert(const QStringList &args, bool reportProcessor, int jobs = 1)
     services.desktop = &desktop;
     services.applicationDirectory = args.at(2);
     services.configDirectory = config.path();
-    Host host;
-    host.outputDirectory = args.at(3);
-    host.files = args.mid(4);
-    host.jobs = jobs;
-    ConvertPage page(services, host);
+    const QStringList files = args.mid(4);
+    ConvertPage page(services);
+    page.setRunSource({[&] { return settingsFor(args.at(3), files, jobs); }, {}});
     page.installProgressHook();
 
     QElapsedTimer wall;
@@ -107,9 +104,8 @@ int convert(const QStringList &args, bool reportProcessor, int jobs = 1)
     const double cpuMs = processorMs() - cpuBefore;
 
     const int failures = int(page.doneList()->findItems(QStringLiteral("Error:"), Qt::MatchStartsWith).size());
-    if (page.doneList()->count() != host.files.size() || failures > 0) {
-        std::fprintf(stderr, "%d of %d files converted\n", int(page.doneList()->count()) - failures,
-                     int(host.files.size()));
+    if (page.doneList()->count() != files.size() || failures > 0) {
+        std::fprintf(stderr, "%d of %d files converted\n", int(page.doneList()->count()) - failures, int(files.size()));
         return 1;
     }
     if (reportProcessor)

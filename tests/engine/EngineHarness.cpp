@@ -1,8 +1,16 @@
 #include "EngineHarness.h"
 
+#include "BatchBookkeeping.h"
+#include "BatchRun.h"
+#include "OptionLists.h"
+
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
+
 #include <QFile>
 #include <QtEndian>
+#include <memory>
 
 #include <cmath>
 
@@ -77,26 +85,73 @@ QList<QStringList> ScriptedEncoder::argumentLists() const
     return lists;
 }
 
-Platform::Answer ModalDialogs::messageBox(QWidget *parent, const QString &text, Platform::MessageStyle style,
-                                          const QString &title)
+EncoderOptions TestHost::PlainOptions()
 {
-    if (closeWhen) {
-        ++openNow;
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-            if (closeWhen())
-                loop.quit();
-        });
-        poll.start(5);
-        QTimer::singleShot(30000, &loop, [this, &loop] {
-            timedOut = true;
-            loop.quit();
-        });
-        loop.exec();
-        --openNow;
+    EncoderOptions options;
+    options.CboOptFixBit = options.Combo1 = ListIndex::Bitrate32 + 8; // "128 kbs"
+    options.ChkOptHigh = CheckValue::Clear;
+    return options;
+}
+
+RunSettings TestHost::settings() const
+{
+    RunSettings settings;
+    settings.options = options;
+    settings.tagBlock = tagBlock;
+    settings.extractTags = extractTags;
+    settings.outputDirectory = Batch::OutputDirectoryOf(outputDirectory);
+    settings.overwrite = overwrite;
+    settings.simultaneous = simultaneous;
+    settings.keepFolders = keep;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        settings.files.append({files[i], roots.value(i)});
+    return settings;
+}
+
+void TestHost::attach(ConvertPage &page)
+{
+    page.setRunSource({[this] { return settings(); },
+                       [this](std::function<void()> afterwards) {
+                           ++browseCalls;
+                           if (onBrowse)
+                               onBrowse();
+                           afterwards();
+                       }});
+    QObject::connect(&page.run(), &BatchRun::runningChanged, &page,
+                     [this](bool running) { pageButtonStates.append(!running); });
+    QObject::connect(&page.run(), &BatchRun::tagsExtracted, &page,
+                     [this](const QString &sample, const TagTexts &) { extractedSamples.append(sample); });
+}
+
+void ModalDialogs::ask(QWidget *parent, const QString &text, Platform::MessageStyle style, const QString &title,
+                       const QObject *context, Platform::AnswerHandler done)
+{
+    if (!closeWhen) {
+        script.ask(parent, text, style, title, context, std::move(done));
+        return;
     }
-    return script.messageBox(parent, text, style, title);
+    // The answer is taken now, in the order of the questions, and given once the condition holds.
+    ++openNow;
+    auto *poll = new QTimer;
+    auto *deadline = new QElapsedTimer;
+    deadline->start();
+    auto answer = std::make_shared<Platform::Answer>(Platform::Answer::Cancel);
+    script.ask(parent, text, style, title, nullptr, [answer](Platform::Answer a) { *answer = a; });
+    QObject::connect(poll, &QTimer::timeout, poll,
+                     [this, poll, deadline, answer, alive = QPointer<const QObject>(context),
+                      hasContext = context != nullptr, done = std::move(done)] {
+                         if (!closeWhen())
+                             if (deadline->elapsed() < 30000)
+                                 return;
+                             else
+                                 timedOut = true;
+                         --openNow;
+                         poll->deleteLater();
+                         delete deadline;
+                         if (done && (!hasContext || alive))
+                             done(*answer);
+                     });
+    poll->start(5);
 }
 
 Scenario::Scenario(int timeoutMs)

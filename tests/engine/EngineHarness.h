@@ -1,6 +1,7 @@
 #pragma once
 
-#include "BatchHost.h"
+#include "ConvertPage.h"
+#include "RunSettings.h"
 #include "ScriptedDialogs.h"
 #include "TestWav.h"
 
@@ -12,68 +13,42 @@
 
 #include <functional>
 
-// What the Convert page reads outside itself, as plain values the test sets.
-class TestHost final : public BatchHost
+// What the window hands a run at Start, as plain values the test sets, and what it does for the run.
+class TestHost
 {
 public:
     QStringList files;
-    QString outputDirectory;
+    QString outputDirectory; // as typed
     bool overwrite = false;
-    QString options = QStringLiteral(" -b 128");
+    EncoderOptions options = PlainOptions(); // " -b 128 -m j"
+    QString tagBlock;
+    bool extractTags = false;
     int simultaneous = 1;
     bool keep = false;
-    QStringList roots;            // the folder each entry was found under; empty for one added alone
-    QList<bool> pageButtonStates; // every setPageButtonsEnabled, in order
-    QStringList optionRequests;   // base names getParams was asked for
-    std::function<void()> onBrowse;
+    QStringList roots;              // the folder each entry was found under; empty for one added alone
+    QList<bool> pageButtonStates;   // the page buttons' state at each change of the run, in order
+    QStringList extractedSamples;   // the file names the tag extraction cut
+    std::function<void()> onBrowse; // the picker of "Select files now?"
     int browseCalls = 0;
 
-    int fileCount() const override { return int(files.size()); }
-    QString fileAt(int index) const override { return files.value(index); }
-    QString outputDirectoryText() const override { return outputDirectory; }
-    bool overwriteFiles() const override { return overwrite; }
-    QString optionString(const QString &baseName) override
-    {
-        optionRequests.append(baseName);
-        return options;
-    }
-    void setPageButtonsEnabled(bool enabled) override { pageButtonStates.append(enabled); }
-    void browseFiles() override
-    {
-        ++browseCalls;
-        if (onBrowse)
-            onBrowse();
-    }
-    int simultaneousConversions() const override { return simultaneous; }
-    bool keepFolders() const override { return keep; }
-    QString fileRootAt(int index) const override { return roots.value(index); }
+    static EncoderOptions PlainOptions();
+    RunSettings settings() const;
+    // Start of the page converts these settings; the run's signals are recorded here.
+    void attach(ConvertPage &page);
 };
 
-// Message boxes that stay open, as a modal box does, until the test's condition holds: the event loop
-// goes on inside them (reports, timers). Answers and records like ScriptedDialogs.
+// Message boxes that stay open, as a person leaves one open, until the test's condition holds: reports and
+// timers go on meanwhile. Answers and records like ScriptedDialogs.
 class ModalDialogs final : public Platform::Dialogs
 {
 public:
     ScriptedDialogs script;
-    std::function<bool()> closeWhen; // none: the box is answered at once
+    std::function<bool()> closeWhen; // none: the box is answered on the next turn
     int openNow = 0;
     bool timedOut = false; // a box stayed open 30 s: it was closed without its condition
 
-    Platform::Answer messageBox(QWidget *parent, const QString &text, Platform::MessageStyle style,
-                                const QString &title) override;
-    QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) override
-    {
-        return script.openFileNames(parent, title, filter);
-    }
-    QString existingDirectory(QWidget *parent, const QString &title) override
-    {
-        return script.existingDirectory(parent, title);
-    }
     void ask(QWidget *parent, const QString &text, Platform::MessageStyle style, const QString &title,
-             const QObject *context, Platform::AnswerHandler done) override
-    {
-        script.ask(parent, text, style, title, context, std::move(done));
-    }
+             const QObject *context, Platform::AnswerHandler done) override;
     void chooseFiles(QWidget *parent, const QString &title, const QString &filter, const QObject *context,
                      Platform::FilesHandler done) override
     {
@@ -84,6 +59,12 @@ public:
     {
         script.chooseFolder(parent, title, context, std::move(done));
     }
+    Platform::Answer messageBox(QWidget *, const QString &, Platform::MessageStyle, const QString &) override
+    {
+        return Platform::Answer::Cancel;
+    }
+    QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
+    QString existingDirectory(QWidget *, const QString &) override { return {}; }
 };
 
 // A small encoder for the channel cases: a shell script named mp3enc in an application directory of its

@@ -3,6 +3,7 @@
 // has reported. The window ends the program as it does in main(): its event loop stops. With CLOSE_SIGNAL set
 // to a signal number, it sends itself that signal instead of closing the window.
 //   closedriver APPDIR OUTDIR JOBS INPUT...
+#include "AdvancedOptionsPanel.h"
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "Desktop.h"
@@ -11,9 +12,11 @@
 #include "FrmVesk.h"
 #include "ProgressShape.h"
 #include "ScriptedDialogs.h"
+#include "SettingPage.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,21 +24,6 @@
 
 #include <csignal>
 #include <cstdio>
-
-namespace {
-
-// The window with a number of simultaneous conversions of the test's choice.
-class Window final : public FrmVesk
-{
-public:
-    Window(const Platform::Services &services, int jobs) : FrmVesk(services), m_jobs(jobs) {}
-    int simultaneousConversions() const override { return m_jobs; }
-
-private:
-    int m_jobs;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -55,7 +43,7 @@ int main(int argc, char *argv[])
     services.lister = &lister;
     services.applicationDirectory = args[1];
 
-    Window window(services, jobs);
+    FrmVesk window(services);
     window.setEndProcessOnUnload(true);
     if (!window.load({}))
         return 2;
@@ -71,6 +59,7 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, &window, [&] {
         window.filesPage()->fileList()->addItems(inputs);
         window.filesPage()->outputDirectoryBox()->setText(args[2]);
+        window.settingPage()->advancedOptions()->jobsList()->setCurrentIndex(jobs - 1); // "1" to "16"
         window.filesPage()->findChild<QPushButton *>(QStringLiteral("CmdQStart"))->click();
     });
     // Anything the run shows after the close would mean that it went on.

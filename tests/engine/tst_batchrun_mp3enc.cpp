@@ -51,7 +51,8 @@ void TestBatchRunMp3enc::init()
     m_services.desktop = &m_desktop;
     m_services.applicationDirectory = QStringLiteral(CORVALEN_BIN_DIR);
     m_services.configDirectory = m_config->path();
-    m_page = std::make_unique<ConvertPage>(m_services, m_host);
+    m_page = std::make_unique<ConvertPage>(m_services);
+    m_host.attach(*m_page);
     m_page->installProgressHook();
 }
 
@@ -88,7 +89,7 @@ void TestBatchRunMp3enc::encodesAndDecodesInListOrder()
         m_host.files.append(in + u'/' + name);
     }
     m_host.outputDirectory = in + u"/out"_s;
-    m_host.options = u" -b 128 -m j --tt \"Ein Titel\""_s;
+    m_host.options.TxtOptID3Title = u"Ein Titel"_s;
 
     run();
     QStringList mp3s;

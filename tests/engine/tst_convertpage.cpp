@@ -101,7 +101,8 @@ void TestConvertPage::init()
     m_services.desktop = &m_desktop;
     m_services.applicationDirectory = m_encoder->applicationDirectory();
     m_services.configDirectory = m_config->path();
-    m_page = std::make_unique<ConvertPage>(m_services, m_host);
+    m_page = std::make_unique<ConvertPage>(m_services);
+    m_host.attach(*m_page);
     m_page->installProgressHook();
     m_page->show();
 }
@@ -132,7 +133,7 @@ void TestConvertPage::runWith(Scenario &scenario)
         m_page->CmdCancel_Click();
     };
     m_page->CmdStart_Click();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_page->run().isRunning(), 40000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->run().phase() == BatchRun::Phase::Idle, 40000);
     QVERIFY2(!scenario.timedOut(), "the run did not go as the scenario expected");
     QVERIFY(scenario.finished());
 }
@@ -140,7 +141,7 @@ void TestConvertPage::runWith(Scenario &scenario)
 void TestConvertPage::runToEnd()
 {
     m_page->CmdStart_Click();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_page->run().isRunning(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->run().phase() == BatchRun::Phase::Idle, 30000);
 }
 
 QStringList TestConvertPage::traceValues() const
@@ -437,9 +438,10 @@ void TestConvertPage::secondCancel()
                       m_page->CmdCancel_Click();
                       QVERIFY(m_page->runFlags().CancelRequested);
                       m_page->CmdCancel_Click();
-                      QCOMPARE(m_page->runFlags().AbortRequested, abort);
                   });
     runWith(scenario);
+    // The run obeyed the first Cancel only after both questions were answered.
+    QCOMPARE(m_page->runFlags().AbortRequested, abort);
 
     QCOMPARE(m_dialogs.messages.size(), answers.size());
     QCOMPARE(m_dialogs.messages[0].title, u"NOTE:"_s);
@@ -474,13 +476,14 @@ void TestConvertPage::failedLaunch()
     m_services.applicationDirectory = empty.path();
     listInputs({u"a.wav"_s, u"b.wav"_s});
     m_dialogs.answers.enqueue(Platform::Answer::Ok);
-    m_page->CmdStart_Click();
+    runToEnd();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].title, u"Exec Err:"_s);
     // The box names the program it could not start; every file that did not start says so in the done list.
     const QString program = QDir(empty.path()).filePath(u"mp3enc"_s);
-    QCOMPARE(m_dialogs.messages[0].text, u"Return Error Number:2\r\nValues: -b 128 --nwh 3\r\nProgram:"_s + program);
+    QCOMPARE(m_dialogs.messages[0].text,
+             u"Return Error Number:2\r\nValues: -b  128 -m j --nwh 3\r\nProgram:"_s + program);
     QCOMPARE(m_dialogs.messages[0].style, Platform::Icon::Critical | Platform::Buttons::Ok);
     QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"a.wav"_s), u"Error:"_s + input(u"b.wav"_s)}));
     QCOMPARE(m_page->doneList()->item(1)->toolTip(),
@@ -732,23 +735,25 @@ void TestConvertPage::startBetweenAFailureAndTheRunsTurnIsRefused()
 void TestConvertPage::argumentsAndWorkingDirectory()
 {
     QTemporaryDir out;
-    m_host.outputDirectory = out.path(); // without a trailing separator: one is added
-    m_host.options = u" -b 128 --tt \"Süß & \"\"\" --tc \"\""_s;
+    m_host.outputDirectory = out.path();               // without a trailing separator: one is added
+    m_host.options.TxtOptID3Title = u"Süß & \"\"\""_s; // a tag text loses its quotes
+    // The extraction runs for every file, MP3 inputs too; the typed title wins over the extracted one.
+    m_host.tagBlock = u"T"_s;
+    m_host.extractTags = true;
     listInputs({u"-x \"q\" ü.wav"_s, u"song.mp3"_s, u"Other.MP3"_s});
     m_encoder->setBehaviour(u"pwd > \"$dir/pwd\"\nreport -1 0\n"_s);
     runToEnd();
 
     const QList<QStringList> calls = m_encoder->argumentLists();
     QCOMPARE(calls.size(), 3);
-    QCOMPARE(calls[0], (QStringList{u"-b"_s, u"128"_s, u"--tt"_s, u"Süß & "_s, u"--tc"_s, u""_s, u"--nwh"_s, u"3"_s,
+    QCOMPARE(calls[0], (QStringList{u"-b"_s, u"128"_s, u"-m"_s, u"j"_s, u"--tt"_s, u"Süß & "_s, u"--nwh"_s, u"3"_s,
                                     u"--"_s, input(u"-x \"q\" ü.wav"_s), out.filePath(u"-x \"q\" ü.mp3"_s)}));
     QCOMPARE(calls[1], (QStringList{u"--decode"_s, u"--nwh"_s, u"3"_s, u"--"_s, input(u"song.mp3"_s),
                                     out.filePath(u"song.wav"_s)}));
     // An MP3 named in capitals is decoded too.
     QCOMPARE(calls[2], (QStringList{u"--decode"_s, u"--nwh"_s, u"3"_s, u"--"_s, input(u"Other.MP3"_s),
                                     out.filePath(u"Other.wav"_s)}));
-    // getParams is asked for every file, MP3 inputs too.
-    QCOMPARE(m_host.optionRequests, (QStringList{u"-x \"q\" ü"_s, u"song"_s, u"Other"_s}));
+    QCOMPARE(m_host.extractedSamples, (QStringList{u"-x \"q\" ü"_s, u"song"_s, u"Other"_s}));
     QFile pwd(QDir(m_encoder->applicationDirectory()).filePath(u"pwd"_s));
     QVERIFY(pwd.open(QIODevice::ReadOnly));
     QCOMPARE(QDir(QString::fromUtf8(pwd.readAll().trimmed())).canonicalPath(),
@@ -787,17 +792,22 @@ void TestConvertPage::inputWithoutExtensionStaysInItsFolder()
     QVERIFY(unrelated.open(QIODevice::WriteOnly));
     unrelated.close();
     m_host.overwrite = true;
+    m_host.tagBlock = u"T"_s;
+    m_host.extractTags = true;
     listInputs({u"my.music/song"_s});
     runToEnd();
     QCOMPARE(m_encoder->argumentLists().value(0).last(), input(u"my.music/song.mp3"_s));
     QCOMPARE(doneEntries(), QStringList{input(u"my.music/song.mp3"_s)});
-    QCOMPARE(m_host.optionRequests, QStringList{u"song"_s});
+    QCOMPARE(m_host.extractedSamples, QStringList{u"song"_s});
 }
 
 void TestConvertPage::doneListDoubleClick()
 {
     QListWidget *done = m_page->doneList();
-    done->addItems({u"/out/a.mp3"_s, u"Skip:/in/b.wav"_s, u"/Music/Skipper/c.mp3"_s, u"Error:/in/d.wav"_s});
+    for (const DoneEntry &entry : {DoneEntry::converted(u"/out/a.mp3"_s), DoneEntry::skipped(u"/in/b.wav"_s),
+                                   DoneEntry::converted(u"/Music/Skipper/c.mp3"_s),
+                                   DoneEntry::failed(u"/in/d.wav"_s, u"mp3enc: not a sound file"_s)})
+        m_page->addDoneEntry(entry);
     const auto doubleClick = [done](int row) {
         const QPoint at = done->visualItemRect(done->item(row)).center();
         QTest::mouseClick(done->viewport(), Qt::LeftButton, {}, at);
@@ -838,7 +848,7 @@ void TestConvertPage::traceOfOneFileRun()
                                 u"CS_C:Ecing$gFn"_s,
                                 u"CS_C:TTT$Encoding a ..."_s,
                                 u"CS_C:optS$..."_s,
-                                u"CS_C:optS$ -b 128 --nwh 3"_s,
+                                u"CS_C:optS$ -b  128 -m j --nwh 3"_s,
                                 u"CS_C:fpod$..."_s,
                                 u"CS_C:fpod$gPF..."_s,
                                 u"CS_C:fpod$gPF:"_s + stem,
@@ -859,8 +869,9 @@ void TestConvertPage::traceOfEmptyRunAndUnload()
     m_host.outputDirectory = out.path();
     m_dialogs.answers.enqueue(Platform::Answer::No);
     m_page->CmdStart_Click();
-    QCOMPARE(traceValues(), (QStringList{u"CS_C:pfn$"_s + m_encoder->applicationDirectory() + u'/',
-                                         u"CS_C:fpod$"_s + out.path() + u'/', u"CS_C:for2lc$-1"_s, u"CS_C:END$OK"_s}));
+    QTRY_COMPARE(traceValues(),
+                 (QStringList{u"CS_C:pfn$"_s + m_encoder->applicationDirectory() + u'/',
+                              u"CS_C:fpod$"_s + out.path() + u'/', u"CS_C:for2lc$-1"_s, u"CS_C:END$OK"_s}));
     // Other sections of the same file stay; the trail goes with the unload.
     SettingsStore store(u"Corvalen"_s, m_config->path());
     store.write(u"Other"_s, u"Key"_s, u"kept"_s);

@@ -76,7 +76,8 @@ void TestParallelRun::init()
     m_services.desktop = &m_desktop;
     m_services.applicationDirectory = m_encoder->applicationDirectory();
     m_services.configDirectory = m_config->path();
-    m_page = std::make_unique<ConvertPage>(m_services, m_host);
+    m_page = std::make_unique<ConvertPage>(m_services);
+    m_host.attach(*m_page);
     m_page->installProgressHook();
     m_page->show();
 }
@@ -344,7 +345,7 @@ void TestParallelRun::failedLaunchLetsTheRunningFileFinish()
 
     QCOMPARE(m_dialogs.script.messages[0].title, u"Exec Err:"_s);
     QCOMPARE(m_dialogs.script.messages[0].text,
-             u"Return Error Number:2\r\nValues: -b 128 --nwh 3\r\nProgram:"_s + encoder);
+             u"Return Error Number:2\r\nValues: -b  128 -m j --nwh 3\r\nProgram:"_s + encoder);
     // c and d never started: each says so; a still gets its entry when it ends.
     QCOMPARE(doneEntries(), (QStringList{input(u"b.mp3"_s), u"Error:"_s + input(u"c.wav"_s),
                                          u"Error:"_s + input(u"d.wav"_s), input(u"a.mp3"_s)}));

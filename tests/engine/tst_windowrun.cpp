@@ -1,6 +1,7 @@
 // The window during a run with two encoders: a drop on the background and the Files page's Convert
 // button are refused as second starts (the list gains the dropped file, the done list empties), and the
 // run in progress goes on with the files it was started with.
+#include "AdvancedOptionsPanel.h"
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "Desktop.h"
@@ -12,8 +13,10 @@
 #include "FrmVesk.h"
 #include "ListTexts.h"
 #include "RecordingDesktop.h"
+#include "SettingPage.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QListWidget>
@@ -44,13 +47,6 @@ public:
 
 private:
     Platform::PosixDirectoryLister m_real;
-};
-
-class TwoEncoderWindow final : public FrmVesk
-{
-public:
-    using FrmVesk::FrmVesk;
-    int simultaneousConversions() const override { return 2; }
 };
 
 void dropFiles(QWidget *target, const QStringList &paths)
@@ -95,7 +91,7 @@ private:
     RecordingDesktop m_desktop;
     NotReadyOnce m_lister;
     Platform::Services m_services;
-    std::unique_ptr<TwoEncoderWindow> m_window;
+    std::unique_ptr<FrmVesk> m_window;
 };
 
 void TestWindowRun::init()
@@ -112,8 +108,9 @@ void TestWindowRun::init()
     m_services.lister = &m_lister;
     m_services.applicationDirectory = m_encoder->applicationDirectory();
     m_services.configDirectory = m_config->path();
-    m_window = std::make_unique<TwoEncoderWindow>(m_services);
+    m_window = std::make_unique<FrmVesk>(m_services);
     QVERIFY(m_window->load({}));
+    m_window->settingPage()->advancedOptions()->jobsList()->setCurrentIndex(1); // two encoders
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -160,7 +157,7 @@ void TestWindowRun::dropAndQuickConvertDuringAParallelRun()
     }
     // The second start showed the Convert page and emptied the done list, and was refused.
     QTRY_VERIFY(doneEntries().isEmpty());
-    QVERIFY(m_window->page(2)->isVisible());
+    QVERIFY(m_window->page(Page::Convert)->isVisible());
     QVERIFY(run.isRunning());
     QCOMPARE(run.busyEncoders(), 2);
 

@@ -196,8 +196,8 @@ void TestDrops::listDropAddsSoundFilesAfterTheEvent()
     QCOMPARE(files()->count(), 0);            // the drop event only took the paths
 
     QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"x.WAV"_s), m_tree.path(u"y.mp3"_s)}));
-    QVERIFY(m_window->page(0)->isVisible());
-    QVERIFY(!m_window->page(2)->isVisible());
+    QVERIFY(m_window->page(Page(0))->isVisible());
+    QVERIFY(!m_window->page(Page(2))->isVisible());
     QCOMPARE(m_window->convertPage()->doneList()->count(), 0);
 }
 
@@ -228,7 +228,7 @@ void TestDrops::backgroundDropConverts()
     // Sub-folders are searched: "Include SubDirectory" is ticked on a first start.
     QTRY_COMPARE(entries(), inputs);
     QTRY_COMPARE(m_window->convertPage()->doneList()->count(), 2);
-    QVERIFY(m_window->page(2)->isVisible());
+    QVERIFY(m_window->page(Page(2))->isVisible());
     for (int i = 0; i < 2; ++i) {
         const QString output = inputs[i].chopped(4) + u".mp3"_s;
         QCOMPARE(m_window->convertPage()->doneList()->item(i)->text(), output);
@@ -247,7 +247,7 @@ void TestDrops::dropOnAnotherControlIsRefused()
     QVERIFY(!outcome.drop);
     waitForDrops();
     QCOMPARE(files()->count(), 0);
-    QVERIFY(m_window->page(0)->isVisible());
+    QVERIFY(m_window->page(Page(0))->isVisible());
 }
 
 void TestDrops::dragWithUrlsAndText_data()
@@ -298,7 +298,7 @@ void TestDrops::dragWithUrlsAndText()
     if (box)
         QCOMPARE(box->text(), u"kept"_s);
     QCOMPARE(entries(), taken ? listed + QStringList{path} : listed);
-    QVERIFY(m_window->page(page)->isVisible());
+    QVERIFY(m_window->page(Page(page))->isVisible());
 }
 
 void TestDrops::noFileList_data()
@@ -331,10 +331,10 @@ void TestDrops::noFileList()
     if (onBackground) {
         QTRY_COMPARE(m_dialogs.messages.size(), 1);
         QCOMPARE(m_dialogs.messages[0].text, u"Select files now?"_s);
-        QVERIFY(m_window->page(2)->isVisible());
+        QVERIFY(m_window->page(Page(2))->isVisible());
     } else {
         QVERIFY(m_dialogs.messages.isEmpty());
-        QVERIFY(m_window->page(3)->isVisible()); // nothing happened, not even a page switch
+        QVERIFY(m_window->page(Page(3))->isVisible()); // nothing happened, not even a page switch
     }
 }
 
@@ -403,10 +403,9 @@ void TestDrops::droppedFolderIsRememberedPerEntry()
     const auto data = urlsOf({m_tree.path(u"x.WAV"_s), m_tree.path(u"A"_s), m_tree.path(u"y.mp3"_s)});
     QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
     waitForDrops();
-    const BatchHost &host = *m_window;
     QList<std::pair<QString, QString>> rows;
-    for (int i = 0; i < host.fileCount(); ++i)
-        rows.append({host.fileAt(i), host.fileRootAt(i)});
+    for (const RunFile &file : m_window->runSettings().files)
+        rows.append({file.path, file.root});
     const QString a = m_tree.path(u"A/"_s);
     QCOMPARE(rows, (QList<std::pair<QString, QString>>{{m_tree.path(u"x.WAV"_s), QString()},
                                                        {m_tree.path(u"A/a.wav"_s), a},
@@ -452,8 +451,8 @@ void TestDrops::fileErrorDuringADrop()
     if (answer >= 0)
         QCOMPARE(m_dialogs.messages[0].text, u"Device I/O Error"_s);
     QCOMPARE(m_window->convertPage()->doneList()->count(), 0);
-    QVERIFY(!m_window->page(2)->isVisible());
-    QVERIFY(m_window->page(0)->isVisible());
+    QVERIFY(!m_window->page(Page(2))->isVisible());
+    QVERIFY(m_window->page(Page(0))->isVisible());
 }
 
 void TestDrops::dropDuringASearchWaitsForIt()

@@ -55,7 +55,7 @@ private slots:
     void feedbackFailureIsShownAndTheWindowStays();
     void helpOpensTheManualOrNothing();
     void outputDirectoryBoxesMirror();
-    void batchHostReadsTheRunSettings();
+    void runSettingsReadThePages();
     void sharedAccessKeysMoveTheFocus_data();
     void sharedAccessKeysMoveTheFocus();
     void passThroughStartsEncoderWithArgumentsUnchanged();
@@ -106,20 +106,20 @@ void TestWindow::startUpShowsFilesPageOnOnePageArea()
     // Wherever the pages were before, start-up puts them all on the About page's area, whose top and
     // height are its own.
     for (int k = 0; k < 3; ++k) {
-        window->page(k)->setGeometry(10 * k, 20 * k, 100 + k, 50 + k);
-        window->page(k)->setFrameShape(QFrame::Box);
+        window->page(Page(k))->setGeometry(10 * k, 20 * k, 100 + k, 50 + k);
+        window->page(Page(k))->setFrameShape(QFrame::Box);
     }
-    window->page(3)->setGeometry(5, TwipsToPixels(870), 40, TwipsToPixels(4335));
+    window->page(Page(3))->setGeometry(5, TwipsToPixels(870), 40, TwipsToPixels(4335));
     QVERIFY(window->load({}));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
     QCOMPARE(window->size(), QSize(524, 370));
     for (int k = 0; k < 4; ++k) {
-        QCOMPARE(window->page(k)->geometry(), TwipsRect(1820, 870, 5815, 4335));
-        QCOMPARE(window->page(k)->frameShape(), QFrame::NoFrame);
-        QCOMPARE(window->page(k)->palette().color(QPalette::Window), QColor(192, 192, 255));
-        QCOMPARE(window->page(k)->isVisible(), k == 0);
+        QCOMPARE(window->page(Page(k))->geometry(), TwipsRect(1820, 870, 5815, 4335));
+        QCOMPARE(window->page(Page(k))->frameShape(), QFrame::NoFrame);
+        QCOMPARE(window->page(Page(k))->palette().color(QPalette::Window), QColor(192, 192, 255));
+        QCOMPARE(window->page(Page(k))->isVisible(), k == 0);
     }
     for (int i = 0; i < 6; ++i)
         QCOMPARE(window->stepButton(i)->geometry(), TwipsRect(140, 1350 + 525 * i, 1365, 405));
@@ -147,12 +147,12 @@ void TestWindow::pageSwitchHidesAdvancedOptions()
         QVERIFY(advanced->isVisible());
         QTest::mouseClick(window->stepButton(button), Qt::LeftButton);
         QVERIFY(!advanced->isVisible());
-        QVERIFY(window->page(1)->isVisible()); // Feedback and Help leave the page as it was
+        QVERIFY(window->page(Page(1))->isVisible()); // Feedback and Help leave the page as it was
     }
     for (int k : {2, 3, 0}) {
         QTest::mouseClick(window->stepButton(k), Qt::LeftButton);
         for (int other = 0; other < 4; ++other)
-            QCOMPARE(window->page(other)->isVisible(), other == k);
+            QCOMPARE(window->page(Page(other))->isVisible(), other == k);
     }
 }
 
@@ -181,11 +181,12 @@ void TestWindow::everyCaptionFitsAndNoControlsOverlap()
 
     for (int k = 0; k < 4; ++k) {
         window->CmdStep_Click(k);
-        const QList<QWidget *> views = {window->page(k), window->findChild<QWidget *>(QStringLiteral("FraAdvOpt"))};
+        const QList<QWidget *> views = {window->page(Page(k)),
+                                        window->findChild<QWidget *>(QStringLiteral("FraAdvOpt"))};
         for (QWidget *view : views) {
-            if (k != 1 && view != window->page(k))
+            if (k != 1 && view != window->page(Page(k)))
                 continue;
-            if (view != window->page(k))
+            if (view != window->page(Page(k)))
                 QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("CmdAdvOpt")), Qt::LeftButton);
             QList<QWidget *> controls;
             for (QWidget *w : view->findChildren<QWidget *>()) {
@@ -226,7 +227,7 @@ void TestWindow::everyCaptionFitsAndNoControlsOverlap()
                 window->grab().save(QStringLiteral("%1/page%2%3.png")
                                         .arg(shots)
                                         .arg(k)
-                                        .arg(view == window->page(k) ? QString() : QStringLiteral("-advanced")));
+                                        .arg(view == window->page(Page(k)) ? QString() : QStringLiteral("-advanced")));
         }
     }
     if (!faults.isEmpty())
@@ -273,7 +274,7 @@ void TestWindow::feedbackFailureIsShownAndTheWindowStays()
     QCOMPARE(m_dialogs.messages.size(), 1);
     QVERIFY(m_dialogs.messages.first().text.contains(QStringLiteral("feedback@corvalen.org")));
     QVERIFY(window->isVisible());
-    QVERIFY(window->page(0)->isVisible());
+    QVERIFY(window->page(Page(0))->isVisible());
 }
 
 void TestWindow::helpOpensTheManualOrNothing()
@@ -307,18 +308,18 @@ void TestWindow::outputDirectoryBoxesMirror()
     QCOMPARE(settingBox->text(), QStringLiteral("/tmp/ü"));
 }
 
-void TestWindow::batchHostReadsTheRunSettings()
+void TestWindow::runSettingsReadThePages()
 {
     FrmVesk *window = makeWindow();
     QVERIFY(window->load({}));
-    const BatchHost &host = *window;
-    QCOMPARE(host.simultaneousConversions(), 1);
-    QVERIFY(!host.keepFolders());
+    QCOMPARE(window->runSettings().simultaneous, 1);
+    QVERIFY(!window->runSettings().keepFolders);
     auto *jobs = window->findChild<QComboBox *>(QStringLiteral("CboJobs"));
     jobs->setCurrentIndex(jobs->findText(QStringLiteral("3")));
     window->findChild<QCheckBox *>(QStringLiteral("ChkKeepFolders"))->click();
-    QCOMPARE(host.simultaneousConversions(), 3);
-    QVERIFY(host.keepFolders());
+    const RunSettings settings = window->runSettings();
+    QCOMPARE(settings.simultaneous, 3);
+    QVERIFY(settings.keepFolders);
 }
 
 void TestWindow::sharedAccessKeysMoveTheFocus_data()
@@ -352,7 +353,7 @@ void TestWindow::sharedAccessKeysMoveTheFocus()
         QTRY_VERIFY(QApplication::focusWidget() && controls.contains(QApplication::focusWidget()->objectName()));
         focused << QApplication::focusWidget()->objectName();
         for (int k = 0; k < 4; ++k)
-            QCOMPARE(window->page(k)->isVisible(), k == page); // nothing was pressed
+            QCOMPARE(window->page(Page(k))->isVisible(), k == page); // nothing was pressed
     }
     focused.sort();
     QStringList expected = controls;

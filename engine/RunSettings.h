@@ -1,0 +1,35 @@
+#pragma once
+
+#include "EncoderOptions.h"
+#include "TagExtraction.h"
+
+#include <QList>
+#include <QString>
+
+// One file of a run: its path and the folder a search found it under (empty for a file added on its own).
+struct RunFile
+{
+    QString path;
+    QString root;
+
+    bool operator==(const RunFile &) const = default;
+};
+
+// Everything a run reads, taken from the window once, at Start. The pages that could change it are disabled
+// while the run goes, so each file sees the values it would have read at its own launch.
+struct RunSettings
+{
+    EncoderOptions options;
+    // The tag extraction: the param block, whether it is switched on, and the tag texts it last gave (the
+    // fall-backs for every file when it is off).
+    QString tagBlock;
+    bool extractTags = false;
+    TagTexts tags;
+    // The output directory, absolute and ending in a separator (Batch::OutputDirectoryOf); empty when the
+    // outputs go beside their inputs.
+    QString outputDirectory;
+    bool overwrite = false;
+    int simultaneous = 1; // encoders at once, "All cores" already resolved
+    bool keepFolders = false;
+    QList<RunFile> files;
+};
