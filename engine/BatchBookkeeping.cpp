@@ -12,14 +12,9 @@
 
 namespace Batch {
 
-bool IsMp3Input(const QString &input)
-{
-    return AudioFiles::IsMp3(input);
-}
-
 QString OptionPart(const QString &input, const QString &optionString)
 {
-    return IsMp3Input(input) ? QStringLiteral(" --decode ") : optionString;
+    return AudioFiles::IsMp3(input) ? QStringLiteral(" --decode ") : optionString;
 }
 
 QString SwitchText(const QString &optionPart, int descriptor)
@@ -101,7 +96,8 @@ OutputPath OutputPathOf(const QString &input, const QString &outputDirectory, QC
     OutputPath output;
     output.withoutExtension =
         (outputDirectory.isEmpty() ? FolderOf(input, separator) : outputDirectory) + FileStemOf(input, separator);
-    output.path = output.withoutExtension + (IsMp3Input(input) ? QStringLiteral(".wav") : QStringLiteral(".mp3"));
+    output.path =
+        output.withoutExtension + (AudioFiles::IsMp3(input) ? QStringLiteral(".wav") : QStringLiteral(".mp3"));
     return output;
 }
 

@@ -10,8 +10,6 @@
 // texts of the labels and the messages. No widgets, no processes.
 namespace Batch {
 
-// An input is decoded when its name ends in ".mp3" in any letter case: a "Song.MP3" is decoded to "Song.wav".
-bool IsMp3Input(const QString &input);
 // " --decode " for an MP3 input, otherwise the option string of the Setting page.
 QString OptionPart(const QString &input, const QString &optionString);
 // The option part, " --nwh " and the report descriptor: what the trace and the launch-failure message show.

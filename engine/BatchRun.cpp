@@ -1,5 +1,6 @@
 #include "BatchRun.h"
 
+#include "AudioFiles.h"
 #include "BatchBookkeeping.h"
 #include "EncoderLauncher.h"
 #include "FileSystem.h"
@@ -489,7 +490,7 @@ void BatchRun::launchWithTags(const Planned &planned, const TagTexts &tags)
         m_trace.checkpoint(Checkpoint::InputFolderPath(output.withoutExtension));
     }
     m_trace.checkpoint(Checkpoint::ExtensionComing());
-    m_trace.checkpoint(Batch::IsMp3Input(input) ? Checkpoint::WavOutput(output.path)
+    m_trace.checkpoint(AudioFiles::IsMp3(input) ? Checkpoint::WavOutput(output.path)
                                                 : Checkpoint::Mp3Output(output.path));
 
     if (!m_settings.overwrite) {
