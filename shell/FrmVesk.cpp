@@ -105,7 +105,8 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     // buttons that a run holds, unless a run still holds them: it frees them itself when it ends, and an
     // enabled Start that refuses every press would only mislead.
     FolderInput *folders = m_files->folderInput();
-    folders->drops().setActions({[this](int page) { CmdStep_Click(page); }, [this] { m_convert->CmdStart_Click(); }});
+    folders->drops().setActions(
+        {[this](Page page) { CmdStep_Click(int(page)); }, [this] { m_convert->CmdStart_Click(); }});
     folders->drops().addTarget(this, true);
     folders->drops().addTarget(m_background, true);
     connect(&folders->search(), &DirectorySearch::runButtonsEnableRequested, this, [this] {
@@ -325,7 +326,7 @@ void FrmVesk::setPageButtonsEnabled(bool enabled)
 
 void FrmVesk::browseFiles()
 {
-    m_files->CmdBrowse_Click();
+    m_files->browseFiles({});
 }
 
 int FrmVesk::simultaneousConversions() const

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -69,7 +68,7 @@ int main(int argc, char *argv[])
     window.show();
 
     QTimer::singleShot(0, &window, [&] {
-        window.filesPage()->fileList()->addItems(inputs);
+        window.filesPage()->files().append(inputs);
         window.filesPage()->outputDirectoryBox()->setText(args[2]);
         window.filesPage()->findChild<QPushButton *>(QStringLiteral("CmdQStart"))->click();
     });
