@@ -137,6 +137,7 @@ private slots:
     void namesThatAreNoText();
     void linksToFoldersAreFollowedOnce();
     void addDirectoryDuringASearchWaitsItsTurn();
+    void retryAnsweredLateWhileFilesArrive();
     void queuedFolderOutlivesAGiveUp();
     void entriesRememberTheSearchedFolder();
     void everyTurnSeesEveryFoundFile();
@@ -667,6 +668,39 @@ void TestDirectorySearch::addDirectoryDuringASearchWaitsItsTurn()
     QVERIFY(clicked);
     QCOMPARE(entries(), relative({u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/B/y.wav"_s, u"A/C/z.wav"_s,
                                   u"A/C/D/w.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s, u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
+}
+
+void TestDirectorySearch::retryAnsweredLateWhileFilesArrive()
+{
+    // M's file listing fails and the question stays open while the picker adds a file; the search waits,
+    // without a loop of its own. Retry, answered late, lists M again and the search goes on with N.
+    m_page->setIncludeSubDir(1);
+    m_lister.failures.append({Op::FileListing, m_tree.path(u"L/M/"_s), 57, 1});
+    m_dialogs.answers.enqueue(Platform::Answer::Retry);
+    m_dialogs.folders.enqueue(m_tree.path(u"L"_s));
+    m_page->addFolderButton()->click();
+    m_dialogs.holdAnswers = true; // the chooser has answered already; the question will wait
+    QTRY_COMPARE(m_dialogs.heldAnswers(), 1);
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].text, u"Device I/O Error\n"_s + m_tree.path(u"L/M/"_s));
+    QVERIFY(searcher().isRunning());
+    QCOMPARE(pendingFolders(), relative({u"L/M/"_s, u"L/N/"_s, u"L/O/"_s}));
+    QCOMPARE(entries(), relative({u"L/a.wav"_s, u"L/b.wav"_s}));
+
+    m_dialogs.holdAnswers = false;
+    m_dialogs.fileLists.enqueue({m_tree.path(u"A/x.wav"_s)});
+    m_page->CmdBrowse_Click();
+    QTRY_COMPARE(m_page->fileCount(), 3);
+    QCOMPARE(m_dialogs.heldAnswers(), 1);
+    QCOMPARE(pendingFolders(), relative({u"L/M/"_s, u"L/N/"_s, u"L/O/"_s}));
+
+    m_dialogs.releaseAnswers();
+    waitForSearch();
+    QCOMPARE(entries(), relative({u"L/a.wav"_s, u"L/b.wav"_s, u"A/x.wav"_s, u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
+    QCOMPARE(m_page->fileRootAt(2), QString());
+    QCOMPARE(m_page->fileRootAt(3), m_tree.path(u"L/"_s));
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_enables->count(), 0);
 }
 
 void TestDirectorySearch::queuedFolderOutlivesAGiveUp()

@@ -121,6 +121,7 @@ private slots:
     void dropDuringASearchWaitsForIt();
     void givingUpEnablesTheRunButtons();
     void givingUpBehindADropEnablesTheRunButtons();
+    void dropBeyondTheLimit();
     void startUpLoadsIncludeSubDir_data();
     void startUpLoadsIncludeSubDir();
 
@@ -542,6 +543,29 @@ void TestDrops::givingUpBehindADropEnablesTheRunButtons()
     QVERIFY(start->isEnabled());
     QVERIFY(m_window->stepButton(0)->isEnabled());
     QVERIFY(m_window->stepButton(1)->isEnabled());
+}
+
+void TestDrops::dropBeyondTheLimit()
+{
+    // Room for one: the first sound file joins, the list is full at the second, which the person is told
+    // once; the rest of the drop is not added.
+    QStringList filler;
+    for (int i = 0; i < 29999; ++i)
+        filler.append(u"/elsewhere/%1.wav"_s.arg(i));
+    m_window->filesPage()->files().append(filler);
+    m_dialogs.answers.enqueue(Platform::Answer::Ok);
+    const auto data =
+        urlsOf({m_tree.path(u"z.txt"_s), m_tree.path(u"x.WAV"_s), m_tree.path(u"y.mp3"_s), m_tree.path(u"x.WAV"_s)});
+    QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    waitForDrops();
+
+    QCOMPARE(fileCount(), 30000);
+    QCOMPARE(m_window->filesPage()->fileAt(29999), m_tree.path(u"x.WAV"_s));
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].text, u"TOO MANY FILES!(MAX=30000)"_s);
+    QCOMPARE(m_dialogs.messages[0].title, u"NOTE:"_s);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::Icon::Critical | Platform::Buttons::Ok);
+    QVERIFY(m_window->page(0)->isVisible());
 }
 
 void TestDrops::startUpLoadsIncludeSubDir_data()
