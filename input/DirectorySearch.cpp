@@ -4,11 +4,9 @@
 #include "DirectoryLister.h"
 #include "FileErrors.h"
 #include "FileSystem.h"
-#include "FolderChooser.h"
 
 #include <QElapsedTimer>
-#include <QListWidget>
-#include <QScopedValueRollback>
+#include <QWidget>
 
 using namespace Platform;
 using namespace std::chrono_literals;
@@ -25,11 +23,10 @@ constexpr qsizetype UnlistedShown = 30;
 
 } // namespace
 
-DirectorySearch::DirectorySearch(QListWidget *files, QListWidget *workList, Dialogs &dialogs, DirectoryLister &lister,
+DirectorySearch::DirectorySearch(FileList &files, Dialogs &dialogs, DirectoryLister &lister,
                                  std::function<bool()> includeSubDirectories, QWidget *dialogParent, QObject *parent)
-    : QObject(parent), m_dirs(workList), m_dialogs(dialogs), m_lister(lister),
-      m_includeSubDirectories(std::move(includeSubDirectories)), m_dialogParent(dialogParent), m_feed(files),
-      m_budget(SliceBudget)
+    : QObject(parent), m_dialogs(dialogs), m_lister(lister), m_includeSubDirectories(std::move(includeSubDirectories)),
+      m_dialogParent(dialogParent), m_feed(files), m_budget(SliceBudget)
 {
     m_slice.setSingleShot(true);
     m_slice.setInterval(0);
@@ -38,13 +35,17 @@ DirectorySearch::DirectorySearch(QListWidget *files, QListWidget *workList, Dial
 
 DirectorySearch::~DirectorySearch() = default;
 
+QWidget *DirectorySearch::dialogWindow() const
+{
+    return m_dialogParent ? m_dialogParent->window() : nullptr;
+}
+
 void DirectorySearch::CmdAddFolder_Click()
 {
-    const QString folder = BrowseForFolder(m_dialogs, m_dialogParent ? m_dialogParent->window() : nullptr,
-                                           QStringLiteral("Select Directory:"));
-    if (folder.isEmpty())
-        return;
-    enqueue(folder, QStringLiteral("*.wav"), false);
+    m_dialogs.chooseFolder(dialogWindow(), QStringLiteral("Select Directory:"), this, [this](const QString &folder) {
+        if (!folder.isEmpty())
+            enqueue(folder, QStringLiteral("*.wav"), false);
+    });
 }
 
 quint64 DirectorySearch::searchFolder(const QString &folder)
@@ -57,44 +58,55 @@ quint64 DirectorySearch::FindFilesDir(const QString &dirPath, const QString &fil
     return enqueue(dirPath, filespec, true);
 }
 
+QStringList DirectorySearch::pendingFolders() const
+{
+    return QStringList(m_folders.begin(), m_folders.end());
+}
+
 quint64 DirectorySearch::enqueue(const QString &folder, const QString &filespec, bool filesOnly)
 {
     const quint64 id = ++m_lastId;
     m_queue.append({id, folder, filespec, filesOnly, FileSystem::WithTrailingSeparator(folder)});
-    m_slice.start();
+    // While a question is open the search goes on with its answer.
+    if (m_state == State::Idle)
+        m_state = State::Listing;
+    if (m_state == State::Listing)
+        m_slice.start();
     return id;
 }
 
 void DirectorySearch::runSlice()
 {
-    // A message box of this slice runs an event loop of its own; the slice does not start again inside it.
-    if (m_inSlice || !isRunning())
+    if (m_state != State::Listing)
         return;
-    {
-        const QScopedValueRollback inSlice(m_inSlice, true);
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            if (!m_current) {
-                if (m_queue.isEmpty())
-                    break;
-                begin(m_queue.takeFirst());
-            }
-            step();
-            // A folder's file listing starts right after its sub-folder listing, so that the lister serves
-            // both from one reading of the folder.
-            const bool folderHalfListed = m_current && m_phase == Phase::StartFiles;
-            if (!folderHalfListed && clock.elapsed() >= m_budget.count())
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (!m_current) {
+            if (m_queue.isEmpty())
                 break;
+            begin(m_queue.takeFirst());
         }
-        m_feed.flush();
+        step();
+        if (m_state == State::AwaitingAnswer)
+            break;
+        // A folder's file listing starts right after its sub-folder listing, so that the lister serves
+        // both from one reading of the folder.
+        const bool folderHalfListed = m_current && (m_phase == Phase::SubFolderNames || m_phase == Phase::StartFiles);
+        if (!folderHalfListed && clock.elapsed() >= m_budget.count())
+            break;
     }
-    if (isRunning()) {
+    m_feed.flush();
+    if (m_state == State::AwaitingAnswer)
+        return;
+    if (m_current || !m_queue.isEmpty()) {
         m_slice.start();
         return;
     }
-    m_slice.stop();
-    becomeIdle();
+    m_state = State::Idle;
+    if (std::exchange(m_gaveUp, false))
+        emit runButtonsEnableRequested();
+    emit finished();
 }
 
 void DirectorySearch::begin(const Request &request)
@@ -106,7 +118,7 @@ void DirectorySearch::begin(const Request &request)
         m_filesDirectory = FileSystem::WithTrailingSeparator(request.folder);
         m_phase = Phase::StartFiles;
     } else {
-        m_dirs->addItem(request.folder);
+        m_folders.push_back(request.folder);
         m_phase = Phase::SubFolders;
         m_searched.clear();
         FolderIdentity identity;
@@ -115,55 +127,163 @@ void DirectorySearch::begin(const Request &request)
     }
 }
 
+void DirectorySearch::awaitAnswer()
+{
+    m_state = State::AwaitingAnswer;
+    m_feed.flush(); // the person sees every entry found so far
+}
+
+void DirectorySearch::answered()
+{
+    m_state = State::Listing;
+    m_slice.start();
+}
+
+FileErrorAsker DirectorySearch::askAbout(const QString &path)
+{
+    return [this, path](int errorNumber, FileErrorHandler handler) {
+        awaitAnswer();
+        ShowFileError(m_dialogs, dialogWindow(), errorNumber, path, this, std::move(handler));
+    };
+}
+
+std::function<void(FileStepOutcome)> DirectorySearch::whenAnswered(void (DirectorySearch::*goOn)(FileStepOutcome))
+{
+    return [this, goOn](FileStepOutcome outcome) {
+        (this->*goOn)(outcome);
+        answered();
+    };
+}
+
 void DirectorySearch::step()
 {
     switch (m_phase) {
-    case Phase::SubFolders:
-        if (m_dirs->count() == 0) {
+    case Phase::SubFolders: {
+        if (m_folders.empty()) {
             end(Outcome::Finished);
             return;
         }
-        if (m_includeSubDirectories() && queueSubDirectories(m_dirs->item(0)->text()) == Outcome::GaveUp) {
-            end(Outcome::GaveUp);
+        m_filesDirectory = FileSystem::WithTrailingSeparator(m_folders.front());
+        if (!m_includeSubDirectories()) {
+            m_phase = Phase::StartFiles;
             return;
         }
-        m_filesDirectory = FileSystem::WithTrailingSeparator(m_dirs->item(0)->text());
-        m_phase = Phase::StartFiles;
+        const std::optional<FileStepOutcome> listing = RunFileStep(
+            [this] { return m_lister.startListing(m_filesDirectory, QStringLiteral("*.*"), AttributeDirectory); },
+            askAbout(m_filesDirectory), whenAnswered(&DirectorySearch::subFoldersStarted));
+        if (listing)
+            subFoldersStarted(*listing);
+        return;
+    }
+    case Phase::SubFolderNames:
+        testSubFolderNames();
         return;
     case Phase::StartFiles: {
-        const FileStepOutcome started = RunFileStep(
+        const std::optional<FileStepOutcome> started = RunFileStep(
             [this] {
                 return m_lister.startListing(m_filesDirectory, m_current->filespec,
                                              AttributeHidden | AttributeSystem | AttributeArchive);
             },
-            [this](int error) { return fileError(error, m_filesDirectory); });
-        if (started == FileStepOutcome::Done) {
-            for (const UnlistedName &name : m_lister.unlistedNames())
-                m_unlisted.append(m_filesDirectory + name.shown);
-            m_phase = Phase::ListFiles;
-            return;
-        }
-        // Giving up on one folder's files gives up that folder only; the search goes on.
-        if (started == FileStepOutcome::GaveUp)
-            m_gaveUp = true;
-        filesListed();
+            askAbout(m_filesDirectory), whenAnswered(&DirectorySearch::filesStarted));
+        if (started)
+            filesStarted(*started);
         return;
     }
     case Phase::ListFiles:
-        for (int n = 0; n < NamesPerStep; ++n) {
+        listFiles();
+        return;
+    }
+}
+
+void DirectorySearch::subFoldersStarted(FileStepOutcome outcome)
+{
+    switch (outcome) {
+    case FileStepOutcome::Done:
+        for (const UnlistedName &unlisted : m_lister.unlistedNames()) {
+            if (unlisted.attributes & AttributeDirectory)
+                m_unlisted.append(m_filesDirectory + unlisted.shown + FileSystem::NativeSeparator);
+        }
+        m_phase = Phase::SubFolderNames;
+        return;
+    case FileStepOutcome::Skipped:
+        m_phase = Phase::StartFiles;
+        return;
+    case FileStepOutcome::GaveUp:
+        end(Outcome::GaveUp);
+        return;
+    }
+}
+
+void DirectorySearch::testSubFolderNames()
+{
+    while (m_state == State::Listing && m_current && m_phase == Phase::SubFolderNames) {
+        if (m_tested.isEmpty()) {
             QString name;
             if (!m_lister.nextName(name)) {
-                filesListed();
+                m_phase = Phase::StartFiles;
                 return;
             }
-            if (m_feed.count() >= MaxFiles) {
-                tooManyFiles();
-                filesListed();
-                return;
-            }
-            m_feed.append(m_filesDirectory + name, m_current->root);
+            if (name == u"." || name == u"..")
+                continue;
+            m_tested = m_filesDirectory + name;
         }
+        const std::optional<FileStepOutcome> test = RunFileStep(
+            [this] {
+                m_testedAttributes = 0;
+                return m_lister.attributes(m_tested, m_testedAttributes);
+            },
+            askAbout(m_tested), whenAnswered(&DirectorySearch::nameTested));
+        if (!test)
+            return;
+        nameTested(*test);
+    }
+}
+
+void DirectorySearch::nameTested(FileStepOutcome outcome)
+{
+    const QString path = std::exchange(m_tested, {});
+    if (outcome == FileStepOutcome::GaveUp) {
+        end(Outcome::GaveUp);
         return;
+    }
+    // Skipping the test runs the step it guards: the name is queued as a folder whatever it is.
+    const bool skipped = outcome == FileStepOutcome::Skipped;
+    if (skipped || (m_testedAttributes & AttributeDirectory)) {
+        if (firstVisit(path, m_testedAttributes) || skipped)
+            m_folders.push_back(path + FileSystem::NativeSeparator);
+    }
+}
+
+void DirectorySearch::filesStarted(FileStepOutcome outcome)
+{
+    if (outcome == FileStepOutcome::Done) {
+        for (const UnlistedName &name : m_lister.unlistedNames())
+            m_unlisted.append(m_filesDirectory + name.shown);
+        m_phase = Phase::ListFiles;
+        return;
+    }
+    // Giving up on one folder's files gives up that folder only; the search goes on.
+    if (outcome == FileStepOutcome::GaveUp)
+        m_gaveUp = true;
+    filesListed();
+}
+
+void DirectorySearch::listFiles()
+{
+    for (int n = 0; n < NamesPerStep; ++n) {
+        QString name;
+        if (!m_lister.nextName(name)) {
+            filesListed();
+            return;
+        }
+        if (!m_feed.append(m_filesDirectory + name, m_current->root)) {
+            awaitAnswer();
+            TellTooManyFiles(m_dialogs, dialogWindow(), this, [this] {
+                filesListed();
+                answered();
+            });
+            return;
+        }
     }
 }
 
@@ -173,7 +293,7 @@ void DirectorySearch::filesListed()
         end(Outcome::Finished);
         return;
     }
-    delete m_dirs->takeItem(0);
+    m_folders.pop_front();
     m_phase = Phase::SubFolders;
 }
 
@@ -181,18 +301,27 @@ void DirectorySearch::end(Outcome outcome)
 {
     // An abandoned search leaves nothing behind: the next one starts with its own folder.
     if (outcome == Outcome::GaveUp) {
-        m_dirs->clear();
+        m_folders.clear();
+        m_tested.clear();
+        m_phase = Phase::SubFolders;
         m_gaveUp = true;
     }
+    m_feed.flush();
+    if (!m_unlisted.isEmpty()) {
+        showUnlisted(std::exchange(m_unlisted, {}), outcome);
+        return;
+    }
+    ended(outcome);
+}
+
+void DirectorySearch::ended(Outcome outcome)
+{
     const quint64 id = m_current->id;
     m_current.reset();
-    m_feed.flush();
-    if (!m_unlisted.isEmpty())
-        showUnlisted(std::exchange(m_unlisted, {}));
     emit searchEnded(id, outcome);
 }
 
-void DirectorySearch::showUnlisted(const QStringList &paths)
+void DirectorySearch::showUnlisted(const QStringList &paths, Outcome outcome)
 {
     // Qt holds a name as text and turns bytes that are no UTF-8 into U+FFFD: such a path would name another
     // file, or none. Rather than lose them without a word, the search names them, once.
@@ -201,49 +330,12 @@ void DirectorySearch::showUnlisted(const QStringList &paths)
                    paths.first(std::min(paths.size(), UnlistedShown)).join(u'\n');
     if (paths.size() > UnlistedShown)
         text += QStringLiteral("\n... and %1 more").arg(paths.size() - UnlistedShown);
-    m_dialogs.messageBox(m_dialogParent ? m_dialogParent->window() : nullptr, text,
-                         Platform::Icon::Exclamation | Platform::Buttons::Ok, QStringLiteral("NOTE:"));
-}
-
-void DirectorySearch::becomeIdle()
-{
-    if (std::exchange(m_gaveUp, false))
-        emit runButtonsEnableRequested();
-    emit finished();
-}
-
-DirectorySearch::Outcome DirectorySearch::queueSubDirectories(const QString &directory)
-{
-    const QString s = FileSystem::WithTrailingSeparator(directory);
-    const FileStepOutcome listing =
-        RunFileStep([&] { return m_lister.startListing(s, QStringLiteral("*.*"), AttributeDirectory); },
-                    [&](int error) { return fileError(error, s); });
-    if (listing == FileStepOutcome::GaveUp)
-        return Outcome::GaveUp;
-    if (listing == FileStepOutcome::Done) {
-        for (const UnlistedName &unlisted : m_lister.unlistedNames()) {
-            if (unlisted.attributes & AttributeDirectory)
-                m_unlisted.append(s + unlisted.shown + FileSystem::NativeSeparator);
-        }
-    }
-    QString name;
-    while (listing == FileStepOutcome::Done && m_lister.nextName(name)) {
-        if (name == u"." || name == u"..")
-            continue;
-        const QString path = s + name;
-        int attributes = 0;
-        const FileStepOutcome test = RunFileStep([&] { return m_lister.attributes(path, attributes); },
-                                                 [&](int error) { return fileError(error, path); });
-        if (test == FileStepOutcome::GaveUp)
-            return Outcome::GaveUp;
-        // Skipping the test runs the step it guards: the name is queued as a folder whatever it is.
-        const bool skipped = test == FileStepOutcome::Skipped;
-        if (skipped || (attributes & AttributeDirectory)) {
-            if (firstVisit(path, attributes) || skipped)
-                m_dirs->addItem(path + FileSystem::NativeSeparator);
-        }
-    }
-    return Outcome::Finished;
+    awaitAnswer();
+    m_dialogs.ask(dialogWindow(), text, Platform::Icon::Exclamation | Platform::Buttons::Ok, QStringLiteral("NOTE:"),
+                  this, [this, outcome](Platform::Answer) {
+                      ended(outcome);
+                      answered();
+                  });
 }
 
 bool DirectorySearch::firstVisit(const QString &folder, int attributes)
@@ -257,18 +349,4 @@ bool DirectorySearch::firstVisit(const QString &folder, int attributes)
         return false;
     m_searched.insert(identity);
     return true;
-}
-
-int DirectorySearch::fileError(int errorNumber, const QString &path)
-{
-    m_feed.flush(); // the person sees every entry found so far
-    return ShowFileError(m_dialogs, m_dialogParent ? m_dialogParent->window() : nullptr, errorNumber, path);
-}
-
-void DirectorySearch::tooManyFiles()
-{
-    m_feed.flush();
-    m_dialogs.messageBox(m_dialogParent ? m_dialogParent->window() : nullptr,
-                         QStringLiteral("TOO MANY FILES!(MAX=30000)"), Platform::Icon::Critical | Platform::Buttons::Ok,
-                         QStringLiteral("NOTE:"));
 }

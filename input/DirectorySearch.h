@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DirectoryLister.h"
+#include "FileErrors.h"
 #include "FileListFeed.h"
 
 #include <QList>
@@ -10,35 +11,35 @@
 #include <QTimer>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 
-class QListWidget;
+class FileList;
 class QWidget;
 namespace Platform {
 class Dialogs;
 } // namespace Platform
 
 // "Add Directory...": every WAV file of a folder, and with "Include SubDirectory" of its sub-folders at
-// any depth, appended to the file list. The folders wait in the hidden work list LstDirs, first in first
-// out, so the list fills level by level.
+// any depth, appended to the file list. The folders wait in a work queue, first in first out, so the list
+// fills level by level.
 //
 // The search is driven by the event loop: it works in short slices and returns to the event loop between
-// them, so the window stays usable without a nested loop. Folders chosen or dropped while a search runs
-// wait their turn and are searched one after another, each as a search of its own.
+// them, so the window stays usable. A question (a file error, a full list) is a state of the search: it
+// waits for the answer and goes on in the slice that the answer starts. Folders chosen or dropped while a
+// search runs wait their turn and are searched one after another, each as a search of its own.
 class DirectorySearch : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int MaxFiles = 30000;
     enum class Outcome { Finished, GaveUp };
     Q_ENUM(Outcome)
 
     // includeSubDirectories reads "Include SubDirectory" at each folder; dialogParent owns the dialogs.
-    DirectorySearch(QListWidget *files, QListWidget *workList, Platform::Dialogs &dialogs,
-                    Platform::DirectoryLister &lister, std::function<bool()> includeSubDirectories,
-                    QWidget *dialogParent, QObject *parent = nullptr);
+    DirectorySearch(FileList &files, Platform::Dialogs &dialogs, Platform::DirectoryLister &lister,
+                    std::function<bool()> includeSubDirectories, QWidget *dialogParent, QObject *parent = nullptr);
     ~DirectorySearch() override;
 
     // The Click of CmdAddFolder: asks for a folder and queues its search.
@@ -49,9 +50,10 @@ public:
     // Queues the listing of every file of dirPath that matches filespec, on its own.
     quint64 FindFilesDir(const QString &dirPath, const QString &filespec);
 
-    // True from the first queued search until the last one has ended.
-    bool isRunning() const { return m_current.has_value() || !m_queue.isEmpty(); }
-    QListWidget *workList() const { return m_dirs; }
+    // True from the first queued search until the last one has ended, questions included.
+    bool isRunning() const { return m_state != State::Idle; }
+    // The folders the current search has still to list, the one being listed first.
+    QStringList pendingFolders() const;
 
     // How long one slice may work before the window gets its turn; zero makes every step a slice of its
     // own (one folder's sub-folder listing and the start of its file listing, or a bounded run of names),
@@ -73,27 +75,38 @@ private:
         quint64 id = 0;
         QString folder;
         QString filespec;
-        bool filesOnly = false; // FindFilesDir on its own: no work list, no sub-folders
+        bool filesOnly = false; // FindFilesDir on its own: no work queue, no sub-folders
         QString root;           // what every file found is listed under: the folder searched
     };
-    // Where the current search stands with the first folder of the work list.
-    enum class Phase { SubFolders, StartFiles, ListFiles };
+    enum class State {
+        Idle,           // nothing queued
+        Listing,        // slices run
+        AwaitingAnswer, // a question is open; its answer goes on
+    };
+    // Where the current search stands with the first folder of the work queue.
+    enum class Phase { SubFolders, SubFolderNames, StartFiles, ListFiles };
 
     quint64 enqueue(const QString &folder, const QString &filespec, bool filesOnly);
     void runSlice();
     void begin(const Request &request);
     void step();
-    void end(Outcome outcome);
+    void subFoldersStarted(FileStepOutcome outcome);
+    void testSubFolderNames();
+    void nameTested(FileStepOutcome outcome);
+    void filesStarted(FileStepOutcome outcome);
+    void listFiles();
     void filesListed();
-    void becomeIdle();
-    Outcome queueSubDirectories(const QString &directory);
+    void end(Outcome outcome);
+    void ended(Outcome outcome);
     bool firstVisit(const QString &folder, int attributes);
-    // Asks what to do after a file error on path (a folder or a listed name), naming it.
-    int fileError(int errorNumber, const QString &path);
-    void tooManyFiles();
-    void showUnlisted(const QStringList &paths);
+    QWidget *dialogWindow() const;
+    // A question is open: the search waits, and then runs goOn and its next slice.
+    void awaitAnswer();
+    void answered();
+    FileErrorAsker askAbout(const QString &path);
+    std::function<void(FileStepOutcome)> whenAnswered(void (DirectorySearch::*goOn)(FileStepOutcome));
+    void showUnlisted(const QStringList &paths, Outcome outcome);
 
-    QListWidget *m_dirs;
     Platform::Dialogs &m_dialogs;
     Platform::DirectoryLister &m_lister;
     std::function<bool()> m_includeSubDirectories;
@@ -101,13 +114,16 @@ private:
     FileListFeed m_feed;
     QTimer m_slice;
     std::chrono::milliseconds m_budget;
+    State m_state = State::Idle;
     QList<Request> m_queue;
     std::optional<Request> m_current;
     Phase m_phase = Phase::SubFolders;
-    QString m_filesDirectory;                  // of the file listing in progress, with a trailing separator
+    std::deque<QString> m_folders;             // the work queue of the current search
+    QString m_filesDirectory;                  // of the folder being listed, with a trailing separator
+    QString m_tested;                          // the listed name whose folder test runs
+    int m_testedAttributes = 0;                // what that test found
     QSet<Platform::FolderIdentity> m_searched; // every folder the current search has queued, its own included
     QStringList m_unlisted; // what the current search found but could not add: names that are no text
     quint64 m_lastId = 0;
-    bool m_inSlice = false;
     bool m_gaveUp = false; // since the searches last went idle
 };

@@ -8,9 +8,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QListWidget>
 #include <QMimeData>
-#include <QScopedValueRollback>
 
 using namespace Platform;
 using namespace std::chrono_literals;
@@ -34,7 +32,7 @@ void acceptAsCopy(QDropEvent *event)
 
 } // namespace
 
-DropHandler::DropHandler(QListWidget *files, DirectorySearch &search, Dialogs &dialogs, DirectoryLister &lister,
+DropHandler::DropHandler(FileList &files, DirectorySearch &search, Dialogs &dialogs, DirectoryLister &lister,
                          QWidget *dialogParent, QObject *parent)
     : QObject(parent), m_search(search), m_dialogs(dialogs), m_lister(lister), m_dialogParent(dialogParent),
       m_feed(files), m_budget(SliceBudget)
@@ -130,37 +128,38 @@ void DropHandler::handleDrop(const std::optional<QStringList> &fileList, bool qu
     m_slice.start();
 }
 
+QWidget *DropHandler::dialogWindow() const
+{
+    return m_dialogParent ? m_dialogParent->window() : nullptr;
+}
+
 void DropHandler::runSlice()
 {
-    // A message box of this slice runs an event loop of its own: the slice does not start again inside it.
-    // While a folder search runs, its end brings the drops back.
-    if (m_inSlice || m_search.isRunning())
+    // An open question goes on with its answer; while a folder search runs, its end brings the drops back.
+    if (m_awaitingAnswer || m_search.isRunning())
         return;
     Next next = Next::Go;
-    {
-        const QScopedValueRollback inSlice(m_inSlice, true);
-        QElapsedTimer clock;
-        clock.start();
-        while (isHandling()) {
-            if (!m_current) {
-                m_current = m_pending.takeFirst();
-                if (m_current->fileList && m_actions.showPage)
-                    m_actions.showPage(0);
-            }
-            next = advance();
-            if (next != Next::Go || clock.elapsed() >= m_budget.count())
-                break;
+    QElapsedTimer clock;
+    clock.start();
+    while (isHandling()) {
+        if (!m_current) {
+            m_current = m_pending.takeFirst();
+            if (m_current->fileList && m_actions.showPage)
+                m_actions.showPage(Page::Files);
         }
-        m_feed.flush();
+        next = advance();
+        if (next != Next::Go || clock.elapsed() >= m_budget.count())
+            break;
     }
-    if (next == Next::WaitForSearch)
+    m_feed.flush();
+    if (next == Next::Wait)
         return;
     if (isHandling())
         m_slice.start();
     if (next == Next::StartRun) {
         // The run may take a while to return; drops that come meanwhile are handled as it goes on.
         if (m_actions.showPage)
-            m_actions.showPage(2);
+            m_actions.showPage(Page::Convert);
         if (m_actions.startRun)
             m_actions.startRun();
     }
@@ -175,37 +174,59 @@ DropHandler::Next DropHandler::advance()
             return Next::Go;
         }
     }
-    Drop &drop = *m_current;
+    const Drop &drop = *m_current;
     if (drop.fileList && drop.next < drop.fileList->size()) {
-        const QString path = drop.fileList->at(drop.next++);
-        bool folder = false;
-        if (!isFolder(path, folder)) {
-            m_current.reset();
-            return Next::Go;
-        }
-        if (folder) {
-            m_feed.flush(); // the files dropped before the folder come before its files
-            m_folderSearch = m_search.searchFolder(path);
-            return Next::WaitForSearch;
-        }
-        if (IsDroppedSoundFile(path))
-            m_feed.append(path);
-        return Next::Go;
+        const QString path = drop.fileList->at(drop.next);
+        const std::optional<FileStepOutcome> test = RunFileStep(
+            [this, path] {
+                m_testedAttributes = 0;
+                return m_lister.attributes(path, m_testedAttributes);
+            },
+            [this](int errorNumber, FileErrorHandler answered) {
+                m_awaitingAnswer = true;
+                m_feed.flush(); // the person sees every entry added so far
+                ShowFileError(m_dialogs, dialogWindow(), errorNumber, {}, this, std::move(answered));
+            },
+            [this](FileStepOutcome outcome) {
+                m_awaitingAnswer = false;
+                itemTested(outcome);
+                m_slice.start();
+            });
+        return test ? itemTested(*test) : Next::Wait;
     }
     const bool quickConversion = drop.quickConversion;
     m_current.reset();
     return quickConversion ? Next::StartRun : Next::Go;
 }
 
-bool DropHandler::isFolder(const QString &path, bool &folder)
+DropHandler::Next DropHandler::itemTested(FileStepOutcome outcome)
 {
-    int attributes = 0;
-    const FileStepOutcome test = RunFileStep([&] { return m_lister.attributes(path, attributes); },
-                                             [this](int error) { return fileError(error); });
+    if (outcome == FileStepOutcome::GaveUp) {
+        m_current.reset();
+        return Next::Go;
+    }
+    Drop &drop = *m_current;
+    const QString path = drop.fileList->at(drop.next++);
     // Skipping the test runs the step it guards: the item is searched as a folder. A dropped link to a
     // folder is that folder.
-    folder = test == FileStepOutcome::Skipped || (attributes & AttributeDirectory);
-    return test != FileStepOutcome::GaveUp;
+    if (outcome == FileStepOutcome::Skipped || (m_testedAttributes & AttributeDirectory)) {
+        m_feed.flush(); // the files dropped before the folder come before its files
+        m_folderSearch = m_search.searchFolder(path);
+        return Next::Wait;
+    }
+    if (IsDroppedSoundFile(path) && !m_feed.append(path)) {
+        // The list is full: the rest of the drop cannot join it. The drop ends as it would have, a quick
+        // conversion included, once the person has read why.
+        drop.next = drop.fileList->size();
+        m_awaitingAnswer = true;
+        m_feed.flush();
+        TellTooManyFiles(m_dialogs, dialogWindow(), this, [this] {
+            m_awaitingAnswer = false;
+            m_slice.start();
+        });
+        return Next::Wait;
+    }
+    return Next::Go;
 }
 
 void DropHandler::onSearchEnded(quint64 id, DirectorySearch::Outcome outcome)
@@ -214,10 +235,4 @@ void DropHandler::onSearchEnded(quint64 id, DirectorySearch::Outcome outcome)
         return;
     m_folderSearch.reset();
     m_folderOutcome = outcome;
-}
-
-int DropHandler::fileError(int errorNumber)
-{
-    m_feed.flush(); // the person sees every entry added so far
-    return ShowFileError(m_dialogs, m_dialogParent ? m_dialogParent->window() : nullptr, errorNumber);
 }

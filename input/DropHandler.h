@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DirectorySearch.h"
+#include "FileErrors.h"
 #include "FileListFeed.h"
+#include "Page.h"
 
 #include <QHash>
 #include <QList>
@@ -13,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-class QListWidget;
+class FileList;
 class QWidget;
 namespace Platform {
 class Dialogs;
@@ -26,7 +28,8 @@ class DirectoryLister;
 // The drop event only takes the dropped paths and returns, so the program that started the drag is not
 // kept waiting. The handling runs afterwards in slices on the event loop, one drop after another and only
 // while no folder search runs; a dropped folder is searched by the folder search, and the drop goes on
-// with its next item when that search has ended.
+// with its next item when that search has ended. A question (a file error, a full list) makes the drop
+// wait for its answer, which goes on with it.
 class DropHandler : public QObject
 {
     Q_OBJECT
@@ -34,12 +37,12 @@ class DropHandler : public QObject
 public:
     struct Actions
     {
-        std::function<void(int page)> showPage; // the Click of CmdStep with a page index
-        std::function<void()> startRun;         // the Click of CmdStart
+        std::function<void(Page page)> showPage; // the Click of CmdStep
+        std::function<void()> startRun;          // the Click of CmdStart
     };
 
-    DropHandler(QListWidget *files, DirectorySearch &search, Platform::Dialogs &dialogs,
-                Platform::DirectoryLister &lister, QWidget *dialogParent, QObject *parent = nullptr);
+    DropHandler(FileList &files, DirectorySearch &search, Platform::Dialogs &dialogs, Platform::DirectoryLister &lister,
+                QWidget *dialogParent, QObject *parent = nullptr);
     ~DropHandler() override;
 
     void setActions(Actions actions);
@@ -66,16 +69,17 @@ private:
         bool quickConversion = false;
         qsizetype next = 0; // the next dropped item to handle
     };
-    enum class Next { Go, WaitForSearch, StartRun };
+    // Wait: for an answer or for the search of a dropped folder, which start the next slice.
+    enum class Next { Go, Wait, StartRun };
 
     bool acceptsAt(QWidget *target, const QPoint &position) const;
     bool isInTargetWindow(const QWidget *widget) const;
+    QWidget *dialogWindow() const;
     void runSlice();
     Next advance();
-    // The folder test of one item; false when the person gave up.
-    bool isFolder(const QString &path, bool &folder);
+    // Takes the dropped item whose folder test ended so.
+    Next itemTested(FileStepOutcome outcome);
     void onSearchEnded(quint64 id, DirectorySearch::Outcome outcome);
-    int fileError(int errorNumber);
 
     DirectorySearch &m_search;
     Platform::Dialogs &m_dialogs;
@@ -88,7 +92,8 @@ private:
     std::optional<Drop> m_current;
     std::optional<quint64> m_folderSearch;                   // the search of a dropped folder, while it runs
     std::optional<DirectorySearch::Outcome> m_folderOutcome; // how it ended, until the drop goes on
+    int m_testedAttributes = 0;                              // what the folder test of the current item found
+    bool m_awaitingAnswer = false;
     QTimer m_slice;
     std::chrono::milliseconds m_budget;
-    bool m_inSlice = false;
 };

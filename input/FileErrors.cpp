@@ -2,7 +2,11 @@
 
 #include "Dialogs.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -58,28 +62,68 @@ int FileErrorCodeOf(Platform::Answer answer)
     }
 }
 
-int ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber, const QString &path)
+void ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber, const QString &path,
+                   const QObject *context, FileErrorHandler done)
 {
     const std::optional<FileErrorMessage> message = FileErrorMessageOf(errorNumber);
-    if (!message)
-        return FileErrorUnknown;
+    if (!message) {
+        // No box to wait for; the answer still comes on a later turn, as every other answer does.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [alive = QPointer<const QObject>(context), hasContext = context != nullptr, done = std::move(done)] {
+                if (done && (!hasContext || alive))
+                    done(FileErrorUnknown);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     const QString text = path.isEmpty() ? message->text : message->text + u'\n' + path;
-    return FileErrorCodeOf(dialogs.messageBox(parent, text, message->style, QStringLiteral("File Error:")));
+    dialogs.ask(parent, text, message->style, QStringLiteral("File Error:"), context,
+                [done = std::move(done)](Platform::Answer answer) {
+                    if (done)
+                        done(FileErrorCodeOf(answer));
+                });
 }
 
-FileStepOutcome RunFileStep(const std::function<int()> &step, const std::function<int(int)> &askFileError)
+namespace {
+
+struct FailedStep
 {
-    for (;;) {
-        const int error = step();
-        if (error == 0)
-            return FileStepOutcome::Done;
-        switch (askFileError(error)) {
+    std::function<int()> step;
+    FileErrorAsker ask;
+    std::function<void(FileStepOutcome)> done;
+};
+
+void askAndGoOn(const std::shared_ptr<FailedStep> &failed, int errorNumber)
+{
+    failed->ask(errorNumber, [failed](int code) {
+        switch (code) {
         case FileErrorRepeat:
-            continue;
+            if (const int again = failed->step()) {
+                askAndGoOn(failed, again);
+                return;
+            }
+            failed->done(FileStepOutcome::Done);
+            return;
         case FileErrorSkip:
-            return FileStepOutcome::Skipped;
+            failed->done(FileStepOutcome::Skipped);
+            return;
         default:
-            return FileStepOutcome::GaveUp;
+            failed->done(FileStepOutcome::GaveUp);
+            return;
         }
-    }
+    });
+}
+
+} // namespace
+
+std::optional<FileStepOutcome> RunFileStep(std::function<int()> step, FileErrorAsker askFileError,
+                                           std::function<void(FileStepOutcome)> done)
+{
+    const int error = step();
+    if (error == 0)
+        return FileStepOutcome::Done;
+    askAndGoOn(std::make_shared<FailedStep>(FailedStep{std::move(step), std::move(askFileError), std::move(done)}),
+               error);
+    return std::nullopt;
 }

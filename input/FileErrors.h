@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 // How the file-list code goes on after a file error, as ShowFileError answers.
@@ -27,10 +28,16 @@ struct FileErrorMessage
 std::optional<FileErrorMessage> FileErrorMessageOf(int errorNumber);
 // The code of the button pressed in the file-error box.
 int FileErrorCodeOf(Platform::Answer answer);
-// Shows the file-error box (title "File Error:") for a number of the table and returns the code of the
-// button pressed; returns FileErrorUnknown at once for any other number. A path, when given, is named on a
+
+// Receives the code of the answer to a file error.
+using FileErrorHandler = std::function<void(int code)>;
+
+// Shows the file-error box (title "File Error:") for a number of the table and hands done the code of the
+// button pressed; for any other number done gets FileErrorUnknown without a box. Either way that is on a
+// later turn of the event loop, and not at all once context is gone. A path, when given, is named on a
 // line of its own under the text, so that the person knows which folder or file the answer is about.
-int ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber, const QString &path = {});
+void ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber, const QString &path,
+                   const QObject *context, FileErrorHandler done);
 
 // How a step that can fail with a file error ended.
 enum class FileStepOutcome {
@@ -39,7 +46,12 @@ enum class FileStepOutcome {
     GaveUp   // Abort, Cancel, or an error the box has no message for
 };
 
-// The one way the file-list code goes on after a file error. step returns 0 or a file-error number; after
-// each failure askFileError (ShowFileError) decides: Retry runs the step again, Ignore skips it, anything
-// else gives up.
-FileStepOutcome RunFileStep(const std::function<int()> &step, const std::function<int(int)> &askFileError);
+// Asks about a file-error number (ShowFileError) and hands the code of the answer on.
+using FileErrorAsker = std::function<void(int errorNumber, FileErrorHandler answered)>;
+
+// The one way the file-list code goes on after a file error. step returns 0 or a file-error number. When it
+// succeeds at once, RunFileStep returns Done and done is never called. Otherwise askFileError asks and the
+// step goes on as the answer says: Retry runs it again (and asks again while it fails), Ignore skips it,
+// anything else gives up; RunFileStep returns nothing, and done gets the outcome once it is known.
+std::optional<FileStepOutcome> RunFileStep(std::function<int()> step, FileErrorAsker askFileError,
+                                           std::function<void(FileStepOutcome)> done);

@@ -1,44 +1,40 @@
 #include "FileListFeed.h"
 
-#include <QListWidget>
+#include "Dialogs.h"
+#include "FileList.h"
 
-static_assert(FileListFeed::RootRole == Qt::UserRole + 1);
-
-FileListFeed::FileListFeed(QListWidget *list) : m_list(list) {}
-
-FileListFeed::~FileListFeed()
-{
-    flush();
-}
+FileListFeed::FileListFeed(FileList &list) : m_list(list) {}
 
 int FileListFeed::count() const
 {
-    return (m_list ? m_list->count() : 0) + int(m_pending.size());
+    return m_list.count() + int(m_paths.size());
 }
 
-void FileListFeed::append(const QString &path, const QString &root)
+bool FileListFeed::append(const QString &path, const QString &folder)
 {
-    m_pending.append({path, root});
+    if (m_paths.size() >= m_list.room())
+        return false;
+    if (folder != m_folder) {
+        flush();
+        m_folder = folder;
+    }
+    m_paths.append(path);
+    return true;
 }
 
 void FileListFeed::flush()
 {
-    if (m_pending.isEmpty())
+    if (m_paths.isEmpty())
         return;
-    if (m_list) {
-        // Items get their data before they join the list: no change signal per entry.
-        for (const Entry &entry : std::as_const(m_pending)) {
-            auto *item = new QListWidgetItem(entry.path);
-            if (!entry.root.isEmpty())
-                item->setData(RootRole, entry.root);
-            m_list->addItem(item);
-        }
-    }
-    m_pending.clear();
+    m_list.append(m_paths, m_folder);
+    m_paths.clear();
 }
 
-QString FileListFeed::rootOf(const QListWidget &list, int row)
+void TellTooManyFiles(Platform::Dialogs &dialogs, QWidget *parent, const QObject *context, std::function<void()> then)
 {
-    const QListWidgetItem *item = list.item(row);
-    return item ? item->data(RootRole).toString() : QString();
+    dialogs.ask(parent, FileList::TooManyFilesText, Platform::Icon::Critical | Platform::Buttons::Ok,
+                QStringLiteral("NOTE:"), context, [then = std::move(then)](Platform::Answer) {
+                    if (then)
+                        then();
+                });
 }

@@ -1,10 +1,16 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
 #include <QString>
+#include <QStringList>
 
-class QListWidget;
+#include <functional>
+
+class FileList;
+class QObject;
+class QWidget;
+namespace Platform {
+class Dialogs;
+}
 
 // Found files on their way into the file list. A list view lays itself out after every insertion it sees
 // between two turns of the event loop, so the entries of one slice of work gather here and reach the list
@@ -13,32 +19,23 @@ class QListWidget;
 class FileListFeed
 {
 public:
-    // Item data of an entry found by a folder search: the folder that was searched (the one chosen or
-    // dropped, not the sub-folder the file lies in), ending in a separator. Being the entry's own data, it
-    // goes wherever the entry goes: Remove and Clear keep it right.
-    static constexpr int RootRole = 0x0100 + 1; // Qt::UserRole + 1
-
-    explicit FileListFeed(QListWidget *list);
-    ~FileListFeed();
+    explicit FileListFeed(FileList &list);
     FileListFeed(const FileListFeed &) = delete;
     FileListFeed &operator=(const FileListFeed &) = delete;
 
     // Entries in the list plus those still to reach it.
     int count() const;
-    // root is the searched folder, empty for a file added on its own.
-    void append(const QString &path, const QString &root = {});
+    // Takes path, found under folder (empty for a file added on its own), unless the list has no room
+    // left for it; then returns false, and the caller stops adding and says so with TellTooManyFiles.
+    bool append(const QString &path, const QString &folder = {});
     void flush();
 
-    // The searched folder of a list entry; empty for a file added on its own.
-    static QString rootOf(const QListWidget &list, int row);
-
 private:
-    struct Entry
-    {
-        QString path;
-        QString root;
-    };
-
-    QPointer<QListWidget> m_list;
-    QList<Entry> m_pending;
+    FileList &m_list;
+    QStringList m_paths; // all found under m_folder
+    QString m_folder;
 };
+
+// "TOO MANY FILES!(MAX=30000)", the one message of a full list, whichever way the files came; then runs
+// once the person has answered (not at all once context is gone).
+void TellTooManyFiles(Platform::Dialogs &dialogs, QWidget *parent, const QObject *context, std::function<void()> then);

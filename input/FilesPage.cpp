@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "FileListFeed.h"
+#include "FileListModel.h"
 #include "FolderInput.h"
 #include "PageWidgets.h"
 #include "Services.h"
@@ -10,10 +11,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
-
-#include <algorithm>
 
 using namespace PageWidgets;
 
@@ -39,7 +38,15 @@ FilesPage::FilesPage(const Platform::Services &services, QWidget *parent) : QFra
     createListButtons();
     createOutputDirectoryRow();
     m_folderInput =
-        new FolderInput(m_services, {m_files, m_includeSubDir, m_addFolder, m_outDir, m_selectOutDir}, this);
+        new FolderInput(m_services, m_list, {m_files, m_includeSubDir, m_addFolder, m_outDir, m_selectOutDir}, this);
+}
+
+FilesPage::~FilesPage()
+{
+    // What shows or fills the list goes before the list does.
+    delete m_folderInput;
+    delete m_files;
+    delete m_model;
 }
 
 void FilesPage::setIncludeSubDir(int state)
@@ -66,13 +73,14 @@ void FilesPage::createFrameAndHeading()
 
 void FilesPage::createFileList()
 {
-    m_files = new QListWidget(this);
+    m_model = new FileListModel(m_list, this);
+    m_files = new QListView(this);
     m_files->setObjectName(QStringLiteral("LstFiles"));
     m_files->setGeometry(TwipsRect(450, 540, 5115, 2400));
     m_files->setToolTip(QStringLiteral("Show the file list to be converted"));
     m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_files->setSortingEnabled(false);
-    m_files->setUniformItemSizes(true); // 30000 entries stay quick to list
+    m_files->setUniformItemSizes(true); // appending does not measure every row again
+    m_files->setModel(m_model);
 }
 
 void FilesPage::createListButtons()
@@ -114,63 +122,56 @@ void FilesPage::createOutputDirectoryRow()
 
 int FilesPage::fileCount() const
 {
-    return m_files->count();
+    return m_list.count();
 }
 
 QString FilesPage::fileAt(int index) const
 {
-    const QListWidgetItem *item = m_files->item(index);
-    return item ? item->text() : QString();
+    return index >= 0 && index < m_list.count() ? m_list.at(index).path : QString();
 }
 
 QString FilesPage::fileRootAt(int index) const
 {
-    return FileListFeed::rootOf(*m_files, index);
+    return index >= 0 && index < m_list.count() ? m_list.at(index).folder : QString();
 }
 
-bool FilesPage::appendWithinLimit(const QString &path)
+void FilesPage::browseFiles(std::function<void()> afterwards)
 {
-    if (m_files->count() >= MaxFiles) {
-        m_services.dialogs->messageBox(window(), QStringLiteral("TOO MANY FILES!(MAX=30000)"),
-                                       Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("NOTE:"));
-        return false;
-    }
-    m_files->addItem(path);
-    return true;
+    m_services.dialogs->chooseFiles(window(), QStringLiteral("Open Wave files (allows multiple selections)"),
+                                    QStringLiteral("Wave files(*.wav)"), this,
+                                    [this, afterwards = std::move(afterwards)](const QStringList &picked) {
+                                        // The dialog may return files of several folders (typed names, "Recent", a
+                                        // search): each full path is listed as it is.
+                                        if (m_list.append(picked) < picked.size()) {
+                                            TellTooManyFiles(*m_services.dialogs, window(), this, afterwards);
+                                            return;
+                                        }
+                                        if (afterwards)
+                                            afterwards();
+                                    });
 }
 
 void FilesPage::CmdBrowse_Click()
 {
-    const QStringList picked = m_services.dialogs->openFileNames(
-        window(), QStringLiteral("Open Wave files (allows multiple selections)"), QStringLiteral("Wave files(*.wav)"));
-    // The dialog may return files of several folders (typed names, "Recent", a search): each full path is
-    // listed as it is.
-    for (const QString &path : picked) {
-        if (!appendWithinLimit(path))
-            return;
-    }
+    browseFiles({});
 }
 
 void FilesPage::CmdRemove_Click()
 {
-    if (m_files->currentRow() < 0)
+    if (!m_files->currentIndex().isValid())
         return;
-    // From the bottom up, so the rows still to remove keep their numbers; the result is the same as
-    // removing the first selected entry again and again.
     QList<int> rows;
     for (const QModelIndex &index : m_files->selectionModel()->selectedIndexes())
         rows.append(index.row());
-    std::sort(rows.begin(), rows.end(), std::greater<>());
-    for (const int row : std::as_const(rows))
-        delete m_files->takeItem(row);
+    m_list.remove(rows);
 }
 
 void FilesPage::CmdClear_Click()
 {
-    m_files->clear();
+    m_list.clear();
 }
 
-QListWidget *FilesPage::fileList() const
+QListView *FilesPage::fileList() const
 {
     return m_files;
 }

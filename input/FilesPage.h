@@ -1,11 +1,16 @@
 #pragma once
 
+#include "FileList.h"
+
 #include <QFrame>
 
+#include <functional>
+
+class FileListModel;
 class FolderInput;
 class QCheckBox;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 namespace Platform {
 struct Services;
@@ -18,10 +23,12 @@ class FilesPage : public QFrame
     Q_OBJECT
 
 public:
-    // The list never grows beyond this through the picker or the folder search.
-    static constexpr int MaxFiles = 30000;
-
     FilesPage(const Platform::Services &services, QWidget *parent = nullptr);
+    ~FilesPage() override;
+
+    // The files to convert, which LstFiles shows.
+    const FileList &files() const { return m_list; }
+    FileList &files() { return m_list; }
 
     int fileCount() const;
     QString fileAt(int index) const;
@@ -29,18 +36,17 @@ public:
     // sub-folder it lies in), ending in a separator; empty for a file picked or dropped on its own.
     QString fileRootAt(int index) const;
 
-    // "Add F&ile...": picks several files of one folder and appends them, within the limit.
+    // Picks several files of one folder and appends them, within the limit; then runs afterwards, also when
+    // the person cancelled. Returns at once: the picker answers on a later turn of the event loop.
+    void browseFiles(std::function<void()> afterwards);
+    // "Add F&ile...": browseFiles with nothing to do afterwards.
     void CmdBrowse_Click();
     // "Re&move": removes the selected entries; the others keep their order.
     void CmdRemove_Click();
     // "&Clear": removes every entry, without asking.
     void CmdClear_Click();
 
-    // Appends one path unless the list is full; when it is, shows "TOO MANY FILES!(MAX=30000)" and
-    // returns false, so that the caller stops adding.
-    bool appendWithinLimit(const QString &path);
-
-    QListWidget *fileList() const;                                     // LstFiles
+    QListView *fileList() const;                                       // LstFiles
     QLineEdit *outputDirectoryBox() const;                             // TxtQOutDir
     QCheckBox *includeSubDirBox() const;                               // ChkIncludeSubDir
     QPushButton *addFolderButton() const { return m_addFolder; }       // CmdAddFolder
@@ -64,7 +70,9 @@ private:
     void createOutputDirectoryRow();
 
     const Platform::Services &m_services;
-    QListWidget *m_files = nullptr;
+    FileList m_list;
+    FileListModel *m_model = nullptr;
+    QListView *m_files = nullptr;
     QCheckBox *m_includeSubDir = nullptr;
     QPushButton *m_addFolder = nullptr;
     QPushButton *m_browse = nullptr;

@@ -5,11 +5,6 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
-QString BrowseForFolder(Platform::Dialogs &dialogs, QWidget *parent, const QString &title)
-{
-    return dialogs.existingDirectory(parent, title);
-}
-
 FolderChooser::FolderChooser(QAbstractButton *button, QLineEdit *box, Platform::Dialogs &dialogs, const QString &title)
     : QObject(button), m_box(box), m_dialogs(dialogs), m_title(title)
 {
@@ -18,7 +13,8 @@ FolderChooser::FolderChooser(QAbstractButton *button, QLineEdit *box, Platform::
 
 void FolderChooser::choose()
 {
-    const QString folder = BrowseForFolder(m_dialogs, m_box->window(), m_title);
-    if (!folder.isEmpty())
-        m_box->setText(folder);
+    m_dialogs.chooseFolder(m_box->window(), m_title, m_box, [box = m_box](const QString &folder) {
+        if (!folder.isEmpty())
+            box->setText(folder);
+    });
 }

@@ -5,13 +5,9 @@
 
 class QAbstractButton;
 class QLineEdit;
-class QWidget;
 namespace Platform {
 class Dialogs;
 }
-
-// The folder chooser: the chosen folder's path, or the empty text when the person cancels.
-QString BrowseForFolder(Platform::Dialogs &dialogs, QWidget *parent, const QString &title);
 
 // A browse button beside an output-directory box: a chosen folder becomes the box's text; cancelling
 // leaves the box as it was.

@@ -8,8 +8,8 @@
 #include "SettingsSchema.h"
 #include "SettingsStore.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
-#include <QListWidget>
 
 namespace {
 
@@ -28,7 +28,7 @@ int valueOf(Qt::CheckState state)
 
 } // namespace
 
-FolderInput::FolderInput(const Platform::Services &services, const Controls &controls, QWidget *page)
+FolderInput::FolderInput(const Platform::Services &services, FileList &files, const Controls &controls, QWidget *page)
     : QObject(page), m_services(services), m_includeSubDir(controls.includeSubDir)
 {
     Platform::DirectoryLister *lister = services.lister;
@@ -37,15 +37,10 @@ FolderInput::FolderInput(const Platform::Services &services, const Controls &con
         lister = m_ownLister.get();
     }
 
-    m_dirs = new QListWidget(page);
-    m_dirs->setObjectName(QStringLiteral("LstDirs"));
-    m_dirs->hide();
-
     QCheckBox *box = controls.includeSubDir;
     m_search = new DirectorySearch(
-        controls.files, m_dirs, *services.dialogs, *lister, [box] { return valueOf(box->checkState()) == 1; }, page,
-        this);
-    m_drops = new DropHandler(controls.files, *m_search, *services.dialogs, *lister, page, this);
+        files, *services.dialogs, *lister, [box] { return valueOf(box->checkState()) == 1; }, page, this);
+    m_drops = new DropHandler(files, *m_search, *services.dialogs, *lister, page, this);
     m_drops->addTarget(controls.files, false);
 
     connect(controls.addFolder, &QAbstractButton::clicked, m_search, &DirectorySearch::CmdAddFolder_Click);

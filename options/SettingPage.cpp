@@ -409,9 +409,10 @@ void SettingPage::hideAdvancedOptions()
 
 void SettingPage::CmdBrowserOutDir_Click()
 {
-    const QString folder = m_services.dialogs->existingDirectory(window(), u"Select Output Directory:"_s);
-    if (!folder.isEmpty())
-        m_outDir->setText(folder);
+    m_services.dialogs->chooseFolder(window(), u"Select Output Directory:"_s, this, [this](const QString &folder) {
+        if (!folder.isEmpty())
+            m_outDir->setText(folder);
+    });
 }
 
 // ---- values ----

@@ -10,6 +10,7 @@
 #include "DirectorySearch.h"
 #include "DropHandler.h"
 #include "EncoderLauncher.h"
+#include "FileList.h"
 #include "FilesPage.h"
 #include "FolderInput.h"
 #include "PageWidgets.h"
@@ -105,11 +106,9 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
         showPage(Page::Convert);
         m_convert->CmdStart_Click();
     });
-    m_convert->setRunSource({[this] { return runSettings(); },
-                             [this](std::function<void()> afterwards) {
-                                 m_files->CmdBrowse_Click();
-                                 afterwards();
-                             }});
+    m_convert->setRunSource(
+        {[this] { return runSettings(); },
+         [this](std::function<void()> afterwards) { m_files->browseFiles(std::move(afterwards)); }});
     BatchRun &run = m_convert->run();
     connect(&run, &BatchRun::runningChanged, this, [this](bool running) { setPageButtonsEnabled(!running); });
     connect(&run, &BatchRun::tagsExtracted, m_setting->advancedOptions(), &AdvancedOptionsPanel::showExtraction);
@@ -118,7 +117,7 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     // buttons that a run holds, unless a run still holds them: it frees them itself when it ends, and an
     // enabled Start that refuses every press would only mislead.
     FolderInput *folders = m_files->folderInput();
-    folders->drops().setActions({[this](int page) { showPage(Page(page)); }, [this] { m_convert->CmdStart_Click(); }});
+    folders->drops().setActions({[this](Page page) { showPage(page); }, [this] { m_convert->CmdStart_Click(); }});
     folders->drops().addTarget(this, true);
     folders->drops().addTarget(m_background, true);
     connect(&folders->search(), &DirectorySearch::runButtonsEnableRequested, this, [this] {
@@ -317,10 +316,10 @@ RunSettings FrmVesk::runSettings() const
     settings.overwrite = m_setting->overwriteFiles();
     settings.simultaneous = m_setting->simultaneousConversions();
     settings.keepFolders = m_setting->keepFolders();
-    const int count = m_files->fileCount();
-    settings.files.reserve(count);
-    for (int i = 0; i < count; ++i)
-        settings.files.append({m_files->fileAt(i), m_files->fileRootAt(i)});
+    const QList<FileEntry> &files = m_files->files().entries();
+    settings.files.reserve(files.size());
+    for (const FileEntry &file : files)
+        settings.files.append({file.path, file.folder});
     return settings;
 }
 

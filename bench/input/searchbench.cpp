@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QQueue>
@@ -133,7 +132,7 @@ int main(int argc, char *argv[])
     window.load({});
     window.show();
     window.filesPage()->setIncludeSubDir(1);
-    QListWidget *list = window.filesPage()->fileList();
+    const FileList &list = window.filesPage()->files();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
 
@@ -148,8 +147,8 @@ int main(int argc, char *argv[])
     QObject::connect(&pass, &QTimer::timeout, [&] {
         longestGapMs = std::max(longestGapMs, sinceLastPass.nsecsElapsed() / 1e6);
         sinceLastPass.restart();
-        if (list->count() != lastCount) {
-            lastCount = list->count();
+        if (list.count() != lastCount) {
+            lastCount = list.count();
             ++listUpdates;
         }
     });
@@ -185,7 +184,7 @@ int main(int argc, char *argv[])
     pass.start();
     search();
     pass.stop();
-    const int listed = list->count();
+    const int listed = list.count();
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

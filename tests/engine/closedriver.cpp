@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -57,7 +56,7 @@ int main(int argc, char *argv[])
     window.show();
 
     QTimer::singleShot(0, &window, [&] {
-        window.filesPage()->fileList()->addItems(inputs);
+        window.filesPage()->files().append(inputs);
         window.filesPage()->outputDirectoryBox()->setText(args[2]);
         window.settingPage()->advancedOptions()->jobsList()->setCurrentIndex(jobs - 1); // "1" to "16"
         window.filesPage()->findChild<QPushButton *>(QStringLiteral("CmdQStart"))->click();

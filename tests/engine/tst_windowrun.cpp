@@ -139,8 +139,8 @@ void TestWindowRun::dropAndQuickConvertDuringAParallelRun()
     QFETCH(bool, drop);
     for (const QString &name : {u"a.wav"_s, u"b.wav"_s, u"c.wav"_s})
         QVERIFY(WriteSineWav(input(name), 1, 8000, 1));
-    QListWidget *files = m_window->filesPage()->fileList();
-    files->addItems({input(u"a.wav"_s), input(u"b.wav"_s)});
+    FilesPage *files = m_window->filesPage();
+    files->files().append({input(u"a.wav"_s), input(u"b.wav"_s)});
     QPushButton *quickStart = m_window->filesPage()->findChild<QPushButton *>(u"CmdQStart"_s);
     quickStart->click();
     BatchRun &run = m_window->convertPage()->run();
@@ -150,7 +150,7 @@ void TestWindowRun::dropAndQuickConvertDuringAParallelRun()
 
     if (drop) {
         dropFiles(m_window->findChild<QWidget *>(u"Image1"_s), {input(u"c.wav"_s)});
-        QTRY_COMPARE(files->count(), 3);
+        QTRY_COMPARE(files->fileCount(), 3);
     } else {
         m_window->CmdStep_Click(0); // the Files page on view, as a drop leaves it
         quickStart->click();
@@ -177,7 +177,7 @@ void TestWindowRun::searchGivenUpDuringARunLeavesTheButtonsToTheRun()
 {
     QVERIFY(WriteSineWav(input(u"a.wav"_s), 1, 8000, 1));
     QVERIFY(QDir(m_inputs.path()).mkpath(u"more"_s));
-    m_window->filesPage()->fileList()->addItem(input(u"a.wav"_s));
+    m_window->filesPage()->files().append({input(u"a.wav"_s)});
     m_window->convertPage()->startButton()->click();
     BatchRun &run = m_window->convertPage()->run();
     QTRY_VERIFY(started(u"a.wav"_s));
@@ -187,8 +187,8 @@ void TestWindowRun::searchGivenUpDuringARunLeavesTheButtonsToTheRun()
     m_dialogs.answers.enqueue(Platform::Answer::Cancel);
     m_dialogs.folders.enqueue(input(u"more"_s));
     m_window->filesPage()->addFolderButton()->click();
+    QTRY_COMPARE(m_dialogs.messages.size(), 1); // the chooser answers on a later turn
     QTRY_VERIFY(!m_window->filesPage()->folderInput()->search().isRunning());
-    QCOMPARE(m_dialogs.messages.size(), 1);
 
     // The run still holds its buttons, and frees them when it ends.
     QVERIFY(run.isRunning());

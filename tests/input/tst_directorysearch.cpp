@@ -3,17 +3,17 @@
 #include "DirectoryLister.h"
 #include "DirectorySearch.h"
 #include "FileErrors.h"
+#include "FileList.h"
 #include "FilesPage.h"
 #include "FolderFixture.h"
 #include "FolderInput.h"
-#include "ListTexts.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
 #include "SettingsStore.h"
 #include "UniqueFd.h"
 
 #include <QCheckBox>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -137,6 +137,7 @@ private slots:
     void namesThatAreNoText();
     void linksToFoldersAreFollowedOnce();
     void addDirectoryDuringASearchWaitsItsTurn();
+    void retryAnsweredLateWhileFilesArrive();
     void queuedFolderOutlivesAGiveUp();
     void entriesRememberTheSearchedFolder();
     void everyTurnSeesEveryFoundFile();
@@ -151,6 +152,7 @@ private:
     void addFolder(const QString &folder);
     void waitForSearch();
     QString stored() const;
+    QStringList pendingFolders() const { return searcher().pendingFolders(); }
 
     FolderTree m_tree;
     std::unique_ptr<QTemporaryDir> m_config;
@@ -159,6 +161,8 @@ private:
     Platform::Services m_services;
     std::unique_ptr<FilesPage> m_page;
     std::unique_ptr<QSignalSpy> m_enables;
+    std::unique_ptr<QSignalSpy> m_finished;
+    qsizetype m_searchesSeen = 0;
 };
 
 void TestDirectorySearch::initTestCase()
@@ -189,6 +193,8 @@ void TestDirectorySearch::init()
     m_page = std::make_unique<FilesPage>(m_services);
     m_enables =
         std::make_unique<QSignalSpy>(&m_page->folderInput()->search(), &DirectorySearch::runButtonsEnableRequested);
+    m_finished = std::make_unique<QSignalSpy>(&m_page->folderInput()->search(), &DirectorySearch::finished);
+    m_searchesSeen = 0;
 }
 
 void TestDirectorySearch::cleanup()
@@ -197,6 +203,7 @@ void TestDirectorySearch::cleanup()
     QCOMPARE(m_dialogs.unansweredMessages, 0);
     QVERIFY(m_dialogs.answers.isEmpty());
     m_enables.reset();
+    m_finished.reset();
     m_page.reset();
 }
 
@@ -225,7 +232,9 @@ void TestDirectorySearch::addFolder(const QString &folder)
 
 void TestDirectorySearch::waitForSearch()
 {
-    // The click only queues the search; it runs in slices on the event loop.
+    // The chooser answers on a later turn; the search then runs in slices on the event loop.
+    QTRY_VERIFY(m_finished->size() > m_searchesSeen);
+    m_searchesSeen = m_finished->size();
     QTRY_VERIFY(!searcher().isRunning());
 }
 
@@ -263,26 +272,25 @@ void TestDirectorySearch::search()
     QCOMPARE(entries(), relative(expected));
     QCOMPARE(m_dialogs.fileDialogTitles, QStringList{u"Select Directory:"_s});
     QVERIFY(m_dialogs.messages.isEmpty());
-    QCOMPARE(m_page->folderInput()->workList()->count(), 0);
-    QVERIFY(m_page->folderInput()->workList()->isHidden());
+    QVERIFY(pendingFolders().isEmpty());
+    QVERIFY(!m_page->findChild<QWidget *>(u"LstDirs"_s)); // the work queue is nothing shown
     QCOMPARE(m_enables->count(), 0);
 }
 
 void TestDirectorySearch::workListInTurn()
 {
     QList<QStringList> seen;
-    QListWidget *dirs = m_page->folderInput()->workList();
     m_lister.beforeListing = [&](Op op, const QString &) {
         if (op != Op::FileListing)
             return;
-        seen.append(ListTexts(dirs));
+        seen.append(pendingFolders());
     };
     m_page->setIncludeSubDir(1);
     addFolder(m_tree.path(u"A"_s));
     const QList<QStringList> expected{relative({u"A"_s, u"A/B/"_s, u"A/C/"_s}), relative({u"A/B/"_s, u"A/C/"_s}),
                                       relative({u"A/C/"_s, u"A/C/D/"_s}), relative({u"A/C/D/"_s})};
     QCOMPARE(seen, expected);
-    QCOMPARE(dirs->count(), 0);
+    QVERIFY(pendingFolders().isEmpty());
 }
 
 void TestDirectorySearch::findFilesDirJoinsOnce_data()
@@ -305,16 +313,16 @@ void TestDirectorySearch::findFilesDirJoinsOnce()
 {
     QFETCH(QString, folder);
     QFETCH(QString, joined);
-    QListWidget files, dirs;
+    FileList files;
     FixedLister lister;
     DirectorySearch search(
-        &files, &dirs, m_dialogs, lister, [] { return false; }, nullptr);
+        files, m_dialogs, lister, [] { return false; }, nullptr);
     search.FindFilesDir(folder, u"*.wav"_s);
     QTRY_VERIFY(!search.isRunning());
     QCOMPARE(lister.folders, QStringList{joined});
     QCOMPARE(files.count(), 2);
-    QCOMPARE(files.item(0)->text(), joined + u"x.wav"_s);
-    QCOMPARE(files.item(1)->text(), joined + u"Y.WAV"_s);
+    QCOMPARE(files.at(0).path, joined + u"x.wav"_s);
+    QCOMPARE(files.at(1).path, joined + u"Y.WAV"_s);
 }
 
 void TestDirectorySearch::cancelledChooserDoesNothing()
@@ -324,9 +332,10 @@ void TestDirectorySearch::cancelledChooserDoesNothing()
     m_page->setIncludeSubDir(1);
     QTest::mouseClick(m_page->addFolderButton(), Qt::LeftButton); // no folder queued: cancelled
     QCOMPARE(m_dialogs.fileDialogTitles.size(), 1);
+    QCoreApplication::processEvents(); // the chooser's answer
     QCOMPARE(listings, 0);
     QCOMPARE(m_page->fileCount(), 0);
-    QCOMPARE(m_page->folderInput()->workList()->count(), 0);
+    QVERIFY(!searcher().isRunning());
 }
 
 void TestDirectorySearch::sameFolderTwiceListsTwice()
@@ -355,7 +364,7 @@ void TestDirectorySearch::limit()
     QStringList filler;
     for (int i = 0; i < before; ++i)
         filler.append(u"/elsewhere/%1.wav"_s.arg(i));
-    m_page->fileList()->addItems(filler);
+    m_page->files().append(filler);
     for (int i = 0; i < 3; ++i)
         m_dialogs.answers.enqueue(Platform::Answer::Ok);
     m_page->setIncludeSubDir(1);
@@ -409,7 +418,10 @@ void TestDirectorySearch::showFileError()
 
     if (answer >= 0)
         m_dialogs.answers.enqueue(Platform::Answer(answer));
-    QCOMPARE(ShowFileError(m_dialogs, nullptr, number), code);
+    int answered = -1;
+    ShowFileError(m_dialogs, nullptr, number, {}, this, [&answered](int c) { answered = c; });
+    QCOMPARE(answered, -1); // the answer comes on a later turn
+    QTRY_COMPARE(answered, code);
     if (text.isEmpty()) {
         QVERIFY(m_dialogs.messages.isEmpty());
         return;
@@ -442,12 +454,15 @@ void TestDirectorySearch::runFileStep()
     QFETCH(int, outcome);
 
     QList<int> asked;
-    const FileStepOutcome result = RunFileStep([&] { return errors.takeFirst(); },
-                                               [&](int error) {
-                                                   asked.append(error);
-                                                   return codes.takeFirst();
-                                               });
-    QCOMPARE(int(result), outcome);
+    std::optional<FileStepOutcome> result;
+    const std::optional<FileStepOutcome> atOnce = RunFileStep([&] { return errors.takeFirst(); },
+                                                              [&](int error, const FileErrorHandler &answered) {
+                                                                  asked.append(error);
+                                                                  answered(codes.takeFirst());
+                                                              },
+                                                              [&](FileStepOutcome decided) { result = decided; });
+    QCOMPARE(atOnce.has_value(), !result.has_value()); // known at once, or handed over: never both
+    QCOMPARE(int(atOnce ? *atOnce : *result), outcome);
     QVERIFY(errors.isEmpty()); // the step ran exactly as often as it was repeated
     QVERIFY(codes.isEmpty());
     QVERIFY(!asked.contains(0));
@@ -527,7 +542,7 @@ void TestDirectorySearch::fileErrors()
     for (const ScriptedDialogs::Message &m : std::as_const(m_dialogs.messages))
         QCOMPARE(m.title, u"File Error:"_s);
     // An abandoned search leaves nothing behind for the next one.
-    QCOMPARE(m_page->folderInput()->workList()->count(), 0);
+    QVERIFY(pendingFolders().isEmpty());
 }
 
 void TestDirectorySearch::vanishingFolder()
@@ -655,6 +670,39 @@ void TestDirectorySearch::addDirectoryDuringASearchWaitsItsTurn()
                                   u"A/C/D/w.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s, u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
 }
 
+void TestDirectorySearch::retryAnsweredLateWhileFilesArrive()
+{
+    // M's file listing fails and the question stays open while the picker adds a file; the search waits,
+    // without a loop of its own. Retry, answered late, lists M again and the search goes on with N.
+    m_page->setIncludeSubDir(1);
+    m_lister.failures.append({Op::FileListing, m_tree.path(u"L/M/"_s), 57, 1});
+    m_dialogs.answers.enqueue(Platform::Answer::Retry);
+    m_dialogs.folders.enqueue(m_tree.path(u"L"_s));
+    m_page->addFolderButton()->click();
+    m_dialogs.holdAnswers = true; // the chooser has answered already; the question will wait
+    QTRY_COMPARE(m_dialogs.heldAnswers(), 1);
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].text, u"Device I/O Error\n"_s + m_tree.path(u"L/M/"_s));
+    QVERIFY(searcher().isRunning());
+    QCOMPARE(pendingFolders(), relative({u"L/M/"_s, u"L/N/"_s, u"L/O/"_s}));
+    QCOMPARE(entries(), relative({u"L/a.wav"_s, u"L/b.wav"_s}));
+
+    m_dialogs.holdAnswers = false;
+    m_dialogs.fileLists.enqueue({m_tree.path(u"A/x.wav"_s)});
+    m_page->CmdBrowse_Click();
+    QTRY_COMPARE(m_page->fileCount(), 3);
+    QCOMPARE(m_dialogs.heldAnswers(), 1);
+    QCOMPARE(pendingFolders(), relative({u"L/M/"_s, u"L/N/"_s, u"L/O/"_s}));
+
+    m_dialogs.releaseAnswers();
+    waitForSearch();
+    QCOMPARE(entries(), relative({u"L/a.wav"_s, u"L/b.wav"_s, u"A/x.wav"_s, u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
+    QCOMPARE(m_page->fileRootAt(2), QString());
+    QCOMPARE(m_page->fileRootAt(3), m_tree.path(u"L/"_s));
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_enables->count(), 0);
+}
+
 void TestDirectorySearch::queuedFolderOutlivesAGiveUp()
 {
     // A is chosen while L is searched; L's search then gives up at M. A is still searched, and the run
@@ -679,7 +727,7 @@ void TestDirectorySearch::queuedFolderOutlivesAGiveUp()
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(enablesWhileRunning, 0);
     QCOMPARE(m_enables->count(), 1);
-    QCOMPARE(m_page->folderInput()->workList()->count(), 0);
+    QVERIFY(pendingFolders().isEmpty());
 }
 
 void TestDirectorySearch::entriesRememberTheSearchedFolder()
@@ -690,6 +738,7 @@ void TestDirectorySearch::entriesRememberTheSearchedFolder()
     addFolder(m_tree.path(u"L"_s));
     m_dialogs.fileLists.enqueue({m_tree.path(u"A/x.wav"_s)});
     m_page->CmdBrowse_Click();
+    QTRY_COMPARE(m_page->fileCount(), 5);
     addFolder(m_tree.path(u"A/C/"_s));
     const QString l = m_tree.path(u"L/"_s), c = m_tree.path(u"A/C/"_s);
     const auto rows = [this] {
@@ -707,10 +756,10 @@ void TestDirectorySearch::entriesRememberTheSearchedFolder()
                            {m_tree.path(u"A/C/z.wav"_s), c},
                            {m_tree.path(u"A/C/D/w.wav"_s), c}}));
 
-    QListWidget *list = m_page->fileList();
-    list->setCurrentRow(0);
+    QListView *list = m_page->fileList();
+    list->setCurrentIndex(list->model()->index(0, 0));
     for (const int row : {0, 2, 4, 5})
-        list->item(row)->setSelected(true);
+        list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
     m_page->CmdRemove_Click();
     QCOMPARE(
         rows(),
@@ -719,7 +768,7 @@ void TestDirectorySearch::entriesRememberTheSearchedFolder()
     m_page->CmdClear_Click();
     m_dialogs.fileLists.enqueue({m_tree.path(u"L/a.wav"_s)});
     m_page->CmdBrowse_Click();
-    QCOMPARE(rows(), (Rows{{m_tree.path(u"L/a.wav"_s), QString()}}));
+    QTRY_COMPARE(rows(), (Rows{{m_tree.path(u"L/a.wav"_s), QString()}}));
     QCOMPARE(m_page->fileRootAt(1), QString());
 }
 

@@ -7,7 +7,6 @@
 #include "FolderFixture.h"
 #include "FolderInput.h"
 #include "FrmVesk.h"
-#include "ListTexts.h"
 #include "RecordingDesktop.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
@@ -19,10 +18,12 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -120,15 +121,18 @@ private slots:
     void dropDuringASearchWaitsForIt();
     void givingUpEnablesTheRunButtons();
     void givingUpBehindADropEnablesTheRunButtons();
+    void dropBeyondTheLimit();
     void startUpLoadsIncludeSubDir_data();
     void startUpLoadsIncludeSubDir();
 
 private:
     QStringList entries() const;
-    QListWidget *files() const { return m_window->filesPage()->fileList(); }
+    QListView *files() const { return m_window->filesPage()->fileList(); }
+    int fileCount() const { return m_window->filesPage()->fileCount(); }
     QWidget *background() const { return m_window->findChild<QWidget *>(u"Image1"_s); }
     QPoint backgroundPoint() const { return {5, 5}; }
     void waitForDrops();
+    void clickAddFolder();
 
     FolderTree m_tree;
     std::unique_ptr<QTemporaryDir> m_config;
@@ -176,7 +180,10 @@ void TestDrops::cleanup()
 
 QStringList TestDrops::entries() const
 {
-    return ListTexts(files());
+    QStringList list;
+    for (int i = 0; i < fileCount(); ++i)
+        list.append(m_window->filesPage()->fileAt(i));
+    return list;
 }
 
 void TestDrops::waitForDrops()
@@ -186,6 +193,15 @@ void TestDrops::waitForDrops()
     QTRY_VERIFY(!folders->drops().isHandling() && !folders->search().isRunning());
 }
 
+void TestDrops::clickAddFolder()
+{
+    // The chooser answers on a later turn; the search starts then.
+    QSignalSpy searched(&m_window->filesPage()->folderInput()->search(), &DirectorySearch::finished);
+    m_window->filesPage()->addFolderButton()->click();
+    QTRY_VERIFY(!searched.isEmpty());
+    waitForDrops();
+}
+
 void TestDrops::listDropAddsSoundFilesAfterTheEvent()
 {
     m_window->CmdStep_Click(3);
@@ -193,7 +209,7 @@ void TestDrops::listDropAddsSoundFilesAfterTheEvent()
     const DropOutcome outcome = deliver(files()->viewport(), {10, 10}, *data);
     QVERIFY(outcome.enter && outcome.move && outcome.drop);
     QCOMPARE(outcome.action, Qt::CopyAction); // never a move: the source keeps its files
-    QCOMPARE(files()->count(), 0);            // the drop event only took the paths
+    QCOMPARE(fileCount(), 0);                 // the drop event only took the paths
 
     QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"x.WAV"_s), m_tree.path(u"y.mp3"_s)}));
     QVERIFY(m_window->page(Page(0))->isVisible());
@@ -246,7 +262,7 @@ void TestDrops::dropOnAnotherControlIsRefused()
     QVERIFY(!outcome.enter);
     QVERIFY(!outcome.drop);
     waitForDrops();
-    QCOMPARE(files()->count(), 0);
+    QCOMPARE(fileCount(), 0);
     QVERIFY(m_window->page(Page(0))->isVisible());
 }
 
@@ -277,9 +293,9 @@ void TestDrops::dragWithUrlsAndText()
     if (control == u"LstFiles scroll bar"_s) {
         for (int i = 0; i < 40; ++i)
             listed.append(u"/listed/%1.wav"_s.arg(i));
-        files()->addItems(listed);
+        m_window->filesPage()->files().append(listed);
         widget = files()->verticalScrollBar();
-    } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
+    } else if (auto *list = qobject_cast<QListView *>(widget)) {
         widget = list->viewport();
     }
     QTRY_VERIFY(widget && widget->isVisible());
@@ -327,7 +343,7 @@ void TestDrops::noFileList()
     QVERIFY(outcome.drop);
     waitForDrops();
 
-    QCOMPARE(files()->count(), 0);
+    QCOMPARE(fileCount(), 0);
     if (onBackground) {
         QTRY_COMPARE(m_dialogs.messages.size(), 1);
         QCOMPARE(m_dialogs.messages[0].text, u"Select files now?"_s);
@@ -344,8 +360,7 @@ void TestDrops::folderDropListsLikeAddDirectory()
     for (const int includeSubDir : {1, 0}) {
         m_window->filesPage()->setIncludeSubDir(includeSubDir);
         m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
-        m_window->filesPage()->addFolderButton()->click();
-        waitForDrops();
+        clickAddFolder();
         const QStringList searched = entries();
         m_window->filesPage()->CmdClear_Click();
 
@@ -473,8 +488,7 @@ void TestDrops::dropDuringASearchWaitsForIt()
             dropped = true;
         });
     };
-    m_window->filesPage()->addFolderButton()->click();
-    waitForDrops();
+    clickAddFolder();
     QVERIFY(dropped);
     QCOMPARE(entries(), (QStringList{m_tree.path(u"A/a.wav"_s), m_tree.path(u"A/B/b.WAV"_s), m_tree.path(u"C/c.wav"_s),
                                      m_tree.path(u"x.WAV"_s)}));
@@ -490,8 +504,7 @@ void TestDrops::givingUpEnablesTheRunButtons()
     m_lister.failures.append({Op::SubFolderListing, m_tree.path(u"A/"_s), 71, 1});
     m_dialogs.answers.enqueue(Platform::Answer::Cancel);
     m_dialogs.folders.enqueue(m_tree.path(u"A"_s));
-    m_window->filesPage()->addFolderButton()->click();
-    waitForDrops();
+    clickAddFolder();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].text, u"Disk Not Ready\n"_s + m_tree.path(u"A/"_s));
@@ -499,7 +512,7 @@ void TestDrops::givingUpEnablesTheRunButtons()
     QVERIFY(start->isEnabled());
     QVERIFY(m_window->stepButton(0)->isEnabled());
     QVERIFY(m_window->stepButton(1)->isEnabled());
-    QCOMPARE(files()->count(), 0);
+    QCOMPARE(fileCount(), 0);
 }
 
 void TestDrops::givingUpBehindADropEnablesTheRunButtons()
@@ -520,6 +533,7 @@ void TestDrops::givingUpBehindADropEnablesTheRunButtons()
     };
     const auto data = urlsOf({m_tree.path(u"C"_s)});
     QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    QTRY_COMPARE(m_dialogs.messages.size(), 1); // the chooser answers on a later turn
     waitForDrops();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
@@ -528,6 +542,29 @@ void TestDrops::givingUpBehindADropEnablesTheRunButtons()
     QVERIFY(start->isEnabled());
     QVERIFY(m_window->stepButton(0)->isEnabled());
     QVERIFY(m_window->stepButton(1)->isEnabled());
+}
+
+void TestDrops::dropBeyondTheLimit()
+{
+    // Room for one: the first sound file joins, the list is full at the second, which the person is told
+    // once; the rest of the drop is not added.
+    QStringList filler;
+    for (int i = 0; i < 29999; ++i)
+        filler.append(u"/elsewhere/%1.wav"_s.arg(i));
+    m_window->filesPage()->files().append(filler);
+    m_dialogs.answers.enqueue(Platform::Answer::Ok);
+    const auto data =
+        urlsOf({m_tree.path(u"z.txt"_s), m_tree.path(u"x.WAV"_s), m_tree.path(u"y.mp3"_s), m_tree.path(u"x.WAV"_s)});
+    QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    waitForDrops();
+
+    QCOMPARE(fileCount(), 30000);
+    QCOMPARE(m_window->filesPage()->fileAt(29999), m_tree.path(u"x.WAV"_s));
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].text, u"TOO MANY FILES!(MAX=30000)"_s);
+    QCOMPARE(m_dialogs.messages[0].title, u"NOTE:"_s);
+    QCOMPARE(m_dialogs.messages[0].style, Platform::Icon::Critical | Platform::Buttons::Ok);
+    QVERIFY(m_window->page(Page(0))->isVisible());
 }
 
 void TestDrops::startUpLoadsIncludeSubDir_data()

@@ -9,7 +9,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -199,11 +199,11 @@ void TestFileList::pickerAppendsInItsOrder()
     QFETCH(QStringList, listed);
     QFETCH(QStringList, picked);
     QFETCH(QStringList, expected);
-    m_page->fileList()->addItems(listed);
+    m_page->files().append(listed);
     if (!picked.isEmpty())
         m_dialogs.fileLists.enqueue(picked);
     m_page->CmdBrowse_Click();
-    QCOMPARE(entries(), expected);
+    QTRY_COMPARE(entries(), expected);
     QVERIFY(m_dialogs.messages.isEmpty());
 }
 
@@ -213,7 +213,7 @@ void TestFileList::pickerAsksWithTitleAndFilter()
     QTest::mouseClick(m_page->findChild<QPushButton *>(u"CmdBrowse"_s), Qt::LeftButton);
     QCOMPARE(m_dialogs.fileDialogTitles, QStringList{u"Open Wave files (allows multiple selections)"_s});
     QCOMPARE(m_dialogs.fileDialogFilters, QStringList{u"Wave files(*.wav)"_s});
-    QCOMPARE(entries(), QStringList{u"/m/a.wav"_s});
+    QTRY_COMPARE(entries(), QStringList{u"/m/a.wav"_s});
 }
 
 void TestFileList::limit_data()
@@ -233,15 +233,15 @@ void TestFileList::limit()
     QStringList old;
     for (int i = 0; i < listed; ++i)
         old.append(u"/old/%1.wav"_s.arg(i));
-    m_page->fileList()->addItems(old);
+    m_page->files().append(old);
     m_dialogs.fileLists.enqueue({u"/new/1.wav"_s, u"/new/2.wav"_s, u"/new/3.wav"_s});
     m_dialogs.answers.enqueue(Platform::Answer::Ok);
 
     m_page->CmdBrowse_Click();
 
+    QTRY_COMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_page->fileCount(), expectedCount);
     QCOMPARE(m_page->fileAt(expectedCount - 1), lastEntry);
-    QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages[0].text, u"TOO MANY FILES!(MAX=30000)"_s);
     QCOMPARE(m_dialogs.messages[0].title, u"NOTE:"_s);
     QCOMPARE(m_dialogs.messages[0].style, Platform::Icon::Critical | Platform::Buttons::Ok);
@@ -249,16 +249,17 @@ void TestFileList::limit()
 
 void TestFileList::removeTakesSelectedEntries()
 {
-    m_page->fileList()->addItems({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s});
+    m_page->files().append({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s});
     m_page->show();
-    QListWidget *list = m_page->fileList();
+    QListView *list = m_page->fileList();
     const auto click = [list](int row, Qt::KeyboardModifiers modifiers) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualRect(list->model()->index(row, 0)).center());
     };
     click(1, Qt::NoModifier);
     click(2, Qt::ControlModifier);
     click(4, Qt::ControlModifier);
-    QCOMPARE(list->selectedItems().size(), 3);
+    QCOMPARE(list->selectionModel()->selectedIndexes().size(), 3);
 
     QTest::mouseClick(m_page->findChild<QPushButton *>(u"CmdRemove"_s), Qt::LeftButton);
     QCOMPARE(entries(), (QStringList{u"1"_s, u"4"_s, u"6"_s}));
@@ -271,21 +272,22 @@ void TestFileList::removeTakesSelectedEntries()
 
 void TestFileList::removeWithoutCurrentEntryDoesNothing()
 {
-    QListWidget *list = m_page->fileList();
-    list->addItems({u"1"_s, u"2"_s});
-    list->item(0)->setSelected(true); // selected by code: the list still has no current entry
-    QCOMPARE(list->currentRow(), -1);
+    QListView *list = m_page->fileList();
+    m_page->files().append({u"1"_s, u"2"_s});
+    // selected by code: the list still has no current entry
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+    QCOMPARE(list->currentIndex().row(), -1);
     m_page->CmdRemove_Click();
     QCOMPARE(entries(), (QStringList{u"1"_s, u"2"_s}));
 }
 
 void TestFileList::clearEmptiesTheList()
 {
-    m_page->fileList()->addItems({u"/a.wav"_s, u"/b.wav"_s});
-    m_page->fileList()->setCurrentRow(1);
+    m_page->files().append({u"/a.wav"_s, u"/b.wav"_s});
+    m_page->fileList()->setCurrentIndex(m_page->fileList()->model()->index(1, 0));
     QTest::mouseClick(m_page->findChild<QPushButton *>(u"CmdClear"_s), Qt::LeftButton);
     QCOMPARE(m_page->fileCount(), 0);
-    QCOMPARE(m_page->fileList()->currentRow(), -1);
+    QCOMPARE(m_page->fileList()->currentIndex().row(), -1);
     QVERIFY(m_dialogs.messages.isEmpty());
 }
 

@@ -90,7 +90,7 @@ void TestOutputDirectory::chooser()
         m_dialogs.folders.enqueue(chosen);
     QTest::mouseClick(this->button(button), Qt::LeftButton);
     QCOMPARE(m_dialogs.fileDialogTitles, QStringList{title});
-    QCOMPARE(box(u"TxtOutDir"_s)->text(), shown);
+    QTRY_COMPARE(box(u"TxtOutDir"_s)->text(), shown);
     QCOMPARE(box(u"TxtQOutDir"_s)->text(), shown);
 }
 

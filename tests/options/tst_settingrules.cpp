@@ -512,7 +512,7 @@ void TestSettingRules::browseOutputDirectory()
     f->dialogs.folders.enqueue(u"/music/out"_s);
     QTest::mouseClick(f->button(u"CmdBrowserOutDir"_s), Qt::LeftButton);
     QCOMPARE(f->dialogs.fileDialogTitles, QStringList{u"Select Output Directory:"_s});
-    QCOMPARE(outDir->text(), u"/music/out"_s);
+    QTRY_COMPARE(outDir->text(), u"/music/out"_s);                       // the chooser answers on a later turn
     QTest::mouseClick(f->button(u"CmdBrowserOutDir"_s), Qt::LeftButton); // cancelled
     QCOMPARE(outDir->text(), u"/music/out"_s);
 }

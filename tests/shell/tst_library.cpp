@@ -111,10 +111,11 @@ void TestLibrary::addLibraryAndLooseFile()
     m_window->CmdStep_Click(0);
     m_dialogs.folders.enqueue(m_library.path());
     m_window->filesPage()->addFolderButton()->click();
+    QTRY_COMPARE(m_window->filesPage()->fileCount(), 3); // the chooser answers on a later turn
     QTRY_VERIFY(!m_window->filesPage()->folderInput()->search().isRunning());
     m_dialogs.fileLists.enqueue({m_loose.filePath(u"loose.wav"_s)});
     m_window->filesPage()->findChild<QPushButton *>(u"CmdBrowse"_s)->click();
-    QCOMPARE(m_window->filesPage()->fileCount(), 4);
+    QTRY_COMPARE(m_window->filesPage()->fileCount(), 4);
 }
 
 void TestLibrary::start()

@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -176,7 +176,7 @@ void TestWindow::everyCaptionFitsAndNoControlsOverlap()
     };
     auto interactive = [](QWidget *w) {
         return qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) ||
-               qobject_cast<QListWidget *>(w);
+               qobject_cast<QListView *>(w);
     };
 
     for (int k = 0; k < 4; ++k) {
