@@ -36,13 +36,6 @@ class SaveDialogs final : public Platform::Dialogs
 {
 public:
     QStringList messages;
-    Platform::Answer messageBox(QWidget *, const QString &text, Platform::MessageStyle, const QString &) override
-    {
-        messages.append(text);
-        return Platform::Answer::Ok;
-    }
-    QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
-    QString existingDirectory(QWidget *, const QString &) override { return {}; }
     void ask(QWidget *, const QString &text, Platform::MessageStyle, const QString &, const QObject *context,
              Platform::AnswerHandler done) override
     {

@@ -146,22 +146,4 @@ void WidgetDialogs::chooseFolder(QWidget *parent, const QString &title, const QO
     dialog->open();
 }
 
-Answer WidgetDialogs::messageBox(QWidget *parent, const QString &text, MessageStyle style, const QString &title)
-{
-    const ButtonSet set = buttonsOf(style.buttons);
-    QMessageBox box(iconOf(style.icon), title.isEmpty() ? ApplicationTitle : title, text, set.buttons, parent);
-    box.setDefaultButton(set.defaultButton);
-    return answerOf(box.exec());
-}
-
-QStringList WidgetDialogs::openFileNames(QWidget *parent, const QString &title, const QString &filter)
-{
-    return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
-}
-
-QString WidgetDialogs::existingDirectory(QWidget *parent, const QString &title)
-{
-    return QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
-}
-
 } // namespace Platform

@@ -91,11 +91,6 @@ public:
     // One folder; its path, empty when cancelled.
     virtual void chooseFolder(QWidget *parent, const QString &title, const QObject *context, FolderHandler done) = 0;
 
-    // Waiting forms, going away as their callers move to the ones above.
-    virtual Answer messageBox(QWidget *parent, const QString &text, MessageStyle style, const QString &title) = 0;
-    virtual QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) = 0;
-    virtual QString existingDirectory(QWidget *parent, const QString &title) = 0;
-
 protected:
     // For dialogs that know their answer at once: it still reaches the asker on the next turn of the event
     // loop, as a person's would, and not at all once context is gone.
@@ -111,9 +106,6 @@ public:
     void chooseFiles(QWidget *parent, const QString &title, const QString &filter, const QObject *context,
                      FilesHandler done) override;
     void chooseFolder(QWidget *parent, const QString &title, const QObject *context, FolderHandler done) override;
-    Answer messageBox(QWidget *parent, const QString &text, MessageStyle style, const QString &title) override;
-    QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) override;
-    QString existingDirectory(QWidget *parent, const QString &title) override;
 };
 
 } // namespace Platform

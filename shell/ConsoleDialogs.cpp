@@ -2,19 +2,12 @@
 
 #include <cstdio>
 
-Platform::Answer ConsoleDialogs::messageBox(QWidget *, const QString &text, Platform::MessageStyle,
-                                            const QString &title)
+void ConsoleDialogs::ask(QWidget *, const QString &text, Platform::MessageStyle, const QString &title,
+                         const QObject *context, Platform::AnswerHandler done)
 {
     QString line = (title.isEmpty() ? Platform::ApplicationTitle : title) + u' ' + text;
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     std::fprintf(stderr, "corvalen: %s\n", line.toLocal8Bit().constData());
-    return Platform::Answer::Ok;
-}
-
-void ConsoleDialogs::ask(QWidget *parent, const QString &text, Platform::MessageStyle style, const QString &title,
-                         const QObject *context, Platform::AnswerHandler done)
-{
-    messageBox(parent, text, style, title);
     if (done)
         answerLater(context, [done = std::move(done)] { done(Platform::Answer::Ok); });
 }

@@ -12,8 +12,4 @@ public:
     void chooseFiles(QWidget *, const QString &, const QString &, const QObject *context,
                      Platform::FilesHandler done) override;
     void chooseFolder(QWidget *, const QString &, const QObject *context, Platform::FolderHandler done) override;
-    Platform::Answer messageBox(QWidget *parent, const QString &text, Platform::MessageStyle style,
-                                const QString &title) override;
-    QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
-    QString existingDirectory(QWidget *, const QString &) override { return {}; }
 };

@@ -41,13 +41,6 @@ RunSettings settingsFor(const QString &outputDirectory, const QStringList &files
 class NoDialogs final : public Platform::Dialogs
 {
 public:
-    Platform::Answer messageBox(QWidget *, const QString &text, Platform::MessageStyle, const QString &) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return Platform::Answer::Ok;
-    }
-    QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
-    QString existingDirectory(QWidget *, const QString &) override { return {}; }
     void ask(QWidget *, const QString &text, Platform::MessageStyle, const QString &, const QObject *context,
              Platform::AnswerHandler done) override
     {

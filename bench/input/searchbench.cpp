@@ -34,14 +34,6 @@ public:
     QString folder;
     int messages = 0;
 
-    Platform::Answer messageBox(QWidget *, const QString &text, Platform::MessageStyle, const QString &) override
-    {
-        ++messages;
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return Platform::Answer::Ok;
-    }
-    QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
-    QString existingDirectory(QWidget *, const QString &) override { return folder; }
     void ask(QWidget *, const QString &text, Platform::MessageStyle, const QString &, const QObject *context,
              Platform::AnswerHandler done) override
     {

@@ -59,12 +59,6 @@ public:
     {
         script.chooseFolder(parent, title, context, std::move(done));
     }
-    Platform::Answer messageBox(QWidget *, const QString &, Platform::MessageStyle, const QString &) override
-    {
-        return Platform::Answer::Cancel;
-    }
-    QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
-    QString existingDirectory(QWidget *, const QString &) override { return {}; }
 };
 
 // A small encoder for the channel cases: a shell script named mp3enc in an application directory of its

@@ -66,30 +66,6 @@ public:
             deliver(context, [done = std::move(done), folder] { done(folder); });
     }
 
-    Platform::Answer messageBox(QWidget *, const QString &text, Platform::MessageStyle style,
-                                const QString &title) override
-    {
-        messages.append({text, style, title});
-        if (answers.isEmpty()) {
-            ++unansweredMessages;
-            return Platform::Answer::Cancel;
-        }
-        return answers.dequeue();
-    }
-
-    QStringList openFileNames(QWidget *, const QString &title, const QString &filter) override
-    {
-        fileDialogTitles.append(title);
-        fileDialogFilters.append(filter);
-        return fileLists.isEmpty() ? QStringList() : fileLists.dequeue();
-    }
-
-    QString existingDirectory(QWidget *, const QString &title) override
-    {
-        fileDialogTitles.append(title);
-        return folders.isEmpty() ? QString() : folders.dequeue();
-    }
-
     // Dialogs asked while answers were held and not answered yet.
     int heldAnswers() const { return int(m_held.size()); }
     // Answers every held dialog, oldest first, on the next turn of the event loop.
