@@ -46,19 +46,19 @@ std::optional<FileErrorMessage> FileErrorMessageOf(int errorNumber)
     return std::nullopt;
 }
 
-int FileErrorCodeOf(Platform::Answer answer)
+FileErrorCode FileErrorCodeOf(Platform::Answer answer)
 {
     switch (answer) {
     case Platform::Answer::Ok:
     case Platform::Answer::Retry:
-        return FileErrorRepeat;
+        return FileErrorCode::Repeat;
     case Platform::Answer::Cancel:
     case Platform::Answer::Abort:
-        return FileErrorGiveUp;
+        return FileErrorCode::GiveUp;
     case Platform::Answer::Ignore:
-        return FileErrorSkip;
+        return FileErrorCode::Skip;
     default:
-        return FileErrorUnknown;
+        return FileErrorCode::Unknown;
     }
 }
 
@@ -72,7 +72,7 @@ void ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber,
             QCoreApplication::instance(),
             [alive = QPointer<const QObject>(context), hasContext = context != nullptr, done = std::move(done)] {
                 if (done && (!hasContext || alive))
-                    done(FileErrorUnknown);
+                    done(FileErrorCode::Unknown);
             },
             Qt::QueuedConnection);
         return;
@@ -96,16 +96,16 @@ struct FailedStep
 
 void askAndGoOn(const std::shared_ptr<FailedStep> &failed, int errorNumber)
 {
-    failed->ask(errorNumber, [failed](int code) {
+    failed->ask(errorNumber, [failed](FileErrorCode code) {
         switch (code) {
-        case FileErrorRepeat:
+        case FileErrorCode::Repeat:
             if (const int again = failed->step()) {
                 askAndGoOn(failed, again);
                 return;
             }
             failed->done(FileStepOutcome::Done);
             return;
-        case FileErrorSkip:
+        case FileErrorCode::Skip:
             failed->done(FileStepOutcome::Skipped);
             return;
         default:

@@ -11,11 +11,12 @@ class QObject;
 class QWidget;
 
 // How the file-list code goes on after a file error, as ShowFileError answers.
-enum FileErrorCode : int {
-    FileErrorRepeat = 0, // do the failing step again
-    FileErrorSkip = 1,   // go on with the step after it
-    FileErrorGiveUp = 2, // Abort or Cancel
-    FileErrorUnknown = 3 // no message for this number, or an answer the box cannot give
+// The numbers are the ones the program has always used.
+enum class FileErrorCode : int {
+    Repeat = 0, // do the failing step again
+    Skip = 1,   // go on with the step after it
+    GiveUp = 2, // Abort or Cancel
+    Unknown = 3 // no message for this number, or an answer the box cannot give
 };
 
 struct FileErrorMessage
@@ -27,13 +28,13 @@ struct FileErrorMessage
 // The message for a file-error number; none for a number outside the table.
 std::optional<FileErrorMessage> FileErrorMessageOf(int errorNumber);
 // The code of the button pressed in the file-error box.
-int FileErrorCodeOf(Platform::Answer answer);
+FileErrorCode FileErrorCodeOf(Platform::Answer answer);
 
 // Receives the code of the answer to a file error.
-using FileErrorHandler = std::function<void(int code)>;
+using FileErrorHandler = std::function<void(FileErrorCode code)>;
 
 // Shows the file-error box (title "File Error:") for a number of the table and hands done the code of the
-// button pressed; for any other number done gets FileErrorUnknown without a box. Either way that is on a
+// button pressed; for any other number done gets FileErrorCode::Unknown without a box. Either way that is on a
 // later turn of the event loop, and not at all once context is gone. A path, when given, is named on a
 // line of its own under the text, so that the person knows which folder or file the answer is about.
 void ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber, const QString &path,

@@ -419,7 +419,7 @@ void TestDirectorySearch::showFileError()
     if (answer >= 0)
         m_dialogs.answers.enqueue(Platform::Answer(answer));
     int answered = -1;
-    ShowFileError(m_dialogs, nullptr, number, {}, this, [&answered](int c) { answered = c; });
+    ShowFileError(m_dialogs, nullptr, number, {}, this, [&answered](FileErrorCode c) { answered = int(c); });
     QCOMPARE(answered, -1); // the answer comes on a later turn
     QTRY_COMPARE(answered, code);
     if (text.isEmpty()) {
@@ -458,7 +458,7 @@ void TestDirectorySearch::runFileStep()
     const std::optional<FileStepOutcome> atOnce = RunFileStep([&] { return errors.takeFirst(); },
                                                               [&](int error, const FileErrorHandler &answered) {
                                                                   asked.append(error);
-                                                                  answered(codes.takeFirst());
+                                                                  answered(FileErrorCode(codes.takeFirst()));
                                                               },
                                                               [&](FileStepOutcome decided) { result = decided; });
     QCOMPARE(atOnce.has_value(), !result.has_value()); // known at once, or handed over: never both
