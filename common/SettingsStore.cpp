@@ -135,6 +135,7 @@ void SettingsStore::refresh() const
     if (const QString refused = m_unreadable->reasonFor(m_path); !refused.isEmpty()) {
         m_readError = refused;
         m_blocks.clear();
+        m_indexed = false;
         return;
     }
     const SettingsFile::Stamp current = SettingsFile::StampOf(m_encodedPath);
@@ -143,6 +144,7 @@ void SettingsStore::refresh() const
     m_everLoaded = true;
     m_loaded = current;
     m_blocks.clear();
+    m_indexed = false;
     const SettingsFile::ReadResult result = SettingsFile::Read(m_encodedPath);
     if (result.state == SettingsFile::ReadResult::State::Unreadable) {
         m_readError = result.reason;
@@ -192,16 +194,21 @@ QByteArray SettingsStore::entryLine(const QString &key, const QString &value)
 SettingsStore::Position SettingsStore::find(const QString &section, const QString &key) const
 {
     // A key written twice counts with its last line, as it did when the file was read.
-    for (auto block = m_blocks.rbegin(); block != m_blocks.rend(); ++block) {
-        if (!block->hasName || block->name != section)
-            continue;
-        for (qsizetype i = block->lines.size() - 1; i >= 0; --i) {
-            const Line &line = block->lines.at(i);
-            if (!line.key.isEmpty() && line.key == key)
-                return {&*block, i};
+    if (!m_indexed) {
+        m_index.clear();
+        for (qsizetype b = 0; b < m_blocks.size(); ++b) {
+            const Block &block = m_blocks.at(b);
+            for (qsizetype i = 0; block.hasName && i < block.lines.size(); ++i) {
+                if (!block.lines.at(i).key.isEmpty())
+                    m_index.insert({block.name, block.lines.at(i).key}, {b, i});
+            }
         }
+        m_indexed = true;
     }
-    return {};
+    const auto at = m_index.constFind({section, key});
+    if (at == m_index.cend())
+        return {};
+    return {&m_blocks[at->first], at->second};
 }
 
 SettingsStore::Line *SettingsStore::findLine(const QString &section, const QString &key) const
@@ -271,10 +278,16 @@ std::optional<bool> SettingsStore::writeInPlace(const QString &section, const QS
         const QByteArray filler = Filler(room - entry.size());
         if (!writeRecord(offset, entry + filler))
             return false;
-        lines.remove(at.line + 1, end - at.line - 1);
         lines[at.line] = {entry, key, value, offset};
-        if (!filler.isEmpty())
-            lines.insert(at.line + 1, {filler, {}, {}, offset + entry.size()});
+        const Line roomLine{filler, {}, {}, offset + entry.size()};
+        if (end - at.line == 2 && !filler.isEmpty()) {
+            lines[at.line + 1] = roomLine; // the usual case: one room line before and after
+        } else {
+            lines.remove(at.line + 1, end - at.line - 1);
+            if (!filler.isEmpty())
+                lines.insert(at.line + 1, roomLine);
+            m_indexed = false;
+        }
         return true;
     }
     // A new key goes after the last line of its section: in place only where that is the end of the file.
@@ -289,6 +302,8 @@ std::optional<bool> SettingsStore::writeInPlace(const QString &section, const QS
     if (!writeRecord(offset, entry + filler))
         return false;
     last.lines.append({entry, key, value, offset});
+    if (m_indexed)
+        m_index.insert({section, key}, {m_blocks.size() - 1, last.lines.size() - 1});
     if (!filler.isEmpty())
         last.lines.append({filler, {}, {}, offset + entry.size()});
     return true;
@@ -352,6 +367,7 @@ void SettingsStore::makeRoom(const QString &section)
             }
         }
         block.lines = std::move(lines);
+        m_indexed = false;
     }
 }
 
@@ -375,6 +391,7 @@ bool SettingsStore::change(const QString &section, const QString &key, const QSt
         block = m_blocks.rbegin();
     }
     block->lines.append({entryLine(key, value), key, value});
+    m_indexed = false;
     return true;
 }
 
@@ -385,6 +402,7 @@ bool SettingsStore::deleteSection(const QString &section)
         m_lastError = m_readError + QStringLiteral("; nothing was written to it");
         return false;
     }
+    m_indexed = false;
     const auto removed = m_blocks.removeIf([&](const Block &b) { return b.hasName && b.name == section; });
     if (removed == 0)
         return false;

@@ -99,6 +99,11 @@ private:
     void makeRoom(const QString &section);
     void noteLineSize(qsizetype size);
 
+    // Where each key's line is, by section and key: the last line of a key, as find() tells it.
+    using Index = QHash<std::pair<QString, QString>, std::pair<qsizetype, qsizetype>>;
+    mutable Index m_index;
+    mutable bool m_indexed = false;
+
     QString m_path;
     QByteArray m_encodedPath;
     SettingsFile::Durability m_durability;
