@@ -61,7 +61,7 @@ for n in $sizes; do
         printf '%-8s %-9s %7s %12.3f %12.3f %10.1f %10.1f\n' "$n" "$label" "$listed" "$mw" \
             "$(printf '%s\n' "${cpu[@]}" | median)" "$(printf '%s\n' "${rss[@]}" | maximum | awk '{print $1 / 1024}')" \
             "$(printf '%s\n' "${gap[@]}" | maximum)"
-        if [ -s "$work/stderr" ]; then sed 's/^/    /' "$work/stderr" | sort | uniq -c | head -5; fi
+        grep -v XDG_RUNTIME_DIR "$work/stderr" | sed "s/^/    /" | sort | uniq -c | head -5 || true
     done
     rm -rf "$tree"
 done
