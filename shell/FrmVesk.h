@@ -49,7 +49,6 @@ public:
     QPushButton *stepButton(int index) const { return m_steps.at(index); }
     const Platform::Services &services() const { return m_services; }
 
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
