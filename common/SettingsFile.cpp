@@ -143,12 +143,22 @@ void SyncFolder(const QByteArray &folder)
 // costs a tenth of a millisecond, not two.
 bool PutInPlace(const QByteArray &temp, const QByteArray &target, bool replacesAFile, Durability durability)
 {
-    if (durability == Durability::Fast && replacesAFile &&
+    if (durability != Durability::Durable && replacesAFile &&
         ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
         ::unlink(temp.constData()); // now the old file
         return true;
     }
     return ::rename(temp.constData(), target.constData()) == 0;
+}
+
+} // namespace
+
+namespace {
+
+Stamp StampOf(const struct stat &st)
+{
+    return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_dev),
+            quint64(st.st_ino)};
 }
 
 } // namespace
@@ -159,8 +169,16 @@ Stamp StampOf(const QByteArray &path)
     {};
     if (::stat(path.constData(), &st) != 0)
         return {};
-    return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_dev),
-            quint64(st.st_ino)};
+    return StampOf(st);
+}
+
+Stamp StampOf(int fd)
+{
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0)
+        return {};
+    return StampOf(st);
 }
 
 ReadResult Read(const QByteArray &path)
@@ -262,6 +280,50 @@ QString Replace(const QByteArray &path, const QByteArray &data, Durability durab
     }
     if (durability == Durability::Durable)
         SyncFolder(FolderOf(target)); // the rename itself reaches the disk
+    return {};
+}
+
+UniqueFd OpenForUpdate(const QByteArray &path, QString &reason)
+{
+    const std::optional<Target> resolved = Resolve(path, reason);
+    if (!resolved)
+        return {};
+    const QByteArray &target = resolved->path;
+    if (!resolved->exists) {
+        reason = Described(target, u"cannot be looked at: "_s + ErrorText(resolved->error));
+        return {};
+    }
+    // Non-blocking and without following a last link: what was looked at is what gets opened, or nothing.
+    UniqueFd fd(::open(target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
+    struct stat st
+    {};
+    if (!fd || ::fstat(fd.get(), &st) != 0) {
+        reason = u"Cannot open "_s + QFile::decodeName(target) + u": "_s + ErrorText(errno);
+        return {};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = Described(target, u"is not a regular file; it was left as it is"_s);
+        return {};
+    }
+    if (!MayReplace(target, st)) {
+        reason = Described(target, u"is read-only; it was left as it is"_s);
+        return {};
+    }
+    return fd;
+}
+
+QString WriteAt(int fd, qint64 offset, const QByteArray &data, const QByteArray &path)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::pwrite(fd, data.constData() + done, size_t(data.size() - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return u"Cannot write "_s + QFile::decodeName(path) + u": "_s + ErrorText(errno);
+        }
+        done += n;
+    }
     return {};
 }
 

@@ -16,6 +16,7 @@ inline const QString AdditionOption = QStringLiteral("AdditionOption");
 inline const QString OutDir = QStringLiteral("OutDir");
 inline const QString IncludeSubDir = QStringLiteral("includeSubDir");
 inline const QString FeedbackAddress = QStringLiteral("FeedbackAddress");
+inline const QString DefaultFeedbackAddress = QStringLiteral("feedback@corvalen.org");
 // Simultaneous conversions: "1".."16", "0" for all cores.
 inline const QString Jobs = QStringLiteral("Jobs");
 // Keep sub-folders: "0" or "1".

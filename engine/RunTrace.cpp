@@ -1,11 +1,19 @@
 #include "RunTrace.h"
 
+#include "Settings.h"
 #include "SettingsSchema.h"
 
 const QString RunTrace::Application = SettingsKeys::TraceApplication;
 const QString RunTrace::Section = SettingsKeys::TraceSection;
 
-RunTrace::RunTrace(const QString &configDirectory) : m_store(Application, configDirectory) {}
+// Durable would cost a flush to the disk per checkpoint; the trail only has to outlive a crash of the program.
+RunTrace::RunTrace(const QString &configDirectory)
+    : m_store(std::make_unique<SettingsStore>(Application, configDirectory, SettingsFile::Durability::InPlace))
+{}
+
+RunTrace::RunTrace(const Settings &settings)
+    : m_store(settings.openStore(Application, SettingsFile::Durability::InPlace))
+{}
 
 qint32 RunTrace::NextCounter(qint32 counter)
 {
@@ -20,12 +28,12 @@ QString RunTrace::KeyOf(qint32 counter)
 void RunTrace::checkpoint(const QString &text)
 {
     m_counter = NextCounter(m_counter);
-    m_store.write(Section, KeyOf(m_counter), text);
+    m_store->write(Section, KeyOf(m_counter), text);
 }
 
 void RunTrace::deleteTrail()
 {
-    m_store.deleteSection(Section);
+    m_store->deleteSection(Section);
 }
 
 namespace Checkpoint {

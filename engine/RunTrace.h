@@ -4,13 +4,20 @@
 
 #include <QString>
 
+#include <memory>
+
+class Settings;
+
 // The trail a batch run leaves in the settings store (application "Corvalen", section "DEBUG"), so that
 // after an abnormal end its last steps can be read there. Every checkpoint is its own write, unbuffered:
-// a crash right after it keeps it. The keys form a ring, Info000 to Info1000.
+// a crash right after it keeps it. The keys form a ring, Info000 to Info1000. Its store writes in place: a
+// checkpoint costs one write call of its own line, not the whole ring.
 class RunTrace
 {
 public:
     explicit RunTrace(const QString &configDirectory = {});
+    // In the folder of settings, sharing its memory of unreadable files.
+    explicit RunTrace(const Settings &settings);
 
     static const QString Application;
     static const QString Section;
@@ -27,10 +34,10 @@ public:
     void deleteTrail();
 
     qint32 counter() const { return m_counter; }
-    QString filePath() const { return m_store.filePath(); }
+    QString filePath() const { return m_store->filePath(); }
 
 private:
-    SettingsStore m_store;
+    std::unique_ptr<SettingsStore> m_store;
     qint32 m_counter = 0;
 };
 

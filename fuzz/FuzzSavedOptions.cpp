@@ -16,8 +16,8 @@
 #include "OptionWords.h"
 #include "Services.h"
 #include "SettingPage.h"
+#include "Settings.h"
 #include "SettingsSchema.h"
-#include "SettingsStore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,6 +58,7 @@ struct World
 {
     QString folder;
     SaveDialogs dialogs;
+    std::unique_ptr<Settings> settings;
     Platform::Services services;
 };
 
@@ -76,6 +77,9 @@ World &TheWorld()
         w->folder = QFile::decodeName(pattern);
         w->services.dialogs = &w->dialogs;
         w->services.configDirectory = w->folder;
+        // Nothing of this needs to reach a disk: the same file bytes without a flush per input.
+        w->settings = std::make_unique<Settings>(w->folder, SettingsFile::Durability::Fast);
+        w->services.settings = w->settings.get();
         std::atexit([] { QDir(TheWorld().folder).removeRecursively(); });
         return w;
     }();
@@ -97,9 +101,8 @@ Loaded Load(std::unique_ptr<SettingPage> &page)
 {
     World &world = TheWorld();
     page = std::make_unique<SettingPage>(world.services);
-    SettingsStore store(SettingsKeys::Application, world.folder);
     Loaded loaded;
-    page->loadSettings(store, [&loaded](int state) { loaded.includeSubDir.append(state); });
+    page->loadSettings(*world.settings, [&loaded](int state) { loaded.includeSubDir.append(state); });
     loaded.options = page->options();
     loaded.optionString = page->getParams(QStringLiteral("sample"));
     loaded.jobs = page->advancedOptions()->jobsList()->currentIndex();
@@ -160,9 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QList<std::pair<QString, QString>> values;
     for (qsizetype i = 0; i < qsizetype(std::size(keys)) && i < fields.count(); ++i)
         values.append({keys[i], fields.text(i)});
-    SettingsStore store(Application, world.folder);
-    QFile::remove(store.filePath());
-    FUZZ_CHECK(values.isEmpty() || store.write(Section, values));
+    QFile::remove(world.settings->filePath());
+    FUZZ_CHECK(values.isEmpty() || world.settings->write(values));
 
     std::unique_ptr<SettingPage> first;
     const Loaded loaded = Load(first);

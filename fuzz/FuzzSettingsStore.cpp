@@ -21,8 +21,8 @@
 
 namespace {
 
-// The run trace's application: its store writes without forcing the file to the disk, which a fuzzer
-// writing thousands of files a second must not do. The file format is the same for every application.
+// The run trace's application. Its store is made Fast: a fuzzer writing thousands of files a second must
+// not force each to the disk. The file format is the same for every application.
 const QString &Application()
 {
     return SettingsKeys::TraceApplication;
@@ -214,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         keys.append({SettingsKeys::Section, *own});
     keys.append({SettingsKeys::TraceSection, SettingsKeys::TraceKeyPrefix + QStringLiteral("001")});
 
-    SettingsStore store(Application(), Folder());
+    SettingsStore store(Application(), Folder(), SettingsFile::Durability::Fast);
     FUZZ_CHECK(store.readError().isEmpty());
     QHash<Key, Seen> before;
     for (const Key &k : keys)
@@ -230,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     // A second store reads what the first one wrote.
-    SettingsStore again(Application(), Folder());
+    SettingsStore again(Application(), Folder(), SettingsFile::Durability::Fast);
     FUZZ_CHECK(again.readError().isEmpty());
     for (const Key &k : std::as_const(keys)) {
         const Seen seen = Look(again, k);

@@ -5,8 +5,7 @@
 #include "DropHandler.h"
 #include "FolderChooser.h"
 #include "Services.h"
-#include "SettingsSchema.h"
-#include "SettingsStore.h"
+#include "Settings.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -79,6 +78,5 @@ void FolderInput::ChkIncludeSubDir_Click()
     // A person's click goes between clear and ticked, also after grayed.
     if (value != 2)
         m_includeSubDir->setTristate(false);
-    SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
-    store.write(SettingsKeys::Section, SettingsKeys::IncludeSubDir, QString::number(value));
+    m_services.settings->setIncludeSubDir(value);
 }

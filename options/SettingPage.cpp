@@ -10,8 +10,8 @@
 #include "PageWidgets.h"
 #include "Processors.h"
 #include "Services.h"
+#include "Settings.h"
 #include "SettingsFormat.h"
-#include "SettingsStore.h"
 #include "Twips.h"
 
 #include <QAbstractItemView>
@@ -477,23 +477,21 @@ bool SettingPage::keepFolders() const
 
 // ---- settings ----
 
-void SettingPage::loadSettings(SettingsStore &store, const std::function<void(int)> &applyIncludeSubDir)
+void SettingPage::loadSettings(const Settings &settings, const std::function<void(int)> &applyIncludeSubDir)
 {
-    using namespace SettingsKeys;
-    const QString lists = store.read(Section, NormalCboCfg);
+    const QString lists = settings.normalCboCfg();
     if (lists.isEmpty()) {
         CmdRsetOpt_Click();
     } else {
         // Each value goes in as the user's change would, so the rules run as it is applied.
-        const StoredOptions stored =
-            ParseStoredOptions(lists, store.read(Section, NormalChkCfg), store.read(Section, NormalTxtCfg));
+        const StoredOptions stored = ParseStoredOptions(lists, settings.normalChkCfg(), settings.normalTxtCfg());
         for (const StoredValue &value : stored.values)
             applyStored(value);
         if (!stored.complete)
             CmdRsetOpt_Click();
     }
 
-    const QString addition = store.read(Section, AdditionOption);
+    const QString addition = settings.additionOption();
     if (addition.isEmpty()) {
         m_genopt[0]->setValue(CheckValue::Clear);
         m_genopt[1]->setValue(CheckValue::Clear);
@@ -501,13 +499,13 @@ void SettingPage::loadSettings(SettingsStore &store, const std::function<void(in
     for (const int box : AdditionOptionBoxes(addition))
         m_genopt[box]->setValue(CheckValue::Ticked);
 
-    applyIncludeSubDir(IncludeSubDirState(store.read(Section, IncludeSubDir)));
+    applyIncludeSubDir(IncludeSubDirState(settings.includeSubDir()));
     // A folder longer than the box can hold is no folder; the box stays empty rather than take a cut one.
-    if (const QString outDir = store.read(Section, OutDir); outDir.size() <= m_outDir->maxLength())
+    if (const QString outDir = settings.outDir(); outDir.size() <= m_outDir->maxLength())
         m_outDir->setText(outDir);
 
-    m_advanced->jobsList()->setCurrentIndex(JobsIndex(store.read(Section, Jobs)));
-    m_keepFolders->setValue(KeepFoldersState(store.read(Section, KeepFolders)));
+    m_advanced->jobsList()->setCurrentIndex(JobsIndex(settings.jobs()));
+    m_keepFolders->setValue(KeepFoldersState(settings.keepFolders()));
 }
 
 void SettingPage::applyStored(const StoredValue &value)
@@ -554,13 +552,13 @@ void SettingPage::applyStored(const StoredValue &value)
 
 void SettingPage::CmdSetDefault_Click()
 {
-    SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
+    Settings &store = *m_services.settings;
     // One change of the file, which reaches the disk before the message says so.
     QList<std::pair<QString, QString>> values;
     for (const SettingValue &setting :
          FormatSettings(options()) + FormatRunSettings(m_advanced->jobsList()->currentIndex(), m_keepFolders->value()))
         values.append({setting.key, setting.value});
-    const bool saved = store.write(SettingsKeys::Section, values);
+    const bool saved = store.write(values);
     if (saved) {
         m_services.dialogs->tell(window(), u"Settings saved successfully."_s,
                                  Platform::Icon::Information | Platform::Buttons::Ok, u"O.K."_s);

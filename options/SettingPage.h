@@ -14,7 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SettingsStore;
+class Settings;
 struct StoredValue;
 namespace Platform {
 struct Services;
@@ -42,7 +42,7 @@ public:
 
     // Start-up: every saved setting into the controls; applyIncludeSubDir gets the Files page's
     // "Include SubDirectory" state at its place in the order.
-    void loadSettings(SettingsStore &store, const std::function<void(int state)> &applyIncludeSubDir);
+    void loadSettings(const Settings &settings, const std::function<void(int state)> &applyIncludeSubDir);
 
     // The option values as the controls hold them now.
     EncoderOptions options() const;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Settings;
+
 namespace Platform {
 
 class Dialogs;
@@ -17,6 +19,8 @@ struct Services
     DirectoryLister *lister = nullptr;
     // The program's own folder, where mp3enc and the manual lie; no trailing separator needed.
     QString applicationDirectory;
+    // The program's settings, made once by main (tests make their own over a folder of theirs).
+    Settings *settings = nullptr;
     // Folder of the settings files; empty means the user's configuration folder.
     QString configDirectory;
 };

@@ -15,8 +15,7 @@
 #include "FolderInput.h"
 #include "PageWidgets.h"
 #include "SettingPage.h"
-#include "SettingsSchema.h"
-#include "SettingsStore.h"
+#include "Settings.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -73,8 +72,6 @@ static void initResources()
 {
     Q_INIT_RESOURCE(corvalen);
 }
-
-const QString FrmVesk::DefaultFeedbackAddress = QStringLiteral("feedback@corvalen.org");
 
 FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(parent), m_services(services)
 {
@@ -174,9 +171,8 @@ void FrmVesk::mirrorOutputDirectory()
 
 bool FrmVesk::load(const QByteArrayList &arguments)
 {
-    SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
-    m_setting->loadSettings(store, [this](int state) { m_files->setIncludeSubDir(state); });
-    if (const QString unreadable = store.readError(); !unreadable.isEmpty()) {
+    m_setting->loadSettings(*m_services.settings, [this](int state) { m_files->setIncludeSubDir(state); });
+    if (const QString unreadable = m_services.settings->readError(); !unreadable.isEmpty()) {
         // Said once: until the program ends, no store writes to that file, so the settings it holds survive.
         m_services.dialogs->tell(nullptr,
                                  QStringLiteral("The saved settings could not be read: %1.\r\n"
@@ -281,8 +277,7 @@ void FrmVesk::showPage(Page page)
 
 void FrmVesk::openFeedback()
 {
-    const SettingsStore store(SettingsKeys::Application, m_services.configDirectory);
-    const QString address = store.read(SettingsKeys::Section, SettingsKeys::FeedbackAddress, DefaultFeedbackAddress);
+    const QString address = m_services.settings->feedbackAddress();
     // The address is only an address: "?" or "&" in the setting cannot add a subject, a body or an attachment.
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));

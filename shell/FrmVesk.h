@@ -49,8 +49,6 @@ public:
     QPushButton *stepButton(int index) const { return m_steps.at(index); }
     const Platform::Services &services() const { return m_services; }
 
-    static const QString DefaultFeedbackAddress;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "DirectoryLister.h"
 #include "FrmVesk.h"
+#include "Settings.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
@@ -38,12 +39,15 @@ int main(int argc, char *argv[])
     ConsoleDialogs consoleDialogs;
     Platform::QtDesktop desktop;
     Platform::PosixDirectoryLister lister;
+    Settings settings;
     Platform::Services services;
     const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
     services.dialogs = offscreen ? static_cast<Platform::Dialogs *>(&consoleDialogs) : &widgetDialogs;
     services.desktop = &desktop;
     services.lister = &lister;
     services.applicationDirectory = QCoreApplication::applicationDirPath();
+    services.settings = &settings;
+    services.configDirectory = settings.configDirectory();
 
     FrmVesk window(services);
     window.setEndProcessOnUnload(true);

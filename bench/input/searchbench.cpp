@@ -11,6 +11,7 @@
 #include "FolderInput.h"
 #include "FrmVesk.h"
 #include "Services.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -118,6 +119,8 @@ int main(int argc, char *argv[])
     services.dialogs = &dialogs;
     services.lister = &lister;
     services.configDirectory = config.path();
+    Settings settings(config.path());
+    services.settings = &settings;
     services.applicationDirectory = QCoreApplication::applicationDirPath();
 
     FrmVesk window(services);

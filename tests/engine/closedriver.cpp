@@ -13,6 +13,7 @@
 #include "ProgressShape.h"
 #include "ScriptedDialogs.h"
 #include "SettingPage.h"
+#include "Settings.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
     services.desktop = &desktop;
     services.lister = &lister;
     services.applicationDirectory = args[1];
+    Settings settings;
+    services.settings = &settings;
 
     FrmVesk window(services);
     window.setEndProcessOnUnload(true);

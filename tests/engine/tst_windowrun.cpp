@@ -91,6 +91,7 @@ private:
     RecordingDesktop m_desktop;
     NotReadyOnce m_lister;
     Platform::Services m_services;
+    std::unique_ptr<Settings> m_settings;
     std::unique_ptr<FrmVesk> m_window;
 };
 
@@ -108,6 +109,8 @@ void TestWindowRun::init()
     m_services.lister = &m_lister;
     m_services.applicationDirectory = m_encoder->applicationDirectory();
     m_services.configDirectory = m_config->path();
+    m_settings = std::make_unique<Settings>(m_config->path());
+    m_services.settings = m_settings.get();
     m_window = std::make_unique<FrmVesk>(m_services);
     QVERIFY(m_window->load({}));
     m_window->settingPage()->advancedOptions()->jobsList()->setCurrentIndex(1); // two encoders
@@ -201,4 +204,5 @@ void TestWindowRun::searchGivenUpDuringARunLeavesTheButtonsToTheRun()
 }
 
 QTEST_MAIN(TestWindowRun)
+#include "Settings.h"
 #include "tst_windowrun.moc"

@@ -9,6 +9,7 @@
 #include "FolderInput.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "UniqueFd.h"
 
@@ -159,6 +160,7 @@ private:
     ScriptedDialogs m_dialogs;
     ScriptedLister m_lister;
     Platform::Services m_services;
+    std::unique_ptr<Settings> m_settings;
     std::unique_ptr<FilesPage> m_page;
     std::unique_ptr<QSignalSpy> m_enables;
     std::unique_ptr<QSignalSpy> m_finished;
@@ -190,6 +192,8 @@ void TestDirectorySearch::init()
     m_services.dialogs = &m_dialogs;
     m_services.lister = &m_lister;
     m_services.configDirectory = m_config->path();
+    m_settings = std::make_unique<Settings>(m_config->path());
+    m_services.settings = m_settings.get();
     m_page = std::make_unique<FilesPage>(m_services);
     m_enables =
         std::make_unique<QSignalSpy>(&m_page->folderInput()->search(), &DirectorySearch::runButtonsEnableRequested);

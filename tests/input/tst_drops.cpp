@@ -10,6 +10,7 @@
 #include "RecordingDesktop.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "TestWav.h"
 
@@ -140,6 +141,7 @@ private:
     RecordingDesktop m_desktop;
     ScriptedLister m_lister;
     Platform::Services m_services;
+    std::unique_ptr<Settings> m_settings;
     std::unique_ptr<FrmVesk> m_window;
 };
 
@@ -164,6 +166,8 @@ void TestDrops::init()
     m_services.lister = &m_lister;
     m_services.applicationDirectory = QStringLiteral(CORVALEN_BIN_DIR);
     m_services.configDirectory = m_config->path();
+    m_settings = std::make_unique<Settings>(m_config->path());
+    m_services.settings = m_settings.get();
     m_window = std::make_unique<FrmVesk>(m_services);
     QVERIFY(m_window->load({}));
     m_window->show();
@@ -589,6 +593,8 @@ void TestDrops::startUpLoadsIncludeSubDir()
     m_window.reset();
     QTemporaryDir config;
     m_services.configDirectory = config.path();
+    m_settings = std::make_unique<Settings>(config.path());
+    m_services.settings = m_settings.get();
     SettingsStore store(u"QUENTARIS"_s, config.path());
     if (!stored.isNull())
         QVERIFY(store.write(u"Setting"_s, u"includeSubDir"_s, stored));

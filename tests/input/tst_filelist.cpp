@@ -5,6 +5,7 @@
 #include "FilesPage.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
+#include "Settings.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -42,7 +44,9 @@ private:
     QStringList entries() const;
 
     ScriptedDialogs m_dialogs;
+    QTemporaryDir m_config;
     Platform::Services m_services;
+    std::unique_ptr<Settings> m_settings;
     std::unique_ptr<FilesPage> m_page;
 };
 
@@ -51,6 +55,8 @@ void TestFileList::init()
     m_dialogs = ScriptedDialogs();
     m_services = Platform::Services();
     m_services.dialogs = &m_dialogs;
+    m_settings = std::make_unique<Settings>(m_config.path());
+    m_services.settings = m_settings.get();
     m_page = std::make_unique<FilesPage>(m_services);
 }
 

@@ -35,6 +35,7 @@ private:
     ScriptedDialogs m_dialogs;
     RecordingDesktop m_desktop;
     Platform::Services m_services;
+    std::unique_ptr<Settings> m_settings;
     std::unique_ptr<FrmVesk> m_window;
 };
 
@@ -46,6 +47,8 @@ void TestOutputDirectory::init()
     m_services.dialogs = &m_dialogs;
     m_services.desktop = &m_desktop;
     m_services.configDirectory = m_config->path();
+    m_settings = std::make_unique<Settings>(m_config->path());
+    m_services.settings = m_settings.get();
     m_window = std::make_unique<FrmVesk>(m_services);
     QVERIFY(m_window->load({}));
 }
@@ -125,4 +128,5 @@ void TestOutputDirectory::typingInEitherBox()
 }
 
 QTEST_MAIN(TestOutputDirectory)
+#include "Settings.h"
 #include "tst_outputdirectory.moc"

@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "Services.h"
 #include "SettingPage.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 
 #include <QComboBox>
@@ -19,6 +20,7 @@ struct PageFixture
 {
     ScriptedDialogs dialogs;
     QTemporaryDir configDir;
+    Settings settings{configDir.path()};
     Platform::Services services;
     std::unique_ptr<SettingPage> page;
     QList<int> includeSubDirStates;
@@ -27,6 +29,7 @@ struct PageFixture
     {
         services.dialogs = &dialogs;
         services.configDirectory = configDir.path();
+        services.settings = &settings;
     }
 
     SettingsStore store() const { return SettingsStore(QStringLiteral("QUENTARIS"), configDir.path()); }
@@ -38,15 +41,14 @@ struct PageFixture
         QFont font = page->font();
         font.setPointSize(8);
         page->setFont(font);
-        SettingsStore settings = store();
         page->loadSettings(settings, [this](int state) { includeSubDirStates.append(state); });
         return *page;
     }
 
     void writeSetting(const QString &key, const QString &value) const
     {
-        SettingsStore settings = store();
-        QVERIFY(settings.write(QStringLiteral("Setting"), key, value));
+        SettingsStore written = store();
+        QVERIFY(written.write(QStringLiteral("Setting"), key, value));
     }
 
     // Shown and active, so that keys and the focus reach it (the offscreen platform and a bare X server alike).

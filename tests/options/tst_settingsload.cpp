@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-using Settings = QList<std::pair<QString, QString>>;
+using StoredKeys = QList<std::pair<QString, QString>>;
 
 class TestSettingsLoad : public QObject
 {
@@ -198,24 +198,24 @@ void TestSettingsLoad::runSettingsRoundTrip()
 
 void TestSettingsLoad::storedRunSettings_data()
 {
-    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<StoredKeys>("settings");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("keep");
-    QTest::newRow("absent: one at a time, folders not kept") << Settings{} << u"1"_s << 0;
-    QTest::newRow("4 and kept") << Settings{{u"Jobs"_s, u"4"_s}, {u"KeepFolders"_s, u"1"_s}} << u"4"_s << 1;
-    QTest::newRow("0 is all cores") << Settings{{u"Jobs"_s, u"0"_s}} << u"All cores"_s << 0;
-    QTest::newRow("out of range") << Settings{{u"Jobs"_s, u"32"_s}, {u"KeepFolders"_s, u"2"_s}} << u"1"_s << 0;
-    QTest::newRow("not a number") << Settings{{u"Jobs"_s, u"many"_s}, {u"KeepFolders"_s, u"yes"_s}} << u"1"_s << 0;
+    QTest::newRow("absent: one at a time, folders not kept") << StoredKeys{} << u"1"_s << 0;
+    QTest::newRow("4 and kept") << StoredKeys{{u"Jobs"_s, u"4"_s}, {u"KeepFolders"_s, u"1"_s}} << u"4"_s << 1;
+    QTest::newRow("0 is all cores") << StoredKeys{{u"Jobs"_s, u"0"_s}} << u"All cores"_s << 0;
+    QTest::newRow("out of range") << StoredKeys{{u"Jobs"_s, u"32"_s}, {u"KeepFolders"_s, u"2"_s}} << u"1"_s << 0;
+    QTest::newRow("not a number") << StoredKeys{{u"Jobs"_s, u"many"_s}, {u"KeepFolders"_s, u"yes"_s}} << u"1"_s << 0;
     // Loaded whatever happens to the option keys.
-    QTest::newRow("with broken options") << Settings{{u"NormalCboCfg"_s, u"x\t"_s},
-                                                     {u"Jobs"_s, u"3"_s},
-                                                     {u"KeepFolders"_s, u"1"_s}}
+    QTest::newRow("with broken options") << StoredKeys{{u"NormalCboCfg"_s, u"x\t"_s},
+                                                       {u"Jobs"_s, u"3"_s},
+                                                       {u"KeepFolders"_s, u"1"_s}}
                                          << u"3"_s << 1;
 }
 
 void TestSettingsLoad::storedRunSettings()
 {
-    QFETCH(Settings, settings);
+    QFETCH(StoredKeys, settings);
     for (const auto &[key, value] : settings)
         f->writeSetting(key, value);
     f->start();
@@ -257,7 +257,7 @@ void TestSettingsLoad::allCoresFollowsTheAffinity()
 
 void TestSettingsLoad::storedStates_data()
 {
-    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<StoredKeys>("settings");
     QTest::addColumn<QString>("fixed");
     QTest::addColumn<QString>("maximum");
     QTest::addColumn<QList<int>>("quality"); // high, fast
@@ -268,7 +268,7 @@ void TestSettingsLoad::storedStates_data()
     const QString chk = u"1\t0\t0\t0\t0\t0\t0\t"_s;
     const QString txt = u"\t\t\t\t\t\t"_s;
     const auto base = [&](const QString &cbo, const QString &checks = {}) {
-        return Settings{
+        return StoredKeys{
             {u"NormalCboCfg"_s, cbo}, {u"NormalChkCfg"_s, checks.isEmpty() ? chk : checks}, {u"NormalTxtCfg"_s, txt}};
     };
     QTest::newRow("fixed 320 with maximum 320 comes back unchanged")
@@ -286,23 +286,23 @@ void TestSettingsLoad::storedStates_data()
     QTest::newRow("grayed check values load grayed")
         << base(u"3\t5\t18\t2\t0\t"_s, u"0\t0\t2\t0\t0\t2\t0\t"_s) << u"32 kbs"_s << u"320 kbs"_s << QList<int>{0, 0}
         << QList<int>{0, 0} << QList<int>{1} << u" -b  32 -m j"_s;
-    QTest::newRow("overwrite ticked") << base(u"3\t5\t18\t2\t0\t"_s) + Settings{{u"AdditionOption"_s, u"0\t"_s}}
+    QTest::newRow("overwrite ticked") << base(u"3\t5\t18\t2\t0\t"_s) + StoredKeys{{u"AdditionOption"_s, u"0\t"_s}}
                                       << u"32 kbs"_s << u"320 kbs"_s << QList<int>{1, 0} << QList<int>{1, 0}
                                       << QList<int>{1} << u" -b  32 -m j -h "_s;
     QTest::newRow("both additional boxes ticked")
-        << Settings{{u"AdditionOption"_s, u"1\t0\t"_s}, {u"includeSubDir"_s, u"0"_s}} << u"32 kbs"_s << u"320 kbs"_s
+        << StoredKeys{{u"AdditionOption"_s, u"1\t0\t"_s}, {u"includeSubDir"_s, u"0"_s}} << u"32 kbs"_s << u"320 kbs"_s
         << QList<int>{1, 0} << QList<int>{1, 1} << QList<int>{0} << u" -b  32 -m j -h "_s;
     QTest::newRow("unknown additional box and include state")
-        << Settings{{u"AdditionOption"_s, u"5\tx"_s}, {u"includeSubDir"_s, u"-3"_s}} << u"32 kbs"_s << u"320 kbs"_s
+        << StoredKeys{{u"AdditionOption"_s, u"5\tx"_s}, {u"includeSubDir"_s, u"-3"_s}} << u"32 kbs"_s << u"320 kbs"_s
         << QList<int>{1, 0} << QList<int>{0, 0} << QList<int>{1} << u" -b  32 -m j -h "_s;
     QTest::newRow("include sub-directory grayed")
-        << Settings{{u"includeSubDir"_s, u"2"_s}} << u"32 kbs"_s << u"320 kbs"_s << QList<int>{1, 0} << QList<int>{0, 0}
-        << QList<int>{2} << u" -b  32 -m j -h "_s;
+        << StoredKeys{{u"includeSubDir"_s, u"2"_s}} << u"32 kbs"_s << u"320 kbs"_s << QList<int>{1, 0}
+        << QList<int>{0, 0} << QList<int>{2} << u" -b  32 -m j -h "_s;
 }
 
 void TestSettingsLoad::storedStates()
 {
-    QFETCH(Settings, settings);
+    QFETCH(StoredKeys, settings);
     for (const auto &[key, value] : settings)
         f->writeSetting(key, value);
     SettingPage &page = f->start();
@@ -317,28 +317,28 @@ void TestSettingsLoad::storedStates()
 
 void TestSettingsLoad::brokenStoreGivesTheDefaults_data()
 {
-    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<StoredKeys>("settings");
     const QString cbo = u"16\t2\t17\t0\t40\t"_s;
     const QString chk = u"0\t1\t1\t0\t1\t1\t1\t"_s;
     const QString txt = u"Al\tAr\tCo\tTi\t9\t1999\t"_s;
-    QTest::newRow("text key absent") << Settings{{u"NormalCboCfg"_s, cbo}, {u"NormalChkCfg"_s, chk}};
-    QTest::newRow("check key absent") << Settings{{u"NormalCboCfg"_s, cbo}, {u"NormalTxtCfg"_s, txt}};
+    QTest::newRow("text key absent") << StoredKeys{{u"NormalCboCfg"_s, cbo}, {u"NormalChkCfg"_s, chk}};
+    QTest::newRow("check key absent") << StoredKeys{{u"NormalCboCfg"_s, cbo}, {u"NormalTxtCfg"_s, txt}};
     QTest::newRow("lists without the final tab")
-        << Settings{{u"NormalCboCfg"_s, u"16\t2\t17\t0\t40"_s}, {u"NormalChkCfg"_s, chk}, {u"NormalTxtCfg"_s, txt}};
+        << StoredKeys{{u"NormalCboCfg"_s, u"16\t2\t17\t0\t40"_s}, {u"NormalChkCfg"_s, chk}, {u"NormalTxtCfg"_s, txt}};
     QTest::newRow("a list position of -1")
-        << Settings{{u"NormalCboCfg"_s, u"16\t2\t-1\t0\t40\t"_s}, {u"NormalChkCfg"_s, chk}, {u"NormalTxtCfg"_s, txt}};
+        << StoredKeys{{u"NormalCboCfg"_s, u"16\t2\t-1\t0\t40\t"_s}, {u"NormalChkCfg"_s, chk}, {u"NormalTxtCfg"_s, txt}};
     QTest::newRow("a position past its list")
-        << Settings{{u"NormalCboCfg"_s, u"16\t2\t17\t4\t40\t"_s}, {u"NormalChkCfg"_s, chk}, {u"NormalTxtCfg"_s, txt}};
-    QTest::newRow("a check value of 3") << Settings{
+        << StoredKeys{{u"NormalCboCfg"_s, u"16\t2\t17\t4\t40\t"_s}, {u"NormalChkCfg"_s, chk}, {u"NormalTxtCfg"_s, txt}};
+    QTest::newRow("a check value of 3") << StoredKeys{
         {u"NormalCboCfg"_s, cbo}, {u"NormalChkCfg"_s, u"0\t1\t1\t0\t1\t1\t3\t"_s}, {u"NormalTxtCfg"_s, txt}};
-    QTest::newRow("five texts") << Settings{
+    QTest::newRow("five texts") << StoredKeys{
         {u"NormalCboCfg"_s, cbo}, {u"NormalChkCfg"_s, chk}, {u"NormalTxtCfg"_s, u"Al\tAr\tCo\tTi\t9\t1999"_s}};
-    QTest::newRow("words") << Settings{{u"NormalCboCfg"_s, u"three\tfive\t"_s}};
+    QTest::newRow("words") << StoredKeys{{u"NormalCboCfg"_s, u"three\tfive\t"_s}};
 }
 
 void TestSettingsLoad::brokenStoreGivesTheDefaults()
 {
-    QFETCH(Settings, settings);
+    QFETCH(StoredKeys, settings);
     for (const auto &[key, value] : settings)
         f->writeSetting(key, value);
     f->writeSetting(u"OutDir"_s, u"/kept"_s);

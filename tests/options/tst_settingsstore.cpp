@@ -283,7 +283,10 @@ void TestSettingsStore::unreadableFilesAreNeitherReadNorReplaced()
     }
     const QString before = Identity(path);
 
-    SettingsStore store(u"QUENTARIS"_s);
+    // The stores of one owner (the program's settings object) share what they know of unreadable files.
+    const auto unreadable = std::make_shared<UnreadableFiles>();
+    const QString folder = SettingsStore::defaultConfigDirectory();
+    SettingsStore store(u"QUENTARIS"_s, folder, SettingsFile::Durability::Durable, unreadable);
     QCOMPARE(store.read(u"Setting"_s, u"OutDir"_s, u"none"_s), u"none"_s);
     QVERIFY2(store.readError().startsWith(path + u' '), qPrintable(store.readError()));
     QVERIFY(!store.write(u"Setting"_s, u"includeSubDir"_s, u"1"_s));
@@ -292,16 +295,18 @@ void TestSettingsStore::unreadableFilesAreNeitherReadNorReplaced()
     QVERIFY(!store.flush());
     QCOMPARE(Identity(path), before);
 
-    // Until the program ends, no store writes there: not even after the file became a good one again.
+    // Until the owner goes, no store of it writes there: not even after the file became a good one again.
     if (QFileInfo(path).isDir())
         QVERIFY(QDir(path).removeRecursively());
     else
         QVERIFY(QFile::remove(path));
     writeRaw("[Setting]\nOutDir=/kept\n");
-    SettingsStore later(u"QUENTARIS"_s);
+    SettingsStore later(u"QUENTARIS"_s, folder, SettingsFile::Durability::Durable, unreadable);
     QVERIFY(!later.write(u"Setting"_s, u"OutDir"_s, u"/new"_s));
     QCOMPARE(ReadBytes(path), QByteArray("[Setting]\nOutDir=/kept\n"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{u"QUENTARIS.ini"_s});
+    // The memory is the owner's, not the process's: a new owner (the next start) reads the good file.
+    QCOMPARE(SettingsStore(u"QUENTARIS"_s).read(u"Setting"_s, u"OutDir"_s), u"/kept"_s);
 }
 
 void TestSettingsStore::otherBytesOfTheFileStay()
@@ -444,7 +449,7 @@ void TestSettingsStore::keepsTheModeAndOwner()
     QCOMPARE(st.st_mode & 07777, mode_t(0604));
     QCOMPARE(st.st_uid, ::geteuid());
     // The run trace's quick way keeps them as well.
-    SettingsStore trace(u"Corvalen"_s);
+    SettingsStore trace(u"Corvalen"_s, {}, SettingsFile::Durability::Fast);
     QVERIFY(trace.write(u"DEBUG"_s, u"Info001"_s, u"a"_s));
     QCOMPARE(::chmod(QFile::encodeName(trace.filePath()).constData(), 0640), 0);
     QVERIFY(trace.write(u"DEBUG"_s, u"Info002"_s, u"b"_s));
@@ -457,7 +462,7 @@ void TestSettingsStore::newFileFollowsTheUmask()
     SettingsStore store(u"QUENTARIS"_s);
     QVERIFY(store.write(u"Setting"_s, u"includeSubDir"_s, u"1"_s));
     ::umask(027);
-    SettingsStore trace(u"Corvalen"_s);
+    SettingsStore trace(u"Corvalen"_s, {}, SettingsFile::Durability::Fast);
     QVERIFY(trace.write(u"DEBUG"_s, u"Info001"_s, u"a"_s));
     ::umask(saved);
     QCOMPARE(StatOf(store.filePath()).st_mode & 07777, mode_t(0644));

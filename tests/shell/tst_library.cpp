@@ -10,6 +10,7 @@
 #include "ListTexts.h"
 #include "RecordingDesktop.h"
 #include "ScriptedDialogs.h"
+#include "Settings.h"
 #include "TestWav.h"
 
 #include <QCheckBox>
@@ -51,6 +52,7 @@ private:
     RecordingDesktop m_desktop;
     Platform::PosixDirectoryLister m_lister;
     Platform::Services m_services;
+    std::unique_ptr<Settings> m_settings;
     std::unique_ptr<FrmVesk> m_window;
 };
 
@@ -64,6 +66,8 @@ void TestLibrary::init()
     m_services.lister = &m_lister;
     m_services.applicationDirectory = QStringLiteral(CORVALEN_BIN_DIR);
     m_services.configDirectory = m_config->path();
+    m_settings = std::make_unique<Settings>(m_config->path());
+    m_services.settings = m_settings.get();
     // Two albums whose tracks share their names: without the folders they would overwrite each other.
     for (const QString &name : {u"Artist A/Album 1/01 - Intro.wav"_s, u"Artist B/Album 2/01 - Intro.wav"_s,
                                 u"Artist B/Album 2/CD2/02 - Outro.wav"_s}) {

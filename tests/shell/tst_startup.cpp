@@ -104,6 +104,7 @@ private:
     ScriptedDialogs m_dialogs;
     RecordingDesktop m_desktop;
     Platform::Services m_services;
+    std::unique_ptr<Settings> m_settings;
     std::unique_ptr<FrmVesk> m_window;
 };
 
@@ -118,6 +119,8 @@ void TestStartup::init()
     m_services.dialogs = &m_dialogs;
     m_services.desktop = &m_desktop;
     m_services.applicationDirectory = m_appDir->path();
+    m_settings = std::make_unique<Settings>(); // over XDG_CONFIG_HOME, as the program's own
+    m_services.settings = m_settings.get();
 }
 
 void TestStartup::cleanup()
@@ -339,4 +342,5 @@ void TestStartup::withoutADisplay()
 }
 
 QTEST_MAIN(TestStartup)
+#include "Settings.h"
 #include "tst_startup.moc"

@@ -3,6 +3,7 @@
 #include "RecordingDesktop.h"
 #include "RecordingEncoder.h"
 #include "ScriptedDialogs.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "Twips.h"
 
@@ -69,6 +70,7 @@ private:
     ScriptedDialogs m_dialogs;
     RecordingDesktop m_desktop;
     Platform::Services m_services;
+    std::unique_ptr<Settings> m_settings;
     std::unique_ptr<FrmVesk> m_window;
 
     FrmVesk *makeWindow();
@@ -85,6 +87,8 @@ void TestWindow::init()
     m_services.desktop = &m_desktop;
     m_services.applicationDirectory = m_appDir->path();
     m_services.configDirectory = m_config->path();
+    m_settings = std::make_unique<Settings>(m_config->path());
+    m_services.settings = m_settings.get();
 }
 
 void TestWindow::cleanup()

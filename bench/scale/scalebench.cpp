@@ -1,0 +1,148 @@
+// The real window over a large list: "Add Directory..." on a folder tree, then Start with an encoder that
+// answers at once, so that what is measured is the window's own cost per file.
+//
+//   scalebench TREE APPDIR OUTDIR JOBS     JOBS: "1" one at a time, "0" all cores
+//
+// Prints one line: files listed, ms from Start to the end of the run, the process's own processor ms over
+// the same span, its peak resident memory in kB, and the longest interval in ms between two ticks of a
+// 10 ms timer while the run went on.
+#include "BatchRun.h"
+#include "ConvertPage.h"
+#include "Dialogs.h"
+#include "DirectoryLister.h"
+#include "DirectorySearch.h"
+#include "FilesPage.h"
+#include "FolderInput.h"
+#include "FrmVesk.h"
+#include "Services.h"
+#include "Settings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+// The folder chooser answers with the tree; any message box is told on the standard error and answered OK.
+class BenchDialogs final : public Platform::Dialogs
+{
+public:
+    QString folder;
+
+    Platform::Answer messageBox(QWidget *, const QString &text, Platform::MessageStyle, const QString &) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return Platform::Answer::Ok;
+    }
+    QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
+    QString existingDirectory(QWidget *, const QString &) override { return folder; }
+    void ask(QWidget *, const QString &text, Platform::MessageStyle, const QString &, const QObject *context,
+             Platform::AnswerHandler done) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        if (done)
+            answerLater(context, [done] { done(Platform::Answer::Ok); });
+    }
+    void chooseFiles(QWidget *, const QString &, const QString &, const QObject *context,
+                     Platform::FilesHandler done) override
+    {
+        answerLater(context, [done] { done({}); });
+    }
+    void chooseFolder(QWidget *, const QString &, const QObject *context, Platform::FolderHandler done) override
+    {
+        answerLater(context, [done, f = folder] { done(f); });
+    }
+};
+
+double ownCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: scalebench TREE APPDIR OUTDIR JOBS\n");
+        return 2;
+    }
+    QTemporaryDir config;
+    // What "&Save" would have kept: the output folder, "Overwrite files." ticked, the simultaneous conversions.
+    Settings settings(config.path());
+    settings.setOutDir(QString::fromLocal8Bit(argv[3]));
+    settings.setAdditionOption(QStringLiteral("0\t"));
+    settings.setJobs(QString::fromLocal8Bit(argv[4]));
+
+    BenchDialogs dialogs;
+    dialogs.folder = QString::fromLocal8Bit(argv[1]);
+    Platform::PosixDirectoryLister lister;
+    Platform::Services services;
+    services.dialogs = &dialogs;
+    services.lister = &lister;
+    services.applicationDirectory = QString::fromLocal8Bit(argv[2]);
+    services.configDirectory = config.path();
+    services.settings = &settings;
+
+    FrmVesk window(services);
+    window.load({});
+    window.show();
+    window.filesPage()->setIncludeSubDir(1);
+
+    {
+        QEventLoop untilListed;
+        QObject::connect(&window.filesPage()->folderInput()->search(), &DirectorySearch::finished, &untilListed,
+                         &QEventLoop::quit);
+        window.filesPage()->addFolderButton()->click();
+        untilListed.exec();
+    }
+    const int listed = int(window.filesPage()->fileList()->count());
+
+    QElapsedTimer sinceTick;
+    double longestGapMs = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGapMs = std::max(longestGapMs, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+
+    auto *start = window.findChild<QPushButton *>(QStringLiteral("CmdStart"));
+    BatchRun &run = window.convertPage()->run();
+    QEventLoop untilEnd;
+    QObject::connect(&run, &BatchRun::runningChanged, &untilEnd, [&untilEnd](bool running) {
+        if (!running)
+            untilEnd.quit();
+    });
+    const double cpuBefore = ownCpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    sinceTick.start();
+    tick.start();
+    start->click();
+    if (run.isRunning())
+        untilEnd.exec();
+    tick.stop();
+    const double wallMs = wall.nsecsElapsed() / 1e6;
+    const double cpuMs = ownCpuMs() - cpuBefore;
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const int done = int(window.convertPage()->doneList()->count());
+    if (done != listed)
+        std::fprintf(stderr, "%d files listed, %d in the done list\n", listed, done);
+    std::printf("%d %.1f %.1f %ld %.1f\n", listed, wallMs, cpuMs, usage.ru_maxrss, longestGapMs);
+    return 0;
+}
