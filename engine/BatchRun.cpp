@@ -44,7 +44,7 @@ struct BatchRun::Job
 };
 
 BatchRun::BatchRun(const Platform::Services &services, QObject *parent)
-    : QObject(parent), m_services(services), m_trace(services.configDirectory),
+    : QObject(parent), m_services(services), m_trace(*services.settings),
       m_overallTitle(TimeLeft::OverallTitle(std::nullopt))
 {
     m_estimateTimer.setInterval(EstimateIntervalMs);

@@ -76,7 +76,6 @@ World &TheWorld()
         FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
         w->folder = QFile::decodeName(pattern);
         w->services.dialogs = &w->dialogs;
-        w->services.configDirectory = w->folder;
         // Nothing of this needs to reach a disk: the same file bytes without a flush per input.
         w->settings = std::make_unique<Settings>(w->folder, SettingsFile::Durability::Fast);
         w->services.settings = w->settings.get();

@@ -21,8 +21,6 @@ struct Services
     QString applicationDirectory;
     // The program's settings, made once by main (tests make their own over a folder of theirs).
     Settings *settings = nullptr;
-    // Folder of the settings files; empty means the user's configuration folder.
-    QString configDirectory;
 };
 
 } // namespace Platform

@@ -47,7 +47,6 @@ int main(int argc, char *argv[])
     services.lister = &lister;
     services.applicationDirectory = QCoreApplication::applicationDirPath();
     services.settings = &settings;
-    services.configDirectory = settings.configDirectory();
 
     FrmVesk window(services);
     window.setEndProcessOnUnload(true);

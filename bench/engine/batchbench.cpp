@@ -12,6 +12,7 @@
 #include "OptionLists.h"
 #include "RunTrace.h"
 #include "Services.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -76,7 +77,8 @@ int convert(const QStringList &args, bool reportProcessor, int jobs = 1)
     services.dialogs = &dialogs;
     services.desktop = &desktop;
     services.applicationDirectory = args.at(2);
-    services.configDirectory = config.path();
+    Settings settings(config.path());
+    services.settings = &settings;
     const QStringList files = args.mid(4);
     ConvertPage page(services);
     page.setRunSource({[&] { return settingsFor(args.at(3), files, jobs); }, {}});

@@ -118,7 +118,6 @@ int main(int argc, char *argv[])
     Platform::Services services;
     services.dialogs = &dialogs;
     services.lister = &lister;
-    services.configDirectory = config.path();
     Settings settings(config.path());
     services.settings = &settings;
     services.applicationDirectory = QCoreApplication::applicationDirPath();

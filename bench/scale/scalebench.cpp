@@ -93,7 +93,6 @@ int main(int argc, char *argv[])
     services.dialogs = &dialogs;
     services.lister = &lister;
     services.applicationDirectory = QString::fromLocal8Bit(argv[2]);
-    services.configDirectory = config.path();
     services.settings = &settings;
 
     FrmVesk window(services);

@@ -4,6 +4,7 @@
 #include "RunSettings.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
+#include "Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<ScriptedEncoder> m_encoder;
     ScriptedDialogs m_dialogs;
     Platform::Services m_services;
+    std::unique_ptr<Settings> m_settings;
 };
 
 void TestBatchRun::init()
@@ -45,7 +47,8 @@ void TestBatchRun::init()
     m_services = Platform::Services();
     m_services.dialogs = &m_dialogs;
     m_services.applicationDirectory = m_encoder->applicationDirectory();
-    m_services.configDirectory = m_config->path();
+    m_settings = std::make_unique<Settings>(m_config->path());
+    m_services.settings = m_settings.get();
 }
 
 RunSettings TestBatchRun::settingsFor(const QStringList &names) const

@@ -9,6 +9,7 @@
 #include "RunTrace.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
+#include "Settings.h"
 #include "SettingsStore.h"
 #include "Twips.h"
 
@@ -83,6 +84,7 @@ private:
     ScriptedDialogs m_dialogs;
     RecordingDesktop m_desktop;
     Platform::Services m_services;
+    std::unique_ptr<Settings> m_settings;
     TestHost m_host;
     std::unique_ptr<ConvertPage> m_page;
 };
@@ -100,7 +102,8 @@ void TestConvertPage::init()
     m_services.dialogs = &m_dialogs;
     m_services.desktop = &m_desktop;
     m_services.applicationDirectory = m_encoder->applicationDirectory();
-    m_services.configDirectory = m_config->path();
+    m_settings = std::make_unique<Settings>(m_config->path());
+    m_services.settings = m_settings.get();
     m_page = std::make_unique<ConvertPage>(m_services);
     m_host.attach(*m_page);
     m_page->installProgressHook();

@@ -108,7 +108,6 @@ void TestWindowRun::init()
     m_services.desktop = &m_desktop;
     m_services.lister = &m_lister;
     m_services.applicationDirectory = m_encoder->applicationDirectory();
-    m_services.configDirectory = m_config->path();
     m_settings = std::make_unique<Settings>(m_config->path());
     m_services.settings = m_settings.get();
     m_window = std::make_unique<FrmVesk>(m_services);

@@ -191,7 +191,6 @@ void TestDirectorySearch::init()
     m_services = Platform::Services();
     m_services.dialogs = &m_dialogs;
     m_services.lister = &m_lister;
-    m_services.configDirectory = m_config->path();
     m_settings = std::make_unique<Settings>(m_config->path());
     m_services.settings = m_settings.get();
     m_page = std::make_unique<FilesPage>(m_services);

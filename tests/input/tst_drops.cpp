@@ -165,7 +165,6 @@ void TestDrops::init()
     m_services.desktop = &m_desktop;
     m_services.lister = &m_lister;
     m_services.applicationDirectory = QStringLiteral(CORVALEN_BIN_DIR);
-    m_services.configDirectory = m_config->path();
     m_settings = std::make_unique<Settings>(m_config->path());
     m_services.settings = m_settings.get();
     m_window = std::make_unique<FrmVesk>(m_services);
@@ -592,7 +591,6 @@ void TestDrops::startUpLoadsIncludeSubDir()
 
     m_window.reset();
     QTemporaryDir config;
-    m_services.configDirectory = config.path();
     m_settings = std::make_unique<Settings>(config.path());
     m_services.settings = m_settings.get();
     SettingsStore store(u"QUENTARIS"_s, config.path());

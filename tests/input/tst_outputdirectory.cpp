@@ -46,7 +46,6 @@ void TestOutputDirectory::init()
     m_services = Platform::Services();
     m_services.dialogs = &m_dialogs;
     m_services.desktop = &m_desktop;
-    m_services.configDirectory = m_config->path();
     m_settings = std::make_unique<Settings>(m_config->path());
     m_services.settings = m_settings.get();
     m_window = std::make_unique<FrmVesk>(m_services);

@@ -28,7 +28,6 @@ struct PageFixture
     PageFixture()
     {
         services.dialogs = &dialogs;
-        services.configDirectory = configDir.path();
         services.settings = &settings;
     }
 

@@ -65,7 +65,6 @@ void TestLibrary::init()
     m_services.desktop = &m_desktop;
     m_services.lister = &m_lister;
     m_services.applicationDirectory = QStringLiteral(CORVALEN_BIN_DIR);
-    m_services.configDirectory = m_config->path();
     m_settings = std::make_unique<Settings>(m_config->path());
     m_services.settings = m_settings.get();
     // Two albums whose tracks share their names: without the folders they would overwrite each other.

@@ -86,7 +86,6 @@ void TestWindow::init()
     m_services.dialogs = &m_dialogs;
     m_services.desktop = &m_desktop;
     m_services.applicationDirectory = m_appDir->path();
-    m_services.configDirectory = m_config->path();
     m_settings = std::make_unique<Settings>(m_config->path());
     m_services.settings = m_settings.get();
 }
