@@ -13,6 +13,7 @@
 #include "FileList.h"
 #include "FilesPage.h"
 #include "FolderInput.h"
+#include "OutputDirectory.h"
 #include "PageWidgets.h"
 #include "SettingPage.h"
 #include "Settings.h"
@@ -98,7 +99,7 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
         page->setGeometry(PageArea);
 
     createButtonColumn();
-    mirrorOutputDirectory();
+    showOutputDirectory();
     connect(m_files, &FilesPage::quickStartRequested, this, [this] {
         showPage(Page::Convert);
         m_convert->CmdStart_Click();
@@ -154,19 +155,11 @@ void FrmVesk::createButtonColumn()
     }
 }
 
-void FrmVesk::mirrorOutputDirectory()
+void FrmVesk::showOutputDirectory()
 {
-    // Each box copies its text into the other; the unchanged-text guard stops the echo after one copy.
-    QLineEdit *settingBox = m_setting->outputDirectoryBox();
-    QLineEdit *filesBox = m_files->outputDirectoryBox();
-    connect(settingBox, &QLineEdit::textChanged, filesBox, [filesBox](const QString &text) {
-        if (filesBox->text() != text)
-            filesBox->setText(text);
-    });
-    connect(filesBox, &QLineEdit::textChanged, settingBox, [settingBox](const QString &text) {
-        if (settingBox->text() != text)
-            settingBox->setText(text);
-    });
+    // One value; each page's box shows it and edits it.
+    ShowOutputDirectory(m_setting->outputDirectoryBox(), m_outputDirectory);
+    ShowOutputDirectory(m_files->outputDirectoryBox(), m_outputDirectory);
 }
 
 bool FrmVesk::load(const QByteArrayList &arguments)
@@ -307,7 +300,7 @@ RunSettings FrmVesk::runSettings() const
     settings.tagBlock = advanced->paramBlock();
     settings.extractTags = advanced->extractionSwitchedOn();
     settings.tags = advanced->results();
-    settings.outputDirectory = Batch::OutputDirectoryOf(m_setting->outputDirectoryBox()->text());
+    settings.outputDirectory = Batch::OutputDirectoryOf(m_outputDirectory.text());
     settings.overwrite = m_setting->overwriteFiles();
     settings.simultaneous = m_setting->simultaneousConversions();
     settings.keepFolders = m_setting->keepFolders();

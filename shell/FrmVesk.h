@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutputDirectory.h"
 #include "Page.h"
 #include "RunSettings.h"
 #include "Services.h"
@@ -56,7 +57,7 @@ protected:
 private:
     void createBackground();
     void createButtonColumn();
-    void mirrorOutputDirectory();
+    void showOutputDirectory();
     void layOutPages();
     void passCommandLineThrough(const QByteArrayList &arguments);
     void openFeedback();
@@ -70,6 +71,7 @@ private:
     SettingPage *m_setting = nullptr;
     ConvertPage *m_convert = nullptr;
     AboutPage *m_about = nullptr;
+    OutputDirectory m_outputDirectory;
     std::array<QFrame *, 4> m_pages{};
     std::array<QPushButton *, 6> m_steps{};
     bool m_activated = false;
