@@ -113,7 +113,7 @@ void ConvertPage::connectRun()
     m_run->setDialogParent(window());
     m_run->setOverallShapeKind(m_barAll->kind());
     connect(m_run, &BatchRun::doneListCleared, m_done, &QListWidget::clear);
-    connect(m_run, &BatchRun::runningChanged, m_start, [this](bool running) { m_start->setEnabled(!running); });
+    connect(m_run, &BatchRun::runningChanged, this, &ConvertPage::showStartState);
     connect(m_run, &BatchRun::overallProgressChanged, this, &ConvertPage::showOverallProgress);
     connect(m_run, &BatchRun::fileCaptionChanged, this, &ConvertPage::showFileCaption);
     connect(m_run, &BatchRun::fileProgressChanged, this, &ConvertPage::showFileProgress);
@@ -129,6 +129,11 @@ void ConvertPage::connectRun()
         });
     });
     connect(m_run, &BatchRun::overallTitleChanged, m_overallLabel, &QLabel::setText);
+}
+
+void ConvertPage::showStartState()
+{
+    m_start->setEnabled(!m_run->isRunning());
 }
 
 RunSettings ConvertPage::snapshot() const

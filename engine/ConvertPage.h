@@ -46,6 +46,8 @@ public:
     void CmdCancel_Click();
     // Double-click on the done list: opens a converted file with the desktop's default application.
     void LstDone_DblClick();
+    // Start is enabled unless a run is in progress; after a give-up of the folder search too.
+    void showStartState();
     // One line of the done list; the line keeps its outcome and file for the double-click.
     void addDoneEntry(const DoneEntry &entry);
 

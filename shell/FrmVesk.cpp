@@ -108,7 +108,7 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
         {[this] { return runSettings(); },
          [this](std::function<void()> afterwards) { m_files->browseFiles(std::move(afterwards)); }});
     BatchRun &run = m_convert->run();
-    connect(&run, &BatchRun::runningChanged, this, [this](bool running) { setPageButtonsEnabled(!running); });
+    connect(&run, &BatchRun::runningChanged, this, &FrmVesk::showRunButtons);
     connect(&run, &BatchRun::tagsExtracted, m_setting->advancedOptions(), &AdvancedOptionsPanel::showExtraction);
 
     // Drops on the window and its background picture convert at once; a search that gives up frees the
@@ -118,12 +118,7 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     folders->drops().setActions({[this](Page page) { showPage(page); }, [this] { m_convert->CmdStart_Click(); }});
     folders->drops().addTarget(this, true);
     folders->drops().addTarget(m_background, true);
-    connect(&folders->search(), &DirectorySearch::runButtonsEnableRequested, this, [this] {
-        if (m_convert->run().isRunning())
-            return;
-        m_convert->startButton()->setEnabled(true);
-        setPageButtonsEnabled(true);
-    });
+    connect(&folders->search(), &DirectorySearch::runButtonsEnableRequested, this, &FrmVesk::showRunButtons);
 }
 
 FrmVesk::~FrmVesk() = default;
@@ -311,8 +306,11 @@ RunSettings FrmVesk::runSettings() const
     return settings;
 }
 
-void FrmVesk::setPageButtonsEnabled(bool enabled)
+void FrmVesk::showRunButtons()
 {
-    m_steps[size_t(Page::Files)]->setEnabled(enabled);
-    m_steps[size_t(Page::Setting)]->setEnabled(enabled);
+    // Start and the pages that make a run's settings are free whenever no run is in progress.
+    m_convert->showStartState();
+    const bool free = !m_convert->run().isRunning();
+    m_steps[size_t(Page::Files)]->setEnabled(free);
+    m_steps[size_t(Page::Setting)]->setEnabled(free);
 }

@@ -62,7 +62,7 @@ private:
     void passCommandLineThrough(const QByteArrayList &arguments);
     void openFeedback();
     void openHelp();
-    void setPageButtonsEnabled(bool enabled);
+    void showRunButtons();
 
     Platform::Services m_services;
     QLabel *m_background = nullptr;  // Image1
