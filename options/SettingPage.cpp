@@ -105,8 +105,6 @@ void SettingPage::createBitrateControls()
     m_outDir = Named(new QLineEdit(m_frame6), u"TxtOutDir"_s);
     m_outDirLabel->setBuddy(m_outDir);
     m_genopt[0] = Named(new OptionCheckBox(u"Overwrite files."_s, m_frame6), u"ChkGenopt0"_s);
-    m_genopt[1] = Named(new OptionCheckBox(u"Add to *.wav context"_s, m_frame6), u"ChkGenopt1"_s);
-    m_genopt[1]->hide(); // kept and saved, never shown
 
     m_varBit = Named(new OptionCheckBox(u"Variable bitrate (-v)"_s, m_frame5), u"ChkOptVarBit"_s);
     m_vbrQualityLabel = new QLabel(u"VBR quality"_s, m_frame5);
@@ -277,8 +275,7 @@ void SettingPage::layOutControls()
     m_outDirLabel->setGeometry(Margin, additional[0], TextWidth(m_outDirLabel, m_outDirLabel->text()), fm.height());
     m_outDir->setGeometry(Margin, additional[1], m_frame6->width() - 2 * Margin - browseWidth - LabelGap, row);
     m_browseOutDir->setGeometry(m_frame6->width() - Margin - browseWidth, additional[1], browseWidth, row);
-    for (OptionCheckBox *box : m_genopt)
-        box->setGeometry(Margin, additional[2], CheckBoxWidth(box), check);
+    m_genopt[0]->setGeometry(Margin, additional[2], CheckBoxWidth(m_genopt[0]), check);
 
     // "Variable Bitrate": the switch, three lists with their labels aligned, the enforce box.
     const QList<int> variable = SpreadRows(m_frame5, top, {check, row, row, row, check});
@@ -440,7 +437,7 @@ EncoderOptions SettingPage::options() const
     o.TxtOptID3track = m_track->text();
     o.CboOptGenre = m_genre->currentIndex();
     o.ChkGenopt0 = m_genopt[0]->value();
-    o.ChkGenopt1 = m_genopt[1]->value();
+    o.ChkGenopt1 = m_addToWavContext;
     o.TxtOutDir = m_outDir->text();
     return o;
 }
@@ -494,10 +491,14 @@ void SettingPage::loadSettings(const Settings &settings, const std::function<voi
     const QString addition = settings.additionOption();
     if (addition.isEmpty()) {
         m_genopt[0]->setValue(CheckValue::Clear);
-        m_genopt[1]->setValue(CheckValue::Clear);
+        m_addToWavContext = CheckValue::Clear;
     }
-    for (const int box : AdditionOptionBoxes(addition))
-        m_genopt[box]->setValue(CheckValue::Ticked);
+    for (const int box : AdditionOptionBoxes(addition)) {
+        if (box == 0)
+            m_genopt[0]->setValue(CheckValue::Ticked);
+        else
+            m_addToWavContext = CheckValue::Ticked;
+    }
 
     applyIncludeSubDir(IncludeSubDirState(settings.includeSubDir()));
     // A folder longer than the box can hold is no folder; the box stays empty rather than take a cut one.

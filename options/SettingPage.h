@@ -90,7 +90,9 @@ private:
     QLabel *m_outDirLabel = nullptr;
     QLineEdit *m_outDir = nullptr; // TxtOutDir
     QPushButton *m_browseOutDir = nullptr;
-    std::array<OptionCheckBox *, 2> m_genopt{};
+    std::array<OptionCheckBox *, 1> m_genopt{}; // "Overwrite files."
+    // "Add to *.wav context": loaded and saved with the options, never shown and never changed here.
+    int m_addToWavContext = 0;
     OptionCheckBox *m_keepFolders = nullptr; // "Keep sub-folders"
     OptionCheckBox *m_varBit = nullptr;
     OptionCheckBox *m_enforce = nullptr;

@@ -310,7 +310,7 @@ void TestSettingsLoad::storedStates()
     QTEST(f->text(u"CboOptMaxBit"_s), "maximum");
     QCOMPARE(f->text(u"Combo1"_s), f->text(u"CboOptFixBit"_s));
     QTEST((QList<int>{f->check(u"ChkOptHigh"_s)->value(), f->check(u"ChkOptFast"_s)->value()}), "quality");
-    QTEST((QList<int>{f->check(u"ChkGenopt0"_s)->value(), f->check(u"ChkGenopt1"_s)->value()}), "genopt");
+    QTEST((QList<int>{f->check(u"ChkGenopt0"_s)->value(), page.options().ChkGenopt1}), "genopt");
     QTEST(f->includeSubDirStates, "includeSubDir");
     QTEST(page.getParams(u"x"_s), "optionString");
 }
