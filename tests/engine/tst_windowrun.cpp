@@ -78,6 +78,7 @@ private slots:
     void dropAndQuickConvertDuringAParallelRun_data();
     void dropAndQuickConvertDuringAParallelRun();
     void searchGivenUpDuringARunLeavesTheButtonsToTheRun();
+    void startWithoutFilesConvertsWhatThePickerAdds();
 
 private:
     QStringList doneEntries() const;
@@ -200,6 +201,21 @@ void TestWindowRun::searchGivenUpDuringARunLeavesTheButtonsToTheRun()
     QTRY_VERIFY(!run.isRunning());
     QVERIFY(m_window->convertPage()->startButton()->isEnabled());
     QVERIFY(m_window->stepButton(0)->isEnabled() && m_window->stepButton(1)->isEnabled());
+}
+
+void TestWindowRun::startWithoutFilesConvertsWhatThePickerAdds()
+{
+    // "Select files now?" Yes: the run waits for the picker, then converts what it added.
+    QVERIFY(WriteSineWav(input(u"a.wav"_s), 1, 8000, 1));
+    m_encoder->setBehaviour(u"report -1 0\n"_s);
+    m_dialogs.answers.enqueue(Platform::Answer::Yes);
+    m_dialogs.fileLists.enqueue({input(u"a.wav"_s)});
+    m_window->convertPage()->startButton()->click();
+    QTRY_COMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
+    QTRY_VERIFY(m_window->convertPage()->run().phase() == BatchRun::Phase::Idle);
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages[0].text, u"Select files now?"_s);
+    QCOMPARE(m_window->filesPage()->fileCount(), 1);
 }
 
 QTEST_MAIN(TestWindowRun)
