@@ -8,8 +8,8 @@
 // its option string splits into the words its options give; saving that state and loading it into a new
 // page gives the same state and the same option string.
 #include "AdvancedOptionsPanel.h"
+#include "AnsweringDialogs.h"
 #include "BatchBookkeeping.h"
-#include "Dialogs.h"
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "OptionRules.h"
@@ -31,33 +31,10 @@
 
 namespace {
 
-// "&Save" reports its outcome in a message box: the only dialog loading and saving show.
-class SaveDialogs final : public Platform::Dialogs
-{
-public:
-    QStringList messages;
-    void ask(QWidget *, const QString &text, Platform::MessageStyle, const QString &, const QObject *context,
-             Platform::AnswerHandler done) override
-    {
-        messages.append(text);
-        if (done)
-            answerLater(context, [done] { done(Platform::Answer::Ok); });
-    }
-    void chooseFiles(QWidget *, const QString &, const QString &, const QObject *context,
-                     Platform::FilesHandler done) override
-    {
-        answerLater(context, [done] { done({}); });
-    }
-    void chooseFolder(QWidget *, const QString &, const QObject *context, Platform::FolderHandler done) override
-    {
-        answerLater(context, [done, f = QString()] { done(f); });
-    }
-};
-
 struct World
 {
     QString folder;
-    SaveDialogs dialogs;
+    Platform::AnsweringDialogs dialogs; // "&Save" reports its outcome in a message box
     std::unique_ptr<Settings> settings;
     Platform::Services services;
 };

@@ -1,4 +1,4 @@
-#include "ConsoleDialogs.h"
+#include "AnsweringDialogs.h"
 #include "Desktop.h"
 #include "Dialogs.h"
 #include "DirectoryLister.h"
@@ -36,7 +36,13 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvalen/icon-32.png")));
 
     Platform::WidgetDialogs widgetDialogs;
-    ConsoleDialogs consoleDialogs;
+    // Where no window can be shown (a hand-off started offscreen): messages go to standard error and are
+    // answered with OK, so nothing waits for a click that cannot come.
+    Platform::AnsweringDialogs consoleDialogs;
+    consoleDialogs.onMessage = [](const QString &title, QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        std::fprintf(stderr, "corvalen: %s\n", (title + u' ' + text).toLocal8Bit().constData());
+    };
     Platform::QtDesktop desktop;
     Platform::PosixDirectoryLister lister;
     Settings settings;

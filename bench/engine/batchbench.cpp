@@ -4,11 +4,11 @@
 //   batchbench jobs N APPDIR OUTDIR FILE...  converts the files with N encoders at once; prints the wall time in ms
 //   batchbench trace CONFIGDIR FILES         writes the checkpoints of FILES converted files; prints wall and
 //                                            processor ms per file
+#include "AnsweringDialogs.h"
 #include "BatchBookkeeping.h"
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "Desktop.h"
-#include "Dialogs.h"
 #include "OptionLists.h"
 #include "RunTrace.h"
 #include "Services.h"
@@ -39,27 +39,6 @@ RunSettings settingsFor(const QString &outputDirectory, const QStringList &files
     return settings;
 }
 
-class NoDialogs final : public Platform::Dialogs
-{
-public:
-    void ask(QWidget *, const QString &text, Platform::MessageStyle, const QString &, const QObject *context,
-             Platform::AnswerHandler done) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        if (done)
-            answerLater(context, [done] { done(Platform::Answer::Ok); });
-    }
-    void chooseFiles(QWidget *, const QString &, const QString &, const QObject *context,
-                     Platform::FilesHandler done) override
-    {
-        answerLater(context, [done] { done({}); });
-    }
-    void chooseFolder(QWidget *, const QString &, const QObject *context, Platform::FolderHandler done) override
-    {
-        answerLater(context, [done, f = QString()] { done(f); });
-    }
-};
-
 double processorMs()
 {
     rusage usage{};
@@ -71,7 +50,10 @@ double processorMs()
 int convert(const QStringList &args, bool reportProcessor, int jobs = 1)
 {
     QTemporaryDir config;
-    NoDialogs dialogs;
+    Platform::AnsweringDialogs dialogs;
+    dialogs.onMessage = [](const QString &, const QString &text) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    };
     Platform::QtDesktop desktop;
     Platform::Services services;
     services.dialogs = &dialogs;

@@ -4,7 +4,7 @@
 // loop: it is timed from the click until its end has been reported and the list has been laid out.
 //
 //   searchbench <tree> [rounds]
-#include "Dialogs.h"
+#include "AnsweringDialogs.h"
 #include "DirectoryLister.h"
 #include "DirectorySearch.h"
 #include "FilesPage.h"
@@ -27,32 +27,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// The folder chooser answers with the tree; a message box (there should be none) is counted.
-class BenchDialogs final : public Platform::Dialogs
-{
-public:
-    QString folder;
-    int messages = 0;
-
-    void ask(QWidget *, const QString &text, Platform::MessageStyle, const QString &, const QObject *context,
-             Platform::AnswerHandler done) override
-    {
-        ++messages;
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        if (done)
-            answerLater(context, [done] { done(Platform::Answer::Ok); });
-    }
-    void chooseFiles(QWidget *, const QString &, const QString &, const QObject *context,
-                     Platform::FilesHandler done) override
-    {
-        answerLater(context, [done] { done({}); });
-    }
-    void chooseFolder(QWidget *, const QString &, const QObject *context, Platform::FolderHandler done) override
-    {
-        answerLater(context, [done, f = folder] { done(f); });
-    }
-};
 
 double median(QList<double> values)
 {
@@ -112,7 +86,10 @@ int main(int argc, char *argv[])
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
 
     QTemporaryDir config;
-    BenchDialogs dialogs;
+    Platform::AnsweringDialogs dialogs;
+    dialogs.onMessage = [](const QString &, const QString &text) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    };
     dialogs.folder = tree;
     Platform::PosixDirectoryLister lister;
     Platform::Services services;
@@ -184,7 +161,7 @@ int main(int argc, char *argv[])
     getrusage(RUSAGE_SELF, &usage);
     const double findMedian = median(findMs);
     const double searchMedian = median(searchMs);
-    std::printf("files listed            %d (message boxes: %d)\n", listed, dialogs.messages);
+    std::printf("files listed            %d (message boxes: %d)\n", listed, int(dialogs.messages.size()));
     std::printf("                        wall time   processor time (medians of %d)\n", rounds);
     std::printf("find -iname '*.wav'     %6.1f ms   %6.1f ms\n", findMedian, median(findCpuMs));
     std::printf("Add Directory...        %6.1f ms   %6.1f ms\n", searchMedian, median(searchCpuMs));

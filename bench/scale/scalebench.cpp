@@ -6,9 +6,9 @@
 // Prints one line: files listed, ms from Start to the end of the run, the process's own processor ms over
 // the same span, its peak resident memory in kB, and the longest interval in ms between two ticks of a
 // 10 ms timer while the run went on.
+#include "AnsweringDialogs.h"
 #include "BatchRun.h"
 #include "ConvertPage.h"
-#include "Dialogs.h"
 #include "DirectoryLister.h"
 #include "DirectorySearch.h"
 #include "FilesPage.h"
@@ -30,37 +30,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// The folder chooser answers with the tree; any message box is told on the standard error and answered OK.
-class BenchDialogs final : public Platform::Dialogs
-{
-public:
-    QString folder;
-
-    Platform::Answer messageBox(QWidget *, const QString &text, Platform::MessageStyle, const QString &) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return Platform::Answer::Ok;
-    }
-    QStringList openFileNames(QWidget *, const QString &, const QString &) override { return {}; }
-    QString existingDirectory(QWidget *, const QString &) override { return folder; }
-    void ask(QWidget *, const QString &text, Platform::MessageStyle, const QString &, const QObject *context,
-             Platform::AnswerHandler done) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        if (done)
-            answerLater(context, [done] { done(Platform::Answer::Ok); });
-    }
-    void chooseFiles(QWidget *, const QString &, const QString &, const QObject *context,
-                     Platform::FilesHandler done) override
-    {
-        answerLater(context, [done] { done({}); });
-    }
-    void chooseFolder(QWidget *, const QString &, const QObject *context, Platform::FolderHandler done) override
-    {
-        answerLater(context, [done, f = folder] { done(f); });
-    }
-};
 
 double ownCpuMs()
 {
@@ -86,7 +55,10 @@ int main(int argc, char *argv[])
     settings.setAdditionOption(QStringLiteral("0\t"));
     settings.setJobs(QString::fromLocal8Bit(argv[4]));
 
-    BenchDialogs dialogs;
+    Platform::AnsweringDialogs dialogs;
+    dialogs.onMessage = [](const QString &, const QString &text) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    };
     dialogs.folder = QString::fromLocal8Bit(argv[1]);
     Platform::PosixDirectoryLister lister;
     Platform::Services services;
