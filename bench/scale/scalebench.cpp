@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
         window.filesPage()->addFolderButton()->click();
         untilListed.exec();
     }
-    const int listed = int(window.filesPage()->fileList()->count());
+    const int listed = int(window.filesPage()->fileCount());
 
     QElapsedTimer sinceTick;
     double longestGapMs = 0;
