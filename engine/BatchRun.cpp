@@ -44,7 +44,7 @@ struct BatchRun::Job
 };
 
 BatchRun::BatchRun(const Platform::Services &services, QObject *parent)
-    : QObject(parent), m_services(services), m_trace(*services.settings),
+    : QObject(parent), m_services(services), m_trace(*services.settings), m_dialogs(services.dialogs),
       m_overallTitle(TimeLeft::OverallTitle(std::nullopt))
 {
     m_estimateTimer.setInterval(EstimateIntervalMs);
@@ -63,18 +63,17 @@ void BatchRun::ask(const QString &text, Platform::MessageStyle style, const QStr
     // conversion time. Questions open together are timed once.
     if (++m_openQuestions == 1 && isRunning() && runningEncoders() == 0)
         m_idleQuestion.start();
-    m_services.dialogs->ask(m_dialogParent, text, style, title, this,
-                            [this, then = std::move(then)](Platform::Answer answer) {
-                                if (m_phase == Phase::Unloaded)
-                                    return;
-                                then(answer); // may ask the next question before this one counts as closed
-                                if (--m_openQuestions == 0) {
-                                    if (m_idleQuestion.isValid())
-                                        m_questionMs += m_idleQuestion.elapsed();
-                                    m_idleQuestion.invalidate();
-                                    scheduleTurn();
-                                }
-                            });
+    m_dialogs->ask(nullptr, text, style, title, this, [this, then = std::move(then)](Platform::Answer answer) {
+        if (m_phase == Phase::Unloaded)
+            return;
+        then(answer); // may ask the next question before this one counts as closed
+        if (--m_openQuestions == 0) {
+            if (m_idleQuestion.isValid())
+                m_questionMs += m_idleQuestion.elapsed();
+            m_idleQuestion.invalidate();
+            scheduleTurn();
+        }
+    });
 }
 
 void BatchRun::askBeforeLaunch(const QString &text, Platform::MessageStyle style, const QString &title,

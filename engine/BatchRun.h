@@ -21,7 +21,6 @@
 #include <vector>
 
 class ProgressChannel;
-class QWidget;
 namespace Platform {
 struct Services;
 }
@@ -57,8 +56,8 @@ public:
     explicit BatchRun(const Platform::Services &services, QObject *parent = nullptr);
     ~BatchRun() override;
 
-    // The window the run's questions belong to; it never reads it.
-    void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
+    // Where the run's questions go (the window's dialogs); the services' own until then.
+    void setDialogs(Platform::Dialogs &dialogs) { m_dialogs = &dialogs; }
     // The shape number of the overall bar, as the trace records it.
     void setOverallShapeKind(qint32 kind) { m_overallShapeKind = kind; }
 
@@ -162,7 +161,7 @@ private:
 
     const Platform::Services &m_services;
     RunTrace m_trace;
-    QWidget *m_dialogParent = nullptr;
+    Platform::Dialogs *m_dialogs;
     qint32 m_overallShapeKind = 0;
     RunFlags m_flags;
     bool m_hooked = false;

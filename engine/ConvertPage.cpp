@@ -110,7 +110,8 @@ void ConvertPage::createButtons()
 
 void ConvertPage::connectRun()
 {
-    m_run->setDialogParent(window());
+    m_runDialogs = std::make_unique<Platform::WindowDialogs>(*m_services.dialogs, window());
+    m_run->setDialogs(*m_runDialogs);
     m_run->setOverallShapeKind(m_barAll->kind());
     connect(m_run, &BatchRun::doneListCleared, m_done, &QListWidget::clear);
     connect(m_run, &BatchRun::runningChanged, this, &ConvertPage::showStartState);

@@ -4,9 +4,12 @@
 #include "RunFlags.h"
 #include "RunSettings.h"
 
+#include "Dialogs.h"
+
 #include <QFrame>
 
 #include <functional>
+#include <memory>
 
 class BatchRun;
 class ProgressShape;
@@ -81,6 +84,7 @@ private:
     RunSettings snapshot() const;
 
     const Platform::Services &m_services;
+    std::unique_ptr<Platform::WindowDialogs> m_runDialogs; // the run's questions, over this page's window
     BatchRun *m_run = nullptr;
     RunSource m_source;
 

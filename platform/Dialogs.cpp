@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWidget>
 
 namespace Platform {
 
@@ -103,6 +104,39 @@ void Dialogs::answerLater(const QObject *context, std::function<void()> deliver)
                 deliver();
         },
         Qt::QueuedConnection);
+}
+
+struct WindowDialogs::Window
+{
+    QPointer<QWidget> widget;
+};
+
+WindowDialogs::WindowDialogs(Dialogs &dialogs, QWidget *window)
+    : m_dialogs(dialogs), m_window(std::make_unique<Window>(Window{window}))
+{}
+
+WindowDialogs::~WindowDialogs() = default;
+
+QWidget *WindowDialogs::window() const
+{
+    return m_window->widget;
+}
+
+void WindowDialogs::ask(QWidget *, const QString &text, MessageStyle style, const QString &title,
+                        const QObject *context, AnswerHandler done)
+{
+    m_dialogs.ask(window(), text, style, title, context, std::move(done));
+}
+
+void WindowDialogs::chooseFiles(QWidget *, const QString &title, const QString &filter, const QObject *context,
+                                FilesHandler done)
+{
+    m_dialogs.chooseFiles(window(), title, filter, context, std::move(done));
+}
+
+void WindowDialogs::chooseFolder(QWidget *, const QString &title, const QObject *context, FolderHandler done)
+{
+    m_dialogs.chooseFolder(window(), title, context, std::move(done));
 }
 
 void WidgetDialogs::ask(QWidget *parent, const QString &text, MessageStyle style, const QString &title,
