@@ -223,7 +223,13 @@ void TestEncoderLaunch::floodIsReadInSlices()
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
     ticker.start(0);
-    QTRY_VERIFY_WITH_TIMEOUT(channel.reportBytesRead() > 32 * 1024 * 1024, 60000);
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer's debug build reads several times slower; a quarter of the flood shows the slices as well.
+    constexpr qint64 Flood = 8 * 1024 * 1024;
+#else
+    constexpr qint64 Flood = 32 * 1024 * 1024;
+#endif
+    QTRY_VERIFY_WITH_TIMEOUT(channel.reportBytesRead() > Flood, 60000);
     QVERIFY(ticks > 100);
     QVERIFY(!reports.isEmpty());
     QCOMPARE(reports.last(), (QVariantList{50, 0}));
