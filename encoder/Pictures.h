@@ -17,6 +17,8 @@ struct Picture
 
 // Covers are a few hundred kilobytes; beyond this a "picture" is a broken or hostile file.
 constexpr std::size_t kMaxPicture = 16 << 20;
+// An ID3v2 tag that holds such a picture and its texts.
+constexpr std::size_t kMaxId3Tag = kMaxPicture + (1 << 20);
 
 // "image/jpeg" or "image/png" from the first bytes, empty for anything else.
 std::string pictureMime(std::string_view data);

@@ -15,7 +15,7 @@ namespace {
 
 // Tags are a few kilobytes; an ID3 chunk may also hold cover pictures.
 constexpr std::uint64_t kMaxListChunk = 1 << 20;
-constexpr std::uint64_t kMaxId3Chunk = 16 << 20;
+constexpr std::uint64_t kMaxId3Chunk = kMaxId3Tag;
 
 std::string idText(const std::array<char, 4> &id)
 {
