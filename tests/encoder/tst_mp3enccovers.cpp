@@ -66,27 +66,6 @@ QByteArray id3WithPicture(const QByteArray &picture, const QByteArray &mime)
     return "ID3" + QByteArray(1, 3) + QByteArray(2, 0) + size + body;
 }
 
-// The RIFF chunks of a WAV file by id (the last of each); empty when the sizes do not add up.
-QMap<QByteArray, QByteArray> riffChunks(const QByteArray &file)
-{
-    QMap<QByteArray, QByteArray> chunks;
-    const auto size = [&file](qsizetype at) {
-        return qsizetype(quint8(file[at])) | qsizetype(quint8(file[at + 1])) << 8 |
-               qsizetype(quint8(file[at + 2])) << 16 | qsizetype(quint8(file[at + 3])) << 24;
-    };
-    if (file.size() < 12 || !file.startsWith("RIFF") || size(4) != file.size() - 8)
-        return {};
-    qsizetype at = 12;
-    while (at + 8 <= file.size()) {
-        const qsizetype length = size(at + 4);
-        if (length > file.size() - at - 8)
-            return {};
-        chunks.insert(file.mid(at, 4), file.mid(at + 8, length));
-        at += 8 + length + (length & 1);
-    }
-    return chunks;
-}
-
 // The ID3v2 tag at the start of an MP3 file, header and all; empty without one.
 QByteArray leadingTag(const QByteArray &mp3)
 {
@@ -291,7 +270,9 @@ void TestMp3encCovers::decodeKeepsTheTag()
     const Run decoded = run(noCopy + QStringList{u"--decode"_s, mp3, wav});
     QCOMPARE(decoded.exitCode, 0);
     QCOMPARE(decoded.errorOutput, QByteArray());
-    const auto chunks = riffChunks(fileBytes(wav));
+    QMap<QByteArray, QByteArray> chunks;
+    for (const auto &[id, body] : riffChunks(fileBytes(wav)))
+        chunks.insert(id, body);
     QVERIFY(chunks.contains("data"));
     QCOMPARE(chunks.contains("LIST"), copyTags);
     QCOMPARE(chunks.value("id3 "), copyTags ? tag : QByteArray());
