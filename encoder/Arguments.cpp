@@ -77,8 +77,8 @@ namespace {
 
 bool takesValue(const std::string &name)
 {
-    static const std::array names{"-b",   "-B",   "-V",   "-m",   "--tt", "--ta",
-                                  "--tl", "--ty", "--tc", "--tn", "--tg", "--nwh"};
+    static const std::array names{"-b",   "-B",   "-V",   "-m",   "--tt",  "--ta",   "--tl",
+                                  "--ty", "--tc", "--tn", "--tg", "--nwh", "--cover"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -234,6 +234,10 @@ std::optional<Failure> applySwitch(Arguments &a, const std::string &arg, const s
         if (!fd || *fd < 0 || *fd > 1 << 20)
             return badValue(name, value, "the report descriptor is a number");
         a.reportDescriptor = int(*fd);
+    } else if (name == "--cover") {
+        if (value.empty())
+            return badValue(name, value, "the cover is a JPEG or PNG file");
+        a.cover = value;
     } else if (name == "--decode") {
         a.decode = true;
     } else if (name == "--no-tag-copy") {

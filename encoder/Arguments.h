@@ -43,6 +43,7 @@ struct Arguments
     bool genreList = false;
     bool decode = false;
     bool copyTags = true; // --no-tag-copy turns it off
+    std::string cover;    // --cover: a JPEG or PNG file for the front cover
     int reportDescriptor = -1;
     EncoderSettings encoder;
     TagTexts tags;

@@ -6,6 +6,7 @@
 #include "Interruption.h"
 #include "Mp3Encoder.h"
 #include "OutputFile.h"
+#include "Pictures.h"
 #include "Reporter.h"
 #include "RiffChunks.h"
 #include "SoundReader.h"
@@ -100,9 +101,16 @@ std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &report
     if (reader.frames() <= 0)
         throw Failure(Status::InputUnreadable, aboutFile(input.path(), "holds no audio"));
     std::vector<std::string> notes;
+    // A cover given on the command line wins; the source's picture is read only when none is.
+    std::optional<Picture> picture;
+    if (!arguments.cover.empty())
+        picture = readCoverFile(arguments.cover, notes);
     const TagTexts tags =
-        arguments.copyTags ? arguments.tags.over(readSourceTags(input, chunks, reader, notes)) : arguments.tags;
-    Mp3Encoder encoder(arguments.encoder, tags, reader.sampleRate(), reader.channels(), input.path());
+        arguments.copyTags
+            ? arguments.tags.over(readSourceTags(input, chunks, reader, notes, picture ? nullptr : &picture))
+            : arguments.tags;
+    Mp3Encoder encoder(arguments.encoder, tags, reader.sampleRate(), reader.channels(), input.path(),
+                       picture ? &*picture : nullptr);
     OutputFile output(arguments.output, input.info(), OutputFile::Content::Mp3);
 
     const std::vector<unsigned char> id3v2 = encoder.id3v2Tag();

@@ -1,6 +1,7 @@
 #include "Id3Tags.h"
 
 #include "Arguments.h"
+#include "Pictures.h"
 
 #include <algorithm>
 #include <string>
@@ -53,9 +54,9 @@ std::vector<unsigned short> utf16(const std::string &text)
 
 } // namespace
 
-void applyTags(lame_t lame, const TagTexts &tags)
+void applyTags(lame_t lame, const TagTexts &tags, const Picture *picture)
 {
-    if (!tags.any())
+    if (!tags.any() && picture == nullptr)
         return;
     id3tag_init(lame);
     const auto text = [&](const std::string &value, void (*setAscii)(lame_t, const char *), const char *frame) {
@@ -90,6 +91,33 @@ void applyTags(lame_t lame, const TagTexts &tags)
         else
             id3tag_set_textinfo_utf16(lame, "TCON", utf16(tags.genreName).data());
     }
+    // libmp3lame tells JPEG and PNG by their bytes, as the picture was checked, and writes a front cover
+    if (picture != nullptr)
+        id3tag_set_albumart(lame, picture->data.data(), picture->data.size());
     // ID3v2 always, so that no player has to make do with ID3v1's widths; ID3v1 as well for the old ones.
     id3tag_add_v2(lame);
+}
+
+void markFrontCover(std::vector<unsigned char> &tag)
+{
+    // libmp3lame's own tag: ID3v2.3 without extended header or unsynchronisation, sizes as plain numbers
+    if (tag.size() < 10 || tag[0] != 'I' || tag[1] != 'D' || tag[2] != '3' || tag[3] != 3 || (tag[5] & 0xC0) != 0)
+        return;
+    std::size_t at = 10;
+    while (at + 10 <= tag.size() && tag[at] != 0) {
+        const std::size_t size = std::size_t(tag[at + 4]) << 24 | std::size_t(tag[at + 5]) << 16 |
+                                 std::size_t(tag[at + 6]) << 8 | std::size_t(tag[at + 7]);
+        const std::size_t payload = at + 10;
+        if (size > tag.size() - payload)
+            return;
+        if (std::equal(tag.begin() + std::ptrdiff_t(at), tag.begin() + std::ptrdiff_t(at + 4), "APIC")) {
+            // text encoding, the MIME type up to its NUL, then the picture type
+            const auto end = tag.begin() + std::ptrdiff_t(payload + size);
+            const auto nul = std::find(tag.begin() + std::ptrdiff_t(payload + 1), end, 0);
+            if (nul != end && nul + 1 != end)
+                *(nul + 1) = 3;
+            return;
+        }
+        at = payload + size;
+    }
 }

@@ -73,7 +73,7 @@ void collectId3(const mpg123_id3v1 *v1, const mpg123_id3v2 *v2, TagCollector &in
     }
 }
 
-bool collectId3Bytes(std::string_view bytes, TagCollector &into)
+bool collectId3Bytes(std::string_view bytes, TagCollector &into, std::optional<std::string> *picture)
 {
     if (bytes.size() < 10 || bytes.substr(0, 3) != "ID3")
         return false;
@@ -81,7 +81,7 @@ bool collectId3Bytes(std::string_view bytes, TagCollector &into)
     const Mpg123Handle handle(mpg123_new(nullptr, nullptr));
     if (!handle)
         return false;
-    mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | (picture != nullptr ? MPG123_PICTURE : 0), 0);
     // The tag is fed as the start of a stream: libmpg123 parses it while it looks for the first frame.
     if (mpg123_open_feed(handle.get()) != MPG123_OK ||
         mpg123_feed(handle.get(), reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()) != MPG123_OK)
@@ -95,5 +95,15 @@ bool collectId3Bytes(std::string_view bytes, TagCollector &into)
         v2 == nullptr)
         return false;
     collectId3(nullptr, v2, into);
+    if (picture != nullptr) {
+        const mpg123_picture *chosen = nullptr;
+        for (std::size_t i = 0; i < v2->pictures; ++i) {
+            if (chosen == nullptr ||
+                (chosen->type != mpg123_id3_pic_front_cover && v2->picture[i].type == mpg123_id3_pic_front_cover))
+                chosen = &v2->picture[i];
+        }
+        if (chosen != nullptr)
+            *picture = std::string(reinterpret_cast<const char *>(chosen->data), chosen->size);
+    }
     return true;
 }

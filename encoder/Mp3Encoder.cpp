@@ -41,8 +41,8 @@ MPEG_mode modeOf(char letter)
 } // namespace
 
 Mp3Encoder::Mp3Encoder(const EncoderSettings &s, const TagTexts &tags, int sampleRate, int channels,
-                       const std::string &inputPath)
-    : m_channels(channels), m_inRate(sampleRate), m_inputPath(inputPath)
+                       const std::string &inputPath, const Picture *picture)
+    : m_channels(channels), m_inRate(sampleRate), m_inputPath(inputPath), m_hasPicture(picture != nullptr)
 {
     m_lame.reset(lame_init());
     if (!m_lame)
@@ -82,7 +82,7 @@ Mp3Encoder::Mp3Encoder(const EncoderSettings &s, const TagTexts &tags, int sampl
         lame_set_lowpassfreq(lame, -1);
         lame_set_highpassfreq(lame, -1);
     }
-    applyTags(lame, tags);
+    applyTags(lame, tags, picture);
     lame_set_write_id3tag_automatic(lame, 0);
 
     g_lastLameError.clear();
@@ -135,6 +135,8 @@ std::vector<unsigned char> Mp3Encoder::id3v2Tag()
     std::vector<unsigned char> tag(lame_get_id3v2_tag(m_lame.get(), nullptr, 0));
     if (!tag.empty())
         tag.resize(lame_get_id3v2_tag(m_lame.get(), tag.data(), tag.size()));
+    if (m_hasPicture)
+        markFrontCover(tag);
     return tag;
 }
 

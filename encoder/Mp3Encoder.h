@@ -7,6 +7,7 @@
 #include <vector>
 
 struct EncoderSettings;
+struct Picture;
 struct TagTexts;
 
 // One libmp3lame encoding, set up from the switches; encoded bytes go into the caller's buffer.
@@ -14,7 +15,7 @@ class Mp3Encoder
 {
 public:
     Mp3Encoder(const EncoderSettings &settings, const TagTexts &tags, int sampleRate, int channels,
-               const std::string &inputPath);
+               const std::string &inputPath, const Picture *picture = nullptr);
     Mp3Encoder(const Mp3Encoder &) = delete;
     Mp3Encoder &operator=(const Mp3Encoder &) = delete;
 
@@ -44,4 +45,5 @@ private:
     int m_inRate = 0;
     int m_outRate = 0;
     std::string m_inputPath;
+    bool m_hasPicture = false;
 };

@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "Id3Texts.h"
 #include "InputFile.h"
+#include "Pictures.h"
 #include "RiffChunks.h"
 #include "SoundReader.h"
 #include "TagText.h"
@@ -14,7 +15,7 @@ namespace {
 
 // Tags are a few kilobytes; an ID3 chunk may also hold cover pictures.
 constexpr std::uint64_t kMaxListChunk = 1 << 20;
-constexpr std::uint64_t kMaxId3Chunk = 16 << 20;
+constexpr std::uint64_t kMaxId3Chunk = kMaxId3Tag;
 
 std::string idText(const std::array<char, 4> &id)
 {
@@ -100,11 +101,15 @@ void readInfo(const std::string &list, TagCollector &tags)
     }
 }
 
-void readId3Chunk(const InputFile &input, const RiffChunks::Chunk &chunk, TagCollector &tags)
+void readId3Chunk(const InputFile &input, const RiffChunks::Chunk &chunk, TagCollector &tags,
+                  std::optional<Picture> *picture, std::vector<std::string> &notes)
 {
     const auto bytes = payload(input, chunk, kMaxId3Chunk, tags);
-    if (bytes && !collectId3Bytes(*bytes, tags))
+    std::optional<std::string> found;
+    if (bytes && !collectId3Bytes(*bytes, tags, picture != nullptr && !*picture ? &found : nullptr))
         tags.skip("the \"" + idText(chunk.id) + "\" chunk holds no ID3 tag that can be read");
+    if (found)
+        *picture = checkedPicture(std::move(*found), input.path(), "tags", notes);
 }
 
 // ID3 keeps a year (ID3v1 four digits): the first four-digit number of a date such as "2004-05-01".
@@ -127,7 +132,7 @@ void keepYearOnly(TagTexts &tags, TagCollector &collector)
 } // namespace
 
 TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const SoundReader &reader,
-                        std::vector<std::string> &notes)
+                        std::vector<std::string> &notes, std::optional<Picture> *picture)
 {
     TagTexts tags;
     TagCollector collector(tags, notes, input.path(), "tags");
@@ -141,7 +146,7 @@ TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const 
         }
         for (const auto &chunk : chunks.chunks) {
             if (chunk.is("id3 ") || chunk.is("ID3 "))
-                readId3Chunk(input, chunk, collector);
+                readId3Chunk(input, chunk, collector, picture, notes);
         }
     } else if (chunks.container == Container::Aiff) {
         for (const auto &chunk : chunks.chunks) {
@@ -155,7 +160,7 @@ TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const 
         }
         for (const auto &chunk : chunks.chunks) {
             if (chunk.is("ID3 ") || chunk.is("id3 "))
-                readId3Chunk(input, chunk, collector);
+                readId3Chunk(input, chunk, collector, picture, notes);
         }
     } else {
         const auto text = [&reader](int kind) { return std::string_view(reader.text(kind)); };
@@ -166,6 +171,8 @@ TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const 
         collector.comment(text(SF_STR_COMMENT));
         collector.track(text(SF_STR_TRACKNUMBER));
         collector.genre(text(SF_STR_GENRE));
+        if (picture != nullptr)
+            *picture = readStreamPicture(input, notes);
     }
     keepYearOnly(tags, collector);
     return tags;

@@ -83,10 +83,22 @@ void WavWriter::setTags(const TagTexts &tags, std::vector<std::string> &notes)
     }
 }
 
+void WavWriter::setId3Tag(std::string tag)
+{
+    m_id3.clear();
+    if (tag.empty())
+        return;
+    m_id3 = "id3 ";
+    put32(m_id3, std::uint32_t(tag.size()));
+    m_id3 += tag;
+    if (tag.size() % 2 != 0)
+        m_id3 += '\0';
+}
+
 std::string WavWriter::header(bool rf64) const
 {
     const std::uint32_t frameBytes = 2 * std::uint32_t(m_channels);
-    const std::uint64_t fmtAndInfo = 8 + 16 + m_info.size();
+    const std::uint64_t fmtAndInfo = 8 + 16 + m_info.size() + m_id3.size();
     std::string h;
     if (rf64) {
         const std::uint64_t riffSize = 4 + 8 + kDs64Size + fmtAndInfo + 8 + m_dataSize;
@@ -113,6 +125,7 @@ std::string WavWriter::header(bool rf64) const
     put16(h, std::uint16_t(frameBytes));
     put16(h, 16);
     h += m_info;
+    h += m_id3;
     h += "data";
     put32(h, rf64 || !m_started || !m_output.seekable() ? kUnknownSize : std::uint32_t(m_dataSize));
     return h;

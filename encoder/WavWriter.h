@@ -23,6 +23,8 @@ public:
 
     // Before the audio is written; UTF-8, as RIFF INFO texts are read today.
     void setTags(const TagTexts &tags, std::vector<std::string> &notes);
+    // A whole ID3v2 tag, pictures included, kept in an "id3 " chunk after LIST/INFO; before the audio.
+    void setId3Tag(std::string tag);
     void write(const short *interleaved, std::int64_t frames);
     void finish(); // completes the header
 
@@ -36,6 +38,7 @@ private:
     int m_channels = 0;
     std::uint64_t m_riffLimit = kRiffLimit;
     std::string m_info;             // the whole LIST chunk, empty without tags
+    std::string m_id3;              // the "id3 " chunk, empty without one
     std::uint64_t m_headerSize = 0; // of the header written first
     std::uint64_t m_dataSize = 0;
     bool m_started = false;

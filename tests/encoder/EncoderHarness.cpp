@@ -277,4 +277,24 @@ QStringList leftoverTemporaries(const QString &folder)
     return QDir(folder).entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden);
 }
 
+QList<QPair<QByteArray, QByteArray>> riffChunks(const QByteArray &file)
+{
+    QList<QPair<QByteArray, QByteArray>> chunks;
+    const auto size = [&file](qsizetype at) {
+        return qsizetype(quint8(file[at])) | qsizetype(quint8(file[at + 1])) << 8 |
+               qsizetype(quint8(file[at + 2])) << 16 | qsizetype(quint8(file[at + 3])) << 24;
+    };
+    if (file.size() < 12 || !file.startsWith("RIFF") || size(4) != file.size() - 8)
+        return {};
+    qsizetype at = 12;
+    while (at + 8 <= file.size()) {
+        const qsizetype length = size(at + 4);
+        if (length > file.size() - at - 8)
+            return {};
+        chunks.append({file.mid(at, 4), file.mid(at + 8, length)});
+        at += 8 + length + (length & 1);
+    }
+    return at == file.size() ? chunks : QList<QPair<QByteArray, QByteArray>>{};
+}
+
 } // namespace EncoderHarness

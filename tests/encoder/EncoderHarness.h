@@ -74,6 +74,8 @@ Mp3Facts readMp3(const QString &path);
 QMap<int, QByteArray> readWavTexts(const QString &path);
 
 QByteArray fileBytes(const QString &path);
+// The top-level chunks of a RIFF file, in order; empty when their sizes do not add up to the file exactly.
+QList<QPair<QByteArray, QByteArray>> riffChunks(const QByteArray &file);
 bool writeBytes(const QString &path, const QByteArray &bytes);
 QStringList leftoverTemporaries(const QString &folder);
 

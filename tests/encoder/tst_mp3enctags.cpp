@@ -99,27 +99,6 @@ QByteArray aiffFile(const QByteArray &id3)
     return "FORM" + be32(quint32(body.size())) + body;
 }
 
-// The top-level chunks of a RIFF file, in order; empty when their sizes do not add up to the file exactly.
-QList<QPair<QByteArray, QByteArray>> riffChunks(const QByteArray &file)
-{
-    QList<QPair<QByteArray, QByteArray>> chunks;
-    const auto size = [&file](qsizetype at) {
-        return qsizetype(quint8(file[at])) | qsizetype(quint8(file[at + 1])) << 8 |
-               qsizetype(quint8(file[at + 2])) << 16 | qsizetype(quint8(file[at + 3])) << 24;
-    };
-    if (file.size() < 12 || !file.startsWith("RIFF") || size(4) != file.size() - 8)
-        return {};
-    qsizetype at = 12;
-    while (at + 8 <= file.size()) {
-        const qsizetype length = size(at + 4);
-        if (length > file.size() - at - 8)
-            return {};
-        chunks.append({file.mid(at, 4), file.mid(at + 8, length)});
-        at += 8 + length + (length & 1);
-    }
-    return at == file.size() ? chunks : QList<QPair<QByteArray, QByteArray>>{};
-}
-
 } // namespace
 
 class TestMp3encTags : public QObject

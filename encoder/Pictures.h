@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class InputFile;
+
+// A picture that goes into the MP3's ID3v2 tag as its front cover.
+struct Picture
+{
+    std::string mime; // image/jpeg or image/png, told by the bytes
+    std::string data;
+};
+
+// Covers are a few hundred kilobytes; beyond this a "picture" is a broken or hostile file.
+constexpr std::size_t kMaxPicture = 16 << 20;
+// An ID3v2 tag that holds such a picture and its texts.
+constexpr std::size_t kMaxId3Tag = kMaxPicture + (1 << 20);
+
+// "image/jpeg" or "image/png" from the first bytes, empty for anything else.
+std::string pictureMime(std::string_view data);
+
+// The bytes as a picture, or nothing with a note ("<path>: <where>: ...; skipped") when they are too large or
+// neither JPEG nor PNG.
+std::optional<Picture> checkedPicture(std::string data, const std::string &path, const std::string &where,
+                                      std::vector<std::string> &notes);
+
+// The picture file of --cover, or nothing with a note when it cannot be read or is no JPEG or PNG.
+std::optional<Picture> readCoverFile(const std::string &path, std::vector<std::string> &notes);
+
+// The front cover (else the first picture) of a FLAC file's picture blocks or of an Ogg Vorbis or Opus
+// stream's METADATA_BLOCK_PICTURE comments; nothing for other files.
+std::optional<Picture> readStreamPicture(const InputFile &input, std::vector<std::string> &notes);
+
+// A FLAC picture block (also the payload of METADATA_BLOCK_PICTURE): its picture type and data, or nothing when
+// its sizes run past its end.
+struct PictureBlock
+{
+    unsigned type = 0;
+    std::string_view data;
+};
+std::optional<PictureBlock> parsePictureBlock(std::string_view block);

@@ -1,0 +1,290 @@
+#include "EncoderHarness.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sndfile.h>
+
+using namespace EncoderHarness;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// 1x1 and 2x1 grey PNG files, valid enough for flac and opusenc to read their sizes.
+const QByteArray kFrontPng = QByteArray::fromHex(
+    "89504e470d0a1a0a0000000d49484452000000010000000108000000003a7e9b550000000a49444154789c636000000002000148afa471"
+    "0000000049454e44ae426082");
+const QByteArray kBackPng = QByteArray::fromHex(
+    "89504e470d0a1a0a0000000d4948445200000002000000010800000000d14920560000000b49444154789c636060000000030001b8ad3a"
+    "630000000049454e44ae426082");
+// Only the start and end of a JPEG file: the encoder tells pictures by their first bytes.
+const QByteArray kJpeg = QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000ffd9");
+
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, 0);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char(v >> (8 * i));
+    return b;
+}
+
+QByteArray be32(quint32 v)
+{
+    QByteArray b(4, 0);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char(v >> (24 - 8 * i));
+    return b;
+}
+
+quint32 big32(const QByteArray &b, qsizetype at)
+{
+    return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16 | quint32(quint8(b[at + 2])) << 8 |
+           quint32(quint8(b[at + 3]));
+}
+
+quint32 syncsafe(const QByteArray &b, qsizetype at)
+{
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = v << 7 | (quint8(b[at + i]) & 0x7F);
+    return v;
+}
+
+// An ID3v2.3 tag with one title and one APIC frame, as tag editors write into a WAV "id3 " chunk.
+QByteArray id3WithPicture(const QByteArray &picture, const QByteArray &mime)
+{
+    const QByteArray title = QByteArray(1, 0) + "Tagged";
+    const QByteArray apic = QByteArray(1, 0) + mime + '\0' + char(3) + '\0' + picture;
+    const QByteArray body = "TIT2" + be32(quint32(title.size())) + QByteArray(2, 0) + title + "APIC" +
+                            be32(quint32(apic.size())) + QByteArray(2, 0) + apic;
+    QByteArray size(4, 0);
+    for (int i = 0; i < 4; ++i)
+        size[i] = char((body.size() >> (21 - 7 * i)) & 0x7F);
+    return "ID3" + QByteArray(1, 3) + QByteArray(2, 0) + size + body;
+}
+
+// The ID3v2 tag at the start of an MP3 file, header and all; empty without one.
+QByteArray leadingTag(const QByteArray &mp3)
+{
+    if (mp3.size() < 10 || !mp3.startsWith("ID3"))
+        return {};
+    return mp3.left(10 + syncsafe(mp3, 6));
+}
+
+struct Apic
+{
+    int count = 0;
+    QByteArray mime;
+    int type = -1;
+    QByteArray data;
+};
+
+// The APIC frames of an ID3v2.3 or 2.4 tag (without unsynchronisation); the first one's fields.
+Apic readApic(const QByteArray &tag)
+{
+    Apic result;
+    if (tag.size() < 10)
+        return result;
+    const int version = tag[3];
+    qsizetype at = 10;
+    while (at + 10 <= tag.size() && tag[at] != 0) {
+        const qsizetype size = version == 4 ? qsizetype(syncsafe(tag, at + 4)) : qsizetype(big32(tag, at + 4));
+        const QByteArray payload = tag.mid(at + 10, size);
+        if (tag.mid(at, 4) == "APIC" && ++result.count == 1 && payload.size() > 4 && payload[0] == 0) {
+            const qsizetype mimeEnd = payload.indexOf('\0', 1);
+            const qsizetype descriptionEnd = payload.indexOf('\0', mimeEnd + 2);
+            result.mime = payload.mid(1, mimeEnd - 1);
+            result.type = quint8(payload[mimeEnd + 1]);
+            result.data = payload.mid(descriptionEnd + 1);
+        }
+        at += 10 + size;
+    }
+    return result;
+}
+
+bool runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestMp3encCovers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void coverReachesMp3_data();
+    void coverReachesMp3();
+    void decodeKeepsTheTag_data();
+    void decodeKeepsTheTag();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    // The source of a row: "wav", "wav-id3" (a JPEG in its id3 chunk), "flac" and "opus" (back, then front cover).
+    QString makeSource(const QString &kind);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestMp3encCovers::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(writeBytes(path(u"front.png"_s), kFrontPng));
+    QVERIFY(writeBytes(path(u"back.png"_s), kBackPng));
+    QVERIFY(writeBytes(path(u"cover.jpg"_s), kJpeg));
+    QVERIFY(writeBytes(path(u"jpeg-named.png"_s), kJpeg));
+    QVERIFY(writeBytes(path(u"cover.gif"_s), "GIF89a" + QByteArray(32, 0)));
+    // one byte over the limit, with PNG's first bytes
+    QVERIFY(writeBytes(path(u"huge.png"_s), kFrontPng + QByteArray((16 << 20) + 1 - kFrontPng.size(), 0)));
+    QVERIFY(writeSine(path(u"plain.wav"_s), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 0.5, 440.0));
+}
+
+QString TestMp3encCovers::makeSource(const QString &kind)
+{
+    const QString wav = path(u"plain.wav"_s);
+    if (kind == "wav"_L1)
+        return wav;
+    if (kind == "wav-id3"_L1) {
+        QByteArray file = fileBytes(wav);
+        const QByteArray tag = id3WithPicture(kJpeg, "image/jpeg");
+        file += "id3 " + le32(quint32(tag.size())) + tag + QByteArray(tag.size() % 2, 0);
+        file.replace(4, 4, le32(quint32(file.size() - 8)));
+        const QString out = path(u"id3.wav"_s);
+        return writeBytes(out, file) ? out : QString();
+    }
+    const QString back = u"4||||"_s + path(u"back.png"_s);
+    const QString front = u"3||||"_s + path(u"front.png"_s);
+    if (kind == "flac"_L1) {
+        const QString out = path(u"source.flac"_s);
+        return runTool(u"flac"_s,
+                       {u"-s"_s, u"-f"_s, u"--picture="_s + back, u"--picture="_s + front, wav, u"-o"_s, out})
+                   ? out
+                   : QString();
+    }
+    const QString out = path(u"source.opus"_s);
+    return runTool(u"opusenc"_s, {u"--quiet"_s, u"--picture"_s, back, u"--picture"_s, front, wav, out}) ? out
+                                                                                                        : QString();
+}
+
+void TestMp3encCovers::coverReachesMp3_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("switches"); // file names in the test folder follow --cover
+    QTest::addColumn<QByteArray>("mime");      // empty: no picture in the MP3
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QByteArray>("note"); // a line expected on standard error, empty for none
+
+    const QByteArray none;
+    QTest::newRow("--cover PNG") << u"wav"_s << QStringList{u"--cover"_s, u"front.png"_s} << "image/png"_ba << kFrontPng
+                                 << none;
+    QTest::newRow("--cover JPEG") << u"wav"_s << QStringList{u"--cover"_s, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg
+                                  << none;
+    QTest::newRow("bytes tell the type, not the name")
+        << u"wav"_s << QStringList{u"--cover"_s, u"jpeg-named.png"_s} << "image/jpeg"_ba << kJpeg << none;
+    QTest::newRow("--cover not a picture") << u"wav"_s << QStringList{u"--cover"_s, u"cover.gif"_s} << none << none
+                                           << "cover.gif: cover: a picture that is neither JPEG nor PNG; skipped"_ba;
+    QTest::newRow("--cover over 16 MB") << u"wav"_s << QStringList{u"--cover"_s, u"huge.png"_s} << none << none
+                                        << "huge.png: cover: a picture of 16777217 bytes is larger than 16 MB; "
+                                           "skipped"_ba;
+    QTest::newRow("--cover missing") << u"wav"_s << QStringList{u"--cover"_s, u"missing.png"_s} << none << none
+                                     << "missing.png: cover: cannot be read (No such file or directory); skipped"_ba;
+    QTest::newRow("WAV id3 chunk") << u"wav-id3"_s << QStringList() << "image/jpeg"_ba << kJpeg << none;
+    QTest::newRow("FLAC front cover") << u"flac"_s << QStringList() << "image/png"_ba << kFrontPng << none;
+    QTest::newRow("Opus front cover") << u"opus"_s << QStringList() << "image/png"_ba << kFrontPng << none;
+    QTest::newRow("--cover wins over the source's")
+        << u"flac"_s << QStringList{u"--cover"_s, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg << none;
+    QTest::newRow("a broken --cover leaves the source's")
+        << u"flac"_s << QStringList{u"--cover"_s, u"cover.gif"_s} << "image/png"_ba << kFrontPng
+        << "cover.gif: cover: a picture that is neither JPEG nor PNG; skipped"_ba;
+    QTest::newRow("--no-tag-copy: no FLAC picture")
+        << u"flac"_s << QStringList{u"--no-tag-copy"_s} << none << none << none;
+    QTest::newRow("--no-tag-copy: no id3 chunk picture")
+        << u"wav-id3"_s << QStringList{u"--no-tag-copy"_s} << none << none << none;
+    QTest::newRow("--no-tag-copy keeps --cover")
+        << u"flac"_s << QStringList{u"--no-tag-copy"_s, u"--cover"_s, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg
+        << none;
+}
+
+void TestMp3encCovers::coverReachesMp3()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, switches);
+    QFETCH(QByteArray, mime);
+    QFETCH(QByteArray, picture);
+    QFETCH(QByteArray, note);
+
+    const QString input = makeSource(source);
+    QVERIFY(!input.isEmpty());
+    for (qsizetype i = 0; i + 1 < switches.size(); ++i) {
+        if (switches[i] == "--cover"_L1)
+            switches[i + 1] = path(switches[i + 1]);
+    }
+    const QString mp3 = path(u"out.mp3"_s);
+    const Run run = EncoderHarness::run(switches + QStringList{input, mp3});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(readMp3(mp3).ok); // the audio converts whatever happened to the picture
+    const Apic apic = readApic(leadingTag(fileBytes(mp3)));
+    if (mime.isEmpty()) {
+        QCOMPARE(apic.count, 0);
+    } else {
+        QCOMPARE(apic.count, 1);
+        QCOMPARE(apic.mime, mime);
+        QCOMPARE(apic.type, 3); // front cover
+        QCOMPARE(apic.data, picture);
+    }
+    if (note.isEmpty())
+        QCOMPARE(run.errorOutput, QByteArray());
+    else
+        QCOMPARE(run.errorOutput, "mp3enc: " + m_dir->path().toUtf8() + "/" + note + "\n");
+}
+
+void TestMp3encCovers::decodeKeepsTheTag_data()
+{
+    QTest::addColumn<bool>("copyTags");
+    QTest::newRow("tags copied") << true;
+    QTest::newRow("--no-tag-copy") << false;
+}
+
+void TestMp3encCovers::decodeKeepsTheTag()
+{
+    QFETCH(bool, copyTags);
+    const QString mp3 = path(u"in.mp3"_s);
+    QCOMPARE(run({u"--tt"_s, u"Song"_s, u"--cover"_s, path(u"front.png"_s), path(u"plain.wav"_s), mp3}).exitCode, 0);
+    const QByteArray tag = leadingTag(fileBytes(mp3));
+    QCOMPARE(readApic(tag).data, kFrontPng);
+
+    const QString wav = path(u"out.wav"_s);
+    const QStringList noCopy = copyTags ? QStringList() : QStringList{u"--no-tag-copy"_s};
+    const Run decoded = run(noCopy + QStringList{u"--decode"_s, mp3, wav});
+    QCOMPARE(decoded.exitCode, 0);
+    QCOMPARE(decoded.errorOutput, QByteArray());
+    QMap<QByteArray, QByteArray> chunks;
+    for (const auto &[id, body] : riffChunks(fileBytes(wav)))
+        chunks.insert(id, body);
+    QVERIFY(chunks.contains("data"));
+    QCOMPARE(chunks.contains("LIST"), copyTags);
+    QCOMPARE(chunks.value("id3 "), copyTags ? tag : QByteArray());
+    QCOMPARE(readAudio(wav, 440.0).frames, readAudio(path(u"plain.wav"_s), 440.0).frames);
+
+    // and back: the WAV's chunk gives the MP3 its picture again
+    if (copyTags) {
+        const QString again = path(u"again.mp3"_s);
+        QCOMPARE(run({wav, again}).exitCode, 0);
+        QCOMPARE(readApic(leadingTag(fileBytes(again))).data, kFrontPng);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestMp3encCovers)
+#include "tst_mp3enccovers.moc"
