@@ -86,8 +86,11 @@ void TestBatchRun::convertsFromSettingsAlone()
 
     QCOMPARE(done, (QList<DoneEntry>{DoneEntry::converted(m_out->filePath(u"01--First.mp3"_s)),
                                      DoneEntry::converted(m_out->filePath(u"Second.wav"_s))}));
-    const QList<QStringList> calls = m_encoder->argumentLists();
+    // Two encoders at once: they record their calls in either order.
+    QList<QStringList> calls = m_encoder->argumentLists();
     QCOMPARE(calls.size(), 2);
+    if (calls[0].first() == u"--decode"_s)
+        calls.swapItemsAt(0, 1);
     QCOMPARE(calls[0],
              (QStringList{u"-b"_s, u"128"_s, u"-m"_s, u"j"_s, u"--tt"_s, u"First"_s, u"--tl"_s, u"Album"_s, u"--nwh"_s,
                           u"3"_s, u"--"_s, input(u"01--First.wav"_s), m_out->filePath(u"01--First.mp3"_s)}));
