@@ -10,5 +10,10 @@ namespace AudioFiles {
 bool IsMp3(const QString &path);
 // A WAV file: the name ends in ".wav", in any letter case.
 bool IsWav(const QString &path);
+// A file the encoder makes an MP3 of when every format is on: WAV, FLAC, AIFF, Ogg or Opus, by its
+// extension in any letter case. Never an MP3.
+bool IsEncodable(const QString &path);
+// The file chooser's patterns of those: "*.wav *.flac *.aif *.aiff *.aifc *.ogg *.oga *.opus".
+QString EncodablePatterns();
 
 } // namespace AudioFiles

@@ -71,6 +71,16 @@ QString Settings::keepFolders() const
     return value(KeepFolders);
 }
 
+QString Settings::allFormats() const
+{
+    return value(AllFormats);
+}
+
+QString Settings::skipDone() const
+{
+    return value(SkipDone);
+}
+
 bool Settings::setNormalCboCfg(const QString &value)
 {
     return set(NormalCboCfg, value);
@@ -114,6 +124,16 @@ bool Settings::setJobs(const QString &value)
 bool Settings::setKeepFolders(const QString &value)
 {
     return set(KeepFolders, value);
+}
+
+bool Settings::setAllFormats(const QString &value)
+{
+    return set(AllFormats, value);
+}
+
+bool Settings::setSkipDone(const QString &value)
+{
+    return set(SkipDone, value);
 }
 
 bool Settings::write(const QList<std::pair<QString, QString>> &values)

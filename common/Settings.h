@@ -35,6 +35,8 @@ public:
     QString feedbackAddress() const;
     QString jobs() const;        // empty: one at a time
     QString keepFolders() const; // empty: clear
+    QString allFormats() const;  // empty: WAV only
+    QString skipDone() const;    // empty: clear
 
     bool setNormalCboCfg(const QString &value);
     bool setNormalChkCfg(const QString &value);
@@ -45,6 +47,8 @@ public:
     bool setFeedbackAddress(const QString &value);
     bool setJobs(const QString &value);
     bool setKeepFolders(const QString &value);
+    bool setAllFormats(const QString &value);
+    bool setSkipDone(const QString &value);
     // Several keys in one change of the file, in this order: all of them are written, or none.
     bool write(const QList<std::pair<QString, QString>> &values);
 

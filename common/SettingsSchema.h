@@ -21,6 +21,10 @@ inline const QString DefaultFeedbackAddress = QStringLiteral("feedback@corvalen.
 inline const QString Jobs = QStringLiteral("Jobs");
 // Keep sub-folders: "0" or "1".
 inline const QString KeepFolders = QStringLiteral("KeepFolders");
+// Also convert FLAC, AIFF, Ogg and Opus: "0" or "1".
+inline const QString AllFormats = QStringLiteral("AllFormats");
+// Skip files already converted: "0" or "1".
+inline const QString SkipDone = QStringLiteral("SkipDone");
 
 // The run trace: Corvalen.ini, section [DEBUG], keys Info001, Info002, ...
 inline const QString TraceApplication = QStringLiteral("Corvalen");

@@ -79,6 +79,8 @@ QString OverwriteQuestion(const QString &output);
 QString LaunchFailureText(int result, const QString &switchText, const QString &program);
 // The tool tip of a file that was not started because the encoder could not be.
 QString NotStartedReason(int result, const QString &program);
+// True when output exists and was modified after input: the file is converted already.
+bool IsUpToDate(const QString &output, const QString &input);
 // True when path is a regular file (links followed).
 bool IsRegularFile(const QString &path);
 // The tool tip of a file whose encoder reported success but left no output.

@@ -256,6 +256,11 @@ qint64 BatchRun::weightOf(qint32 i)
     if (cost.weight < 0) {
         cost.weight = std::max<qint64>(1, QFileInfo(inputAt(i)).size());
         ++m_sized;
+        // The time left counts only what will be converted.
+        if (m_settings.skipDone && i >= m_next &&
+            Batch::IsUpToDate(Batch::OutputPathOf(inputAt(i), m_settings.outputDirectory + subFolderOf(i)).path,
+                              inputAt(i)))
+            cost.counted = false;
         if (cost.counted)
             m_totalWeight += cost.weight;
     }
@@ -310,7 +315,15 @@ void BatchRun::turn()
         return;
     }
     recordEndedFiles();
+    // Files that are skipped take no encoder: a long run of them is gone through a slice at a time, so that
+    // the window stays responsive.
+    QElapsedTimer slice;
+    slice.start();
     while (m_phase == Phase::Converting && !m_stopLaunching && filesInFlight() < m_simultaneous) {
+        if (slice.elapsed() >= SizingSliceMs) {
+            scheduleTurn();
+            return;
+        }
         const std::optional<Planned> planned = nextLaunchable();
         if (!planned)
             break;
@@ -321,14 +334,19 @@ void BatchRun::turn()
         finishRun();
 }
 
+QString BatchRun::subFolderOf(qint32 i) const
+{
+    // Keep sub-folders: a file found by a folder search goes to the same place below the output directory.
+    const RunFile &file = m_settings.files.at(i);
+    return m_settings.keepFolders ? Batch::KeptFolderOf(file.path, file.root) : QString();
+}
+
 BatchRun::Planned BatchRun::plan(qint32 i) const
 {
     Planned planned;
     planned.index = i;
-    const RunFile &file = m_settings.files.at(i);
-    // Keep sub-folders: a file found by a folder search goes to the same place below the output directory.
-    planned.subFolder = m_settings.keepFolders ? Batch::KeptFolderOf(file.path, file.root) : QString();
-    planned.output = Batch::OutputPathOf(file.path, m_settings.outputDirectory + planned.subFolder);
+    planned.subFolder = subFolderOf(i);
+    planned.output = Batch::OutputPathOf(inputAt(i), m_settings.outputDirectory + planned.subFolder);
     planned.sameFile = Batch::ComparablePathOf(planned.output.path);
     return planned;
 }
@@ -492,8 +510,14 @@ void BatchRun::launchWithTags(const Planned &planned, const TagTexts &tags)
     m_trace.checkpoint(AudioFiles::IsMp3(input) ? Checkpoint::WavOutput(output.path)
                                                 : Checkpoint::Mp3Output(output.path));
 
-    if (!m_settings.overwrite) {
+    // Converted already: left as it is, as a "No" to the question would leave it, and never asked about.
+    const bool upToDate = m_settings.skipDone && Batch::IsUpToDate(output.path, input);
+    if (!m_settings.overwrite || upToDate) {
         m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
+        if (upToDate) {
+            overwriteAnswered(launch, Platform::Answer::No);
+            return;
+        }
         if (Batch::PathExists(output.path)) {
             // Yes to All and No to All hold for the rest of this run; the next Start asks again.
             if (m_answerForAll) {

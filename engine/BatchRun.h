@@ -132,6 +132,7 @@ private:
     void recordEndedFiles();
     std::optional<Planned> nextLaunchable();
     Planned plan(qint32 i) const;
+    QString subFolderOf(qint32 i) const;
     bool outputInFlight(const QString &sameFile) const;
     void launchFile(const Planned &planned);
     void launchWithTags(const Planned &planned, const TagTexts &tags);

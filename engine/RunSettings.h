@@ -31,5 +31,7 @@ struct RunSettings
     bool overwrite = false;
     int simultaneous = 1; // encoders at once, "All cores" already resolved
     bool keepFolders = false;
+    // A file whose output is newer than it is left as it is, without a question.
+    bool skipDone = false;
     QList<RunFile> files;
 };

@@ -1,5 +1,6 @@
 #include "DirectorySearch.h"
 
+#include "AudioFiles.h"
 #include "Dialogs.h"
 #include "DirectoryLister.h"
 #include "FileErrors.h"
@@ -44,13 +45,13 @@ void DirectorySearch::CmdAddFolder_Click()
 {
     m_dialogs.chooseFolder(dialogWindow(), QStringLiteral("Select Directory:"), this, [this](const QString &folder) {
         if (!folder.isEmpty())
-            enqueue(folder, QStringLiteral("*.wav"), false);
+            searchFolder(folder);
     });
 }
 
 quint64 DirectorySearch::searchFolder(const QString &folder)
 {
-    return enqueue(folder, QStringLiteral("*.wav"), false);
+    return enqueue(folder, m_allFormats ? QStringLiteral("*") : QStringLiteral("*.wav"), false, m_allFormats);
 }
 
 quint64 DirectorySearch::FindFilesDir(const QString &dirPath, const QString &filespec)
@@ -63,10 +64,10 @@ QStringList DirectorySearch::pendingFolders() const
     return QStringList(m_folders.begin(), m_folders.end());
 }
 
-quint64 DirectorySearch::enqueue(const QString &folder, const QString &filespec, bool filesOnly)
+quint64 DirectorySearch::enqueue(const QString &folder, const QString &filespec, bool filesOnly, bool anySoundFile)
 {
     const quint64 id = ++m_lastId;
-    m_queue.append({id, folder, filespec, filesOnly, FileSystem::WithTrailingSeparator(folder)});
+    m_queue.append({id, folder, filespec, filesOnly, FileSystem::WithTrailingSeparator(folder), anySoundFile});
     // While a question is open the search goes on with its answer.
     if (m_state == State::Idle)
         m_state = State::Listing;
@@ -276,6 +277,9 @@ void DirectorySearch::listFiles()
             filesListed();
             return;
         }
+        // Every format: the listing takes every file, and only the ones the encoder reads are kept.
+        if (m_current->anySoundFile && !AudioFiles::IsEncodable(name))
+            continue;
         if (!m_feed.append(m_filesDirectory + name, m_current->root)) {
             awaitAnswer();
             TellTooManyFiles(m_dialogs, dialogWindow(), this, [this] {

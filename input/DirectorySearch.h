@@ -47,6 +47,8 @@ public:
     // A dropped folder: searched like a chosen one, without the chooser. Returns the number that
     // searchEnded reports it with.
     quint64 searchFolder(const QString &folder);
+    // "Also convert FLAC, AIFF, Ogg and Opus": folders searched from now on find those too, never MP3s.
+    void setAllFormats(bool allFormats) { m_allFormats = allFormats; }
     // Queues the listing of every file of dirPath that matches filespec, on its own.
     quint64 FindFilesDir(const QString &dirPath, const QString &filespec);
 
@@ -75,8 +77,9 @@ private:
         quint64 id = 0;
         QString folder;
         QString filespec;
-        bool filesOnly = false; // FindFilesDir on its own: no work queue, no sub-folders
-        QString root;           // what every file found is listed under: the folder searched
+        bool filesOnly = false;    // FindFilesDir on its own: no work queue, no sub-folders
+        QString root;              // what every file found is listed under: the folder searched
+        bool anySoundFile = false; // every format the encoder reads, not "*.wav" alone
     };
     enum class State {
         Idle,           // nothing queued
@@ -86,7 +89,7 @@ private:
     // Where the current search stands with the first folder of the work queue.
     enum class Phase { SubFolders, SubFolderNames, StartFiles, ListFiles };
 
-    quint64 enqueue(const QString &folder, const QString &filespec, bool filesOnly);
+    quint64 enqueue(const QString &folder, const QString &filespec, bool filesOnly, bool anySoundFile = false);
     void runSlice();
     void begin(const Request &request);
     void step();
@@ -116,6 +119,7 @@ private:
     std::chrono::milliseconds m_budget;
     State m_state = State::Idle;
     QList<Request> m_queue;
+    bool m_allFormats = false;
     std::optional<Request> m_current;
     Phase m_phase = Phase::SubFolders;
     std::deque<QString> m_folders;             // the work queue of the current search

@@ -214,7 +214,7 @@ DropHandler::Next DropHandler::itemTested(FileStepOutcome outcome)
         m_folderSearch = m_search.searchFolder(path);
         return Next::Wait;
     }
-    if (IsDroppedSoundFile(path) && !m_feed.append(path)) {
+    if (IsDroppedSoundFile(path, m_allFormats) && !m_feed.append(path)) {
         // The list is full: the rest of the drop cannot join it. The drop ends as it would have, a quick
         // conversion included, once the person has read why.
         drop.next = drop.fileList->size();

@@ -58,6 +58,8 @@ public:
 
     // As the folder search's: zero handles one dropped item per slice.
     void setSliceBudget(std::chrono::milliseconds budget) { m_budget = budget; }
+    // "Also convert FLAC, AIFF, Ogg and Opus": dropped files of those formats are taken too.
+    void setAllFormats(bool allFormats) { m_allFormats = allFormats; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -96,4 +98,5 @@ private:
     bool m_awaitingAnswer = false;
     QTimer m_slice;
     std::chrono::milliseconds m_budget;
+    bool m_allFormats = false;
 };

@@ -19,7 +19,7 @@ std::optional<QStringList> DroppedFileList(const QMimeData &data)
     return paths;
 }
 
-bool IsDroppedSoundFile(const QString &path)
+bool IsDroppedSoundFile(const QString &path, bool allFormats)
 {
-    return AudioFiles::IsWav(path) || AudioFiles::IsMp3(path);
+    return AudioFiles::IsWav(path) || AudioFiles::IsMp3(path) || (allFormats && AudioFiles::IsEncodable(path));
 }

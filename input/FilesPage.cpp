@@ -1,5 +1,6 @@
 #include "FilesPage.h"
 
+#include "AudioFiles.h"
 #include "Dialogs.h"
 #include "FileListFeed.h"
 #include "FileListModel.h"
@@ -137,9 +138,13 @@ QString FilesPage::fileRootAt(int index) const
 
 void FilesPage::browseFiles(std::function<void()> afterwards)
 {
-    m_services.dialogs->chooseFiles(window(), QStringLiteral("Open Wave files (allows multiple selections)"),
-                                    QStringLiteral("Wave files(*.wav)"), this,
-                                    [this, afterwards = std::move(afterwards)](const QStringList &picked) {
+    // Every format: all the encoder reads first, then WAV alone, then anything.
+    const QString filter =
+        m_allFormats
+            ? QStringLiteral("Sound files (%1);;Wave files(*.wav);;All files (*)").arg(AudioFiles::EncodablePatterns())
+            : QStringLiteral("Wave files(*.wav)");
+    m_services.dialogs->chooseFiles(window(), QStringLiteral("Open Wave files (allows multiple selections)"), filter,
+                                    this, [this, afterwards = std::move(afterwards)](const QStringList &picked) {
                                         // The dialog may return files of several folders (typed names, "Recent", a
                                         // search): each full path is listed as it is.
                                         if (m_list.append(picked) < picked.size()) {
@@ -149,6 +154,13 @@ void FilesPage::browseFiles(std::function<void()> afterwards)
                                         if (afterwards)
                                             afterwards();
                                     });
+}
+
+void FilesPage::setAllFormats(bool allFormats)
+{
+    m_allFormats = allFormats;
+    m_folderInput->search().setAllFormats(allFormats);
+    m_folderInput->drops().setAllFormats(allFormats);
 }
 
 void FilesPage::CmdBrowse_Click()

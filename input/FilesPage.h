@@ -82,4 +82,5 @@ private:
     QPushButton *m_selectOutDir = nullptr;
     QPushButton *m_quickStart = nullptr;
     FolderInput *m_folderInput = nullptr;
+    bool m_allFormats = false;
 };

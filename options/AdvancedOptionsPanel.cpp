@@ -120,6 +120,17 @@ void AdvancedOptionsPanel::createControls()
     column->setSpacing(6);
     column->addWidget(extractFrame);
     column->addWidget(tagFrame);
+    // A music library: what the file list takes in, and what a run may leave as it is. Saved by "&Save",
+    // left alone by "&Defaults".
+    m_allFormats = new OptionCheckBox(u"Also convert FLAC, AIFF, Ogg and Opus"_s, this);
+    m_allFormats->setObjectName(u"ChkAllFormats"_s);
+    m_allFormats->setToolTip(u"The file chooser, \"Add Directory...\" and drops take these formats too; "
+                             u"MP3 files are never found by \"Add Directory...\""_s);
+    m_skipDone = new OptionCheckBox(u"Skip files already converted"_s, this);
+    m_skipDone->setObjectName(u"ChkSkipDone"_s);
+    m_skipDone->setToolTip(u"A file whose output is newer than it is neither converted nor asked about"_s);
+    column->addWidget(m_allFormats);
+    column->addWidget(m_skipDone);
     column->addStretch(1);
     // Beside "Return": how many files convert at once. Saved by "&Save" with the options, left alone by
     // "&Defaults" like the rest of this panel.

@@ -25,9 +25,11 @@ public:
     // "Extract Test": cuts the sample by the block into the five result boxes, or refuses with a message.
     void CmdExtTest_Click();
 
-    bool extractionSwitchedOn() const; // ChkExtFn2IDTag ticked
-    QString paramBlock() const;        // TxtEPB
-    QComboBox *jobsList() const;       // "Simultaneous conversions"
+    bool extractionSwitchedOn() const;                             // ChkExtFn2IDTag ticked
+    QString paramBlock() const;                                    // TxtEPB
+    QComboBox *jobsList() const;                                   // "Simultaneous conversions"
+    OptionCheckBox *allFormatsBox() const { return m_allFormats; } // ChkAllFormats
+    OptionCheckBox *skipDoneBox() const { return m_skipDone; }     // ChkSkipDone
     void setSample(const QString &sample);
     TagTexts results() const;
     // What a run's extraction cut out of a file name: the sample and the five result boxes show it.
@@ -51,4 +53,6 @@ private:
     QPushButton *m_return = nullptr;
     QLabel *m_jobsLabel = nullptr;
     QComboBox *m_jobs = nullptr;
+    OptionCheckBox *m_allFormats = nullptr;
+    OptionCheckBox *m_skipDone = nullptr;
 };

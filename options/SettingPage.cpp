@@ -67,6 +67,8 @@ SettingPage::SettingPage(const Platform::Services &services, QWidget *parent) : 
     m_advanced = new AdvancedOptionsPanel(m_services, this);
     m_advanced->setGeometry(TwipsRect(0, 0, 5805, 4275));
     m_advanced->hide();
+    connect(m_advanced->allFormatsBox(), &OptionCheckBox::valueChanged, this,
+            [this](int value) { emit allFormatsChanged(value == CheckValue::Ticked); });
 
     // Before the settings are loaded no box is ticked and the variable-bitrate controls are off.
     for (QWidget *w : std::initializer_list<QWidget *>{m_enforce, m_vbrQuality, m_minBit, m_maxBit})
@@ -472,6 +474,16 @@ bool SettingPage::keepFolders() const
     return m_keepFolders->value() == CheckValue::Ticked;
 }
 
+bool SettingPage::allFormats() const
+{
+    return m_advanced->allFormatsBox()->value() == CheckValue::Ticked;
+}
+
+bool SettingPage::skipDone() const
+{
+    return m_advanced->skipDoneBox()->value() == CheckValue::Ticked;
+}
+
 // ---- settings ----
 
 void SettingPage::loadSettings(const Settings &settings, const std::function<void(int)> &applyIncludeSubDir)
@@ -507,6 +519,8 @@ void SettingPage::loadSettings(const Settings &settings, const std::function<voi
 
     m_advanced->jobsList()->setCurrentIndex(JobsIndex(settings.jobs()));
     m_keepFolders->setValue(KeepFoldersState(settings.keepFolders()));
+    m_advanced->allFormatsBox()->setValue(SwitchState(settings.allFormats()));
+    m_advanced->skipDoneBox()->setValue(SwitchState(settings.skipDone()));
 }
 
 void SettingPage::applyStored(const StoredValue &value)
@@ -557,7 +571,8 @@ void SettingPage::CmdSetDefault_Click()
     // One change of the file, which reaches the disk before the message says so.
     QList<std::pair<QString, QString>> values;
     for (const SettingValue &setting :
-         FormatSettings(options()) + FormatRunSettings(m_advanced->jobsList()->currentIndex(), m_keepFolders->value()))
+         FormatSettings(options()) + FormatRunSettings(m_advanced->jobsList()->currentIndex(), m_keepFolders->value()) +
+             FormatLibrarySettings(m_advanced->allFormatsBox()->value(), m_advanced->skipDoneBox()->value()))
         values.append({setting.key, setting.value});
     const bool saved = store.write(values);
     if (saved) {

@@ -38,6 +38,8 @@ public:
     // process may use.
     int simultaneousConversions() const;
     bool keepFolders() const;   // "Keep sub-folders" ticked
+    bool allFormats() const;    // "Also convert FLAC, AIFF, Ogg and Opus" ticked
+    bool skipDone() const;      // "Skip files already converted" ticked
     void hideAdvancedOptions(); // FraAdvOpt
 
     // Start-up: every saved setting into the controls; applyIncludeSubDir gets the Files page's
@@ -52,6 +54,10 @@ public:
     void CmdSetDefault_Click();    // "&Save"
     void CmdAdvOpt_Click();        // "Ad&vanced"
     void CmdBrowserOutDir_Click(); // "Browse..."
+
+signals:
+    // "Also convert FLAC, AIFF, Ogg and Opus" changed, by a click or by loading.
+    void allFormatsChanged(bool allFormats);
 
 protected:
     void changeEvent(QEvent *event) override;

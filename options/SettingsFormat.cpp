@@ -142,6 +142,12 @@ QList<SettingValue> FormatRunSettings(int jobsIndex, int keepFolders)
     };
 }
 
+QList<SettingValue> FormatLibrarySettings(int allFormats, int skipDone)
+{
+    const auto text = [](int state) { return state == CheckValue::Ticked ? u"1"_s : u"0"_s; };
+    return {{AllFormats, text(allFormats)}, {SkipDone, text(skipDone)}};
+}
+
 int JobsIndex(const QString &value)
 {
     for (int i = 0; i < JobsList().size(); ++i) {

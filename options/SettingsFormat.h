@@ -71,6 +71,8 @@ int IncludeSubDirState(const QString &value);
 
 // "Jobs" and "KeepFolders", which "&Save" writes after the five keys above.
 QList<SettingValue> FormatRunSettings(int jobsIndex, int keepFolders);
+// "AllFormats" and "SkipDone", which "&Save" writes after those: "1" for ticked, "0" otherwise.
+QList<SettingValue> FormatLibrarySettings(int allFormats, int skipDone);
 
 // "Jobs": the position in JobsList() of "1".."16", or of "All cores" for "0". Anything else, absent or
 // written otherwise (" 2", "02", "17"), is "1": the run as it always was.
@@ -78,6 +80,11 @@ int JobsIndex(const QString &value);
 
 // "KeepFolders": ticked for "1"; anything else, absent included, is clear.
 int KeepFoldersState(const QString &value);
+// "AllFormats", "SkipDone": as "KeepFolders".
+inline int SwitchState(const QString &value)
+{
+    return KeepFoldersState(value);
+}
 
 // The number of encoders for a "Jobs" item value: the value itself, or for 0 ("All cores") the processors
 // this process may use, at least one.

@@ -158,6 +158,7 @@ void WidgetDialogs::chooseFiles(QWidget *parent, const QString &title, const QSt
 {
     auto *dialog = new QFileDialog(parent, title, QString(), filter);
     dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive); // "*.flac" takes "SONG.FLAC" too
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto chosen = guarded(context, std::move(done));
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, chosen](int result) {

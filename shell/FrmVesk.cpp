@@ -100,6 +100,7 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
 
     createButtonColumn();
     showOutputDirectory();
+    connect(m_setting, &SettingPage::allFormatsChanged, m_files, &FilesPage::setAllFormats);
     connect(m_files, &FilesPage::quickStartRequested, this, [this] {
         showPage(Page::Convert);
         m_convert->CmdStart_Click();
@@ -299,6 +300,7 @@ RunSettings FrmVesk::runSettings() const
     settings.overwrite = m_setting->overwriteFiles();
     settings.simultaneous = m_setting->simultaneousConversions();
     settings.keepFolders = m_setting->keepFolders();
+    settings.skipDone = m_setting->skipDone();
     const QList<FileEntry> &files = m_files->files().entries();
     settings.files.reserve(files.size());
     for (const FileEntry &file : files)
