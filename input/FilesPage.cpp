@@ -2,6 +2,8 @@
 
 #include "AudioFiles.h"
 #include "Dialogs.h"
+#include "DirectorySearch.h"
+#include "DropHandler.h"
 #include "FileListFeed.h"
 #include "FileListModel.h"
 #include "FolderInput.h"

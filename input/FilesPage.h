@@ -39,6 +39,9 @@ public:
     // Picks several files of one folder and appends them, within the limit; then runs afterwards, also when
     // the person cancelled. Returns at once: the picker answers on a later turn of the event loop.
     void browseFiles(std::function<void()> afterwards);
+    // "Also convert FLAC, AIFF, Ogg and Opus": the chooser, "Add Directory..." and drops take those too.
+    void setAllFormats(bool allFormats);
+
     // "Add F&ile...": browseFiles with nothing to do afterwards.
     void CmdBrowse_Click();
     // "Re&move": removes the selected entries; the others keep their order.
