@@ -81,6 +81,11 @@ QString Settings::skipDone() const
     return value(SkipDone);
 }
 
+QString Settings::folderCover() const
+{
+    return value(FolderCover, QStringLiteral("1"));
+}
+
 bool Settings::setNormalCboCfg(const QString &value)
 {
     return set(NormalCboCfg, value);
@@ -124,16 +129,6 @@ bool Settings::setJobs(const QString &value)
 bool Settings::setKeepFolders(const QString &value)
 {
     return set(KeepFolders, value);
-}
-
-bool Settings::setAllFormats(const QString &value)
-{
-    return set(AllFormats, value);
-}
-
-bool Settings::setSkipDone(const QString &value)
-{
-    return set(SkipDone, value);
 }
 
 bool Settings::write(const QList<std::pair<QString, QString>> &values)

@@ -37,6 +37,7 @@ public:
     QString keepFolders() const; // empty: clear
     QString allFormats() const;  // empty: WAV only
     QString skipDone() const;    // empty: clear
+    QString folderCover() const; // "1" when absent
 
     bool setNormalCboCfg(const QString &value);
     bool setNormalChkCfg(const QString &value);
@@ -47,8 +48,6 @@ public:
     bool setFeedbackAddress(const QString &value);
     bool setJobs(const QString &value);
     bool setKeepFolders(const QString &value);
-    bool setAllFormats(const QString &value);
-    bool setSkipDone(const QString &value);
     // Several keys in one change of the file, in this order: all of them are written, or none.
     bool write(const QList<std::pair<QString, QString>> &values);
 

@@ -25,6 +25,8 @@ inline const QString KeepFolders = QStringLiteral("KeepFolders");
 inline const QString AllFormats = QStringLiteral("AllFormats");
 // Skip files already converted: "0" or "1".
 inline const QString SkipDone = QStringLiteral("SkipDone");
+// Use the folder's cover picture: "1" (the default) or "0".
+inline const QString FolderCover = QStringLiteral("FolderCover");
 
 // The run trace: Corvalen.ini, section [DEBUG], keys Info001, Info002, ...
 inline const QString TraceApplication = QStringLiteral("Corvalen");

@@ -46,9 +46,13 @@ QStringList SplitOptionString(const QString &options)
     return arguments;
 }
 
-QStringList EncoderArguments(const QString &optionPart, int descriptor, const QString &input, const QString &output)
+QStringList EncoderArguments(const QString &optionPart, int descriptor, const QString &input, const QString &output,
+                             const QString &cover)
 {
     QStringList arguments = SplitOptionString(optionPart);
+    // An argument of its own: a picture's path is never split or read as switches.
+    if (!cover.isEmpty())
+        arguments << QStringLiteral("--cover") << cover;
     arguments << QStringLiteral("--nwh") << QString::number(descriptor) << QStringLiteral("--") << input << output;
     return arguments;
 }

@@ -20,7 +20,8 @@ QString SwitchText(const QString &optionPart, int descriptor);
 QStringList SplitOptionString(const QString &options);
 // What the encoder is started with: the option arguments, "--nwh", the descriptor, "--" so that no path
 // is read as a switch, the input and the output, each unchanged.
-QStringList EncoderArguments(const QString &optionPart, int descriptor, const QString &input, const QString &output);
+QStringList EncoderArguments(const QString &optionPart, int descriptor, const QString &input, const QString &output,
+                             const QString &cover = {});
 
 // The output directory of a run: none (empty) when the text is empty or names nothing in the file system,
 // otherwise the text made absolute against the current directory, with a separator appended unless it

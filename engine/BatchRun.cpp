@@ -127,6 +127,7 @@ void BatchRun::continueStart(RunSettings settings)
     m_questionMs = 0;
     m_idleQuestion.invalidate();
     m_settings = std::move(settings);
+    m_folderCovers = {};
     if (m_settings.outputDirectory.isEmpty())
         m_settings.keepFolders = false; // sub-folders are kept below an output directory only
     m_phase = Phase::Converting;
@@ -570,8 +571,9 @@ void BatchRun::startEncoder(const Prepared &launch)
     }
 
     m_trace.checkpoint(Checkpoint::LaunchOutput(output));
-    EncoderProcess process = LaunchEncoder(m_applicationDirectory,
-                                           Batch::EncoderArguments(launch.optionPart, ReportDescriptor, input, output));
+    const QString cover = m_settings.folderCover ? m_folderCovers.coverFor(input) : QString();
+    EncoderProcess process = LaunchEncoder(
+        m_applicationDirectory, Batch::EncoderArguments(launch.optionPart, ReportDescriptor, input, output, cover));
     const int result = Launch::Code(process.result);
     m_trace.checkpoint(Checkpoint::LaunchResult(result));
     if (Launch::Failed(process.result)) {

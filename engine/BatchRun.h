@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DoneEntry.h"
 #include "EncoderReport.h"
+#include "FolderCover.h"
 #include "RunFlags.h"
 #include "RunSettings.h"
 #include "RunTrace.h"
@@ -162,6 +163,7 @@ private:
 
     const Platform::Services &m_services;
     RunTrace m_trace;
+    FolderCovers m_folderCovers; // per run: a folder's pictures may change between runs
     Platform::Dialogs *m_dialogs;
     qint32 m_overallShapeKind = 0;
     RunFlags m_flags;

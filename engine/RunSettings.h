@@ -33,5 +33,7 @@ struct RunSettings
     bool keepFolders = false;
     // A file whose output is newer than it is left as it is, without a question.
     bool skipDone = false;
+    // A source without a picture of its own gets its folder's cover.jpg, folder.jpg or front.jpg (or .png).
+    bool folderCover = false;
     QList<RunFile> files;
 };

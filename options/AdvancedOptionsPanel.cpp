@@ -102,22 +102,23 @@ void AdvancedOptionsPanel::createControls()
         ShowTextAsToolTip(box);
         return box;
     };
+    // Two lines, so that the library switches below fit on the panel.
     m_title = addResult(u"TxtTagTitle"_s, u"Title:"_s, u"T"_s, 0, 0, 3);
+    m_year = addResult(u"TxtTagYear"_s, u"Year:"_s, u"Y"_s, 0, 4, 1);
     m_artist = addResult(u"TxtTagArtist"_s, u"Artist:"_s, u"A"_s, 1, 0, 1);
     m_album = addResult(u"TxtTagAlbum"_s, u"Album:"_s, u"L"_s, 1, 2, 1);
-    m_year = addResult(u"TxtTagYear"_s, u"Year:"_s, u"Y"_s, 2, 0, 1);
-    m_comment = addResult(u"TxtTagComment"_s, u"Comment:"_s, u"C"_s, 2, 2, 1);
+    m_comment = addResult(u"TxtTagComment"_s, u"Comment:"_s, u"C"_s, 1, 4, 1);
     m_year->setMaxLength(4); // filled only with a year's digits
-    tagGrid->setColumnStretch(1, 1);
-    tagGrid->setColumnStretch(3, 1);
+    for (const int box : {1, 3, 5})
+        tagGrid->setColumnStretch(box, 1);
 
     m_return = new QPushButton(u"Return"_s, this);
     m_return->setObjectName(u"CmdAdvReturn"_s);
     m_return->setDefault(true);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 4, 8, 8);
-    column->setSpacing(6);
+    column->setContentsMargins(4, 2, 4, 4);
+    column->setSpacing(3);
     column->addWidget(extractFrame);
     column->addWidget(tagFrame);
     // A music library: what the file list takes in, and what a run may leave as it is. Saved by "&Save",
@@ -129,8 +130,16 @@ void AdvancedOptionsPanel::createControls()
     m_skipDone = new OptionCheckBox(u"Skip files already converted"_s, this);
     m_skipDone->setObjectName(u"ChkSkipDone"_s);
     m_skipDone->setToolTip(u"A file whose output is newer than it is neither converted nor asked about"_s);
-    column->addWidget(m_allFormats);
-    column->addWidget(m_skipDone);
+    m_folderCover = new OptionCheckBox(u"Use the folder's cover picture"_s, this);
+    m_folderCover->setObjectName(u"ChkFolderCover"_s);
+    m_folderCover->setToolTip(u"A source without a picture gets cover, folder or front .jpg or .png of its folder"_s);
+    m_folderCover->setValue(CheckValue::Ticked);
+    auto *library = new QGridLayout;
+    library->setSpacing(0);
+    library->addWidget(m_allFormats, 0, 0, 1, 2);
+    library->addWidget(m_skipDone, 1, 0);
+    library->addWidget(m_folderCover, 1, 1);
+    column->addLayout(library);
     column->addStretch(1);
     // Beside "Return": how many files convert at once. Saved by "&Save" with the options, left alone by
     // "&Defaults" like the rest of this panel.

@@ -30,6 +30,7 @@ public:
     QComboBox *jobsList() const;                                   // "Simultaneous conversions"
     OptionCheckBox *allFormatsBox() const { return m_allFormats; } // ChkAllFormats
     OptionCheckBox *skipDoneBox() const { return m_skipDone; }     // ChkSkipDone
+    OptionCheckBox *folderCoverBox() const { return m_folderCover; } // ChkFolderCover
     void setSample(const QString &sample);
     TagTexts results() const;
     // What a run's extraction cut out of a file name: the sample and the five result boxes show it.
@@ -55,4 +56,5 @@ private:
     QComboBox *m_jobs = nullptr;
     OptionCheckBox *m_allFormats = nullptr;
     OptionCheckBox *m_skipDone = nullptr;
+    OptionCheckBox *m_folderCover = nullptr;
 };

@@ -484,6 +484,11 @@ bool SettingPage::skipDone() const
     return m_advanced->skipDoneBox()->value() == CheckValue::Ticked;
 }
 
+bool SettingPage::folderCover() const
+{
+    return m_advanced->folderCoverBox()->value() == CheckValue::Ticked;
+}
+
 // ---- settings ----
 
 void SettingPage::loadSettings(const Settings &settings, const std::function<void(int)> &applyIncludeSubDir)
@@ -521,6 +526,7 @@ void SettingPage::loadSettings(const Settings &settings, const std::function<voi
     m_keepFolders->setValue(KeepFoldersState(settings.keepFolders()));
     m_advanced->allFormatsBox()->setValue(SwitchState(settings.allFormats()));
     m_advanced->skipDoneBox()->setValue(SwitchState(settings.skipDone()));
+    m_advanced->folderCoverBox()->setValue(SwitchState(settings.folderCover()));
 }
 
 void SettingPage::applyStored(const StoredValue &value)
@@ -572,7 +578,8 @@ void SettingPage::CmdSetDefault_Click()
     QList<std::pair<QString, QString>> values;
     for (const SettingValue &setting :
          FormatSettings(options()) + FormatRunSettings(m_advanced->jobsList()->currentIndex(), m_keepFolders->value()) +
-             FormatLibrarySettings(m_advanced->allFormatsBox()->value(), m_advanced->skipDoneBox()->value()))
+             FormatLibrarySettings(m_advanced->allFormatsBox()->value(), m_advanced->skipDoneBox()->value(),
+                                   m_advanced->folderCoverBox()->value()))
         values.append({setting.key, setting.value});
     const bool saved = store.write(values);
     if (saved) {

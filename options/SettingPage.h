@@ -40,6 +40,7 @@ public:
     bool keepFolders() const;   // "Keep sub-folders" ticked
     bool allFormats() const;    // "Also convert FLAC, AIFF, Ogg and Opus" ticked
     bool skipDone() const;      // "Skip files already converted" ticked
+    bool folderCover() const;   // "Use the folder's cover picture" ticked
     void hideAdvancedOptions(); // FraAdvOpt
 
     // Start-up: every saved setting into the controls; applyIncludeSubDir gets the Files page's

@@ -142,10 +142,10 @@ QList<SettingValue> FormatRunSettings(int jobsIndex, int keepFolders)
     };
 }
 
-QList<SettingValue> FormatLibrarySettings(int allFormats, int skipDone)
+QList<SettingValue> FormatLibrarySettings(int allFormats, int skipDone, int folderCover)
 {
     const auto text = [](int state) { return state == CheckValue::Ticked ? u"1"_s : u"0"_s; };
-    return {{AllFormats, text(allFormats)}, {SkipDone, text(skipDone)}};
+    return {{AllFormats, text(allFormats)}, {SkipDone, text(skipDone)}, {FolderCover, text(folderCover)}};
 }
 
 int JobsIndex(const QString &value)

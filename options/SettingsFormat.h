@@ -71,8 +71,8 @@ int IncludeSubDirState(const QString &value);
 
 // "Jobs" and "KeepFolders", which "&Save" writes after the five keys above.
 QList<SettingValue> FormatRunSettings(int jobsIndex, int keepFolders);
-// "AllFormats" and "SkipDone", which "&Save" writes after those: "1" for ticked, "0" otherwise.
-QList<SettingValue> FormatLibrarySettings(int allFormats, int skipDone);
+// "AllFormats", "SkipDone" and "FolderCover", which "&Save" writes after those: "1" for ticked, "0" otherwise.
+QList<SettingValue> FormatLibrarySettings(int allFormats, int skipDone, int folderCover);
 
 // "Jobs": the position in JobsList() of "1".."16", or of "All cores" for "0". Anything else, absent or
 // written otherwise (" 2", "02", "17"), is "1": the run as it always was.

@@ -301,6 +301,7 @@ RunSettings FrmVesk::runSettings() const
     settings.simultaneous = m_setting->simultaneousConversions();
     settings.keepFolders = m_setting->keepFolders();
     settings.skipDone = m_setting->skipDone();
+    settings.folderCover = m_setting->folderCover();
     const QList<FileEntry> &files = m_files->files().entries();
     settings.files.reserve(files.size());
     for (const FileEntry &file : files)
