@@ -80,8 +80,7 @@ QString FolderCovers::lookUp(const QString &folder) const
     static const QStringList Names{QStringLiteral("cover.jpg"),  QStringLiteral("cover.png"),
                                    QStringLiteral("folder.jpg"), QStringLiteral("folder.png"),
                                    QStringLiteral("front.jpg"),  QStringLiteral("front.png")};
-    const QStringList present =
-        QDir(folder).entryList(Names, QDir::Files | QDir::Readable);
+    const QStringList present = QDir(folder).entryList(Names, QDir::Files | QDir::Readable);
     for (const QString &name : Names) {
         for (const QString &entry : present) {
             if (entry.compare(name, Qt::CaseInsensitive) == 0)

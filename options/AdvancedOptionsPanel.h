@@ -25,11 +25,11 @@ public:
     // "Extract Test": cuts the sample by the block into the five result boxes, or refuses with a message.
     void CmdExtTest_Click();
 
-    bool extractionSwitchedOn() const;                             // ChkExtFn2IDTag ticked
-    QString paramBlock() const;                                    // TxtEPB
-    QComboBox *jobsList() const;                                   // "Simultaneous conversions"
-    OptionCheckBox *allFormatsBox() const { return m_allFormats; } // ChkAllFormats
-    OptionCheckBox *skipDoneBox() const { return m_skipDone; }     // ChkSkipDone
+    bool extractionSwitchedOn() const;                               // ChkExtFn2IDTag ticked
+    QString paramBlock() const;                                      // TxtEPB
+    QComboBox *jobsList() const;                                     // "Simultaneous conversions"
+    OptionCheckBox *allFormatsBox() const { return m_allFormats; }   // ChkAllFormats
+    OptionCheckBox *skipDoneBox() const { return m_skipDone; }       // ChkSkipDone
     OptionCheckBox *folderCoverBox() const { return m_folderCover; } // ChkFolderCover
     void setSample(const QString &sample);
     TagTexts results() const;

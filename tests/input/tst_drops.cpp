@@ -113,6 +113,8 @@ private slots:
     void noFileList_data();
     void noFileList();
     void folderDropListsLikeAddDirectory();
+    void allFormats_data();
+    void allFormats();
     void droppedTwiceListedTwice();
     void dropsQueueInTheirOrder();
     void droppedLinkToAFolderIsThatFolder();
@@ -377,6 +379,55 @@ void TestDrops::folderDropListsLikeAddDirectory()
     const auto data = urlsOf({m_tree.path(u"A/"_s)});
     QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
     QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"A/a.wav"_s), m_tree.path(u"A/B/b.WAV"_s)}));
+}
+
+void TestDrops::allFormats_data()
+{
+    QTest::addColumn<bool>("allFormats");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("filter"); // the picker's first filter
+    const QStringList wav{u"x.wav"_s, u"y.mp3"_s, u"L/l.wav"_s, u"L/l.wav"_s};
+    QTest::newRow("WAV only") << false << wav << u"Wave files(*.wav)"_s;
+    QTest::newRow("every format") << true << wav + QStringList{u"f.FLAC"_s,  u"o.opus"_s,   u"L/l.aifc"_s,
+                                                               u"L/l.oga"_s, u"L/l.aifc"_s, u"L/l.oga"_s}
+                                  << u"Sound files (*.wav *.flac *.aif *.aiff *.aifc *.ogg *.oga *.opus)"_s;
+}
+
+void TestDrops::allFormats()
+{
+    // Dropped files and folders and "Add Directory..." take what the encoder reads; MP3 files only when named
+    // on their own, never found in a folder beside the WAV they would be decoded over.
+    QFETCH(bool, allFormats);
+    FolderTree tree;
+    for (const char *name :
+         {"x.wav", "y.mp3", "f.FLAC", "o.opus", "z.txt", "L/l.wav", "L/l.mp3", "L/l.aifc", "L/l.oga", "L/l.m4a"})
+        QVERIFY(tree.file(QString::fromLatin1(name)));
+    if (allFormats) {
+        m_window->CmdStep_Click(1);
+        m_window->findChild<QCheckBox *>(u"ChkAllFormats"_s)->click();
+        m_window->CmdStep_Click(0);
+    }
+    const auto data = urlsOf({tree.path(u"x.wav"_s), tree.path(u"y.mp3"_s), tree.path(u"f.FLAC"_s),
+                              tree.path(u"o.opus"_s), tree.path(u"z.txt"_s), tree.path(u"L"_s)});
+    QVERIFY(deliver(files()->viewport(), {5, 5}, *data).drop);
+    waitForDrops();
+    m_dialogs.folders.enqueue(tree.path(u"L"_s));
+    clickAddFolder();
+    QFETCH(QStringList, listed);
+    QStringList expected;
+    for (const QString &name : listed)
+        expected.append(tree.path(name));
+    QStringList actual = entries();
+    expected.sort();
+    actual.sort();
+    QCOMPARE(actual, expected);
+
+    m_window->filesPage()->findChild<QPushButton *>(u"CmdBrowse"_s)->click();
+    QTRY_COMPARE(m_dialogs.fileDialogFilters.size(), 1);
+    const QStringList filters = m_dialogs.fileDialogFilters[0].split(u";;"_s);
+    QTEST(filters[0], "filter");
+    QVERIFY(filters.contains(u"Wave files(*.wav)"_s));
+    QCOMPARE(filters.size() > 1, allFormats);
 }
 
 void TestDrops::droppedTwiceListedTwice()

@@ -28,6 +28,8 @@ private slots:
     void storedRunSettings_data();
     void storedRunSettings();
     void defaultsLeaveTheRunSettingsAlone();
+    void librarySwitches_data();
+    void librarySwitches();
     void allCoresFollowsTheAffinity();
     void storedStates_data();
     void storedStates();
@@ -233,6 +235,48 @@ void TestSettingsLoad::defaultsLeaveTheRunSettingsAlone()
     QVERIFY(page.keepFolders());
     QCOMPARE(page.simultaneousConversions(), 4);
     QCOMPARE(page.options(), EncoderOptions{});
+}
+
+void TestSettingsLoad::librarySwitches_data()
+{
+    QTest::addColumn<StoredKeys>("settings");
+    QTest::addColumn<QList<int>>("states"); // ChkAllFormats, ChkSkipDone, ChkFolderCover
+    const int on = CheckValue::Ticked;
+    QTest::newRow("absent: WAV only, nothing skipped, folder covers") << StoredKeys{} << QList<int>{0, 0, on};
+    QTest::newRow("all three switched") << StoredKeys{{u"AllFormats"_s, u"1"_s},
+                                                      {u"SkipDone"_s, u"1"_s},
+                                                      {u"FolderCover"_s, u"0"_s}}
+                                        << QList<int>{on, on, 0};
+    QTest::newRow("anything but 1 is clear")
+        << StoredKeys{{u"AllFormats"_s, u"yes"_s}, {u"SkipDone"_s, u"2"_s}, {u"FolderCover"_s, u""_s}}
+        << QList<int>{0, 0, 0};
+}
+
+void TestSettingsLoad::librarySwitches()
+{
+    // Loaded at start, left alone by "&Defaults", written by "&Save" and loaded again as they were.
+    QFETCH(StoredKeys, settings);
+    QFETCH(QList<int>, states);
+    for (const auto &[key, value] : settings)
+        f->writeSetting(key, value);
+    const QStringList boxes{u"ChkAllFormats"_s, u"ChkSkipDone"_s, u"ChkFolderCover"_s};
+    const QStringList keys{u"AllFormats"_s, u"SkipDone"_s, u"FolderCover"_s};
+    const auto shown = [&] {
+        QList<int> values;
+        for (const QString &box : boxes)
+            values.append(f->check(box)->value());
+        return values;
+    };
+    f->start();
+    QCOMPARE(shown(), states);
+    QTest::mouseClick(f->button(u"CmdRsetOpt"_s), Qt::LeftButton);
+    QCOMPARE(shown(), states);
+    f->dialogs.answers.enqueue(Platform::Answer::Ok);
+    QTest::mouseClick(f->button(u"CmdSetDefault"_s), Qt::LeftButton);
+    for (int i = 0; i < keys.size(); ++i)
+        QCOMPARE(f->store().read(u"Setting"_s, keys[i]), states[i] == CheckValue::Ticked ? u"1"_s : u"0"_s);
+    f->start();
+    QCOMPARE(shown(), states);
 }
 
 void TestSettingsLoad::allCoresFollowsTheAffinity()

@@ -1,5 +1,6 @@
 // A music library through the whole window with the real mp3enc: folders kept below the output directory,
-// several conversions at once, and the overwrite question decided once for the whole batch.
+// several conversions at once, the overwrite question decided once for the whole batch, every source format
+// with its tags and covers, and a second run that converts only what changed.
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "DirectoryLister.h"
@@ -11,6 +12,7 @@
 #include "RecordingDesktop.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "TestPictures.h"
 #include "TestWav.h"
 
 #include <QCheckBox>
@@ -19,9 +21,15 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <taglib/attachedpictureframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
 
 #include <memory>
 
@@ -36,12 +44,14 @@ private slots:
     void cleanup();
     void keepFoldersInParallelThenDecideOnce();
     void folderThatCannotBeCreatedFailsOnlyItsFiles();
+    void everyFormatMirroredThenOnlyWhatChanged();
 
 private:
     QString library(const QString &relative) const { return m_library.filePath(relative); }
     QString output(const QString &relative) const { return m_output.filePath(relative); }
     QStringList doneEntries() const;
     void addLibraryAndLooseFile();
+    void addFolder(const QString &folder, int expectedCount);
     void start();
 
     std::unique_ptr<QTemporaryDir> m_config;
@@ -177,6 +187,134 @@ void TestLibrary::folderThatCannotBeCreatedFailsOnlyItsFiles()
         if (done->item(i)->text().startsWith(u"Error:"_s))
             QVERIFY2(!done->item(i)->toolTip().isEmpty(), "the entry says why");
     }
+}
+
+namespace {
+
+bool RunTool(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        qWarning() << program << tool.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+struct Mp3Tags
+{
+    QString title;
+    QByteArray picture; // the first APIC frame's data
+};
+
+Mp3Tags ReadMp3Tags(const QString &path)
+{
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    Mp3Tags tags;
+    TagLib::ID3v2::Tag *tag = file.isValid() ? file.ID3v2Tag() : nullptr;
+    if (!tag)
+        return tags;
+    tags.title = QString::fromStdString(tag->title().to8Bit(true));
+    const TagLib::ID3v2::FrameList pictures = tag->frameListMap()["APIC"];
+    if (!pictures.isEmpty()) {
+        const TagLib::ByteVector data = static_cast<TagLib::ID3v2::AttachedPictureFrame *>(pictures.front())->picture();
+        tags.picture = QByteArray(data.data(), qsizetype(data.size()));
+    }
+    return tags;
+}
+
+QDateTime ModifiedAt(const QString &path)
+{
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+void TestLibrary::addFolder(const QString &folder, int expectedCount)
+{
+    m_window->CmdStep_Click(0);
+    m_window->filesPage()->CmdClear_Click();
+    m_dialogs.folders.enqueue(folder);
+    // The chooser answers on a later turn; the search starts then.
+    QSignalSpy searched(&m_window->filesPage()->folderInput()->search(), &DirectorySearch::finished);
+    m_window->filesPage()->addFolderButton()->click();
+    QTRY_VERIFY(!searched.isEmpty());
+    QCOMPARE(m_window->filesPage()->fileCount(), expectedCount);
+}
+
+void TestLibrary::everyFormatMirroredThenOnlyWhatChanged()
+{
+    // A FLAC album with only its folder's cover, an Opus track with its own picture beside a folder picture it
+    // must not take, and a WAV beside an MP3 of the same name that the search must leave alone.
+    QTemporaryDir mixed;
+    const auto in = [&](const QString &relative) { return mixed.filePath(relative); };
+    for (const QString &folder : {u"Flac Album"_s, u"Opus Album"_s, u"Wav"_s})
+        QVERIFY(QDir().mkpath(in(folder)));
+    QVERIFY(WriteSineWav(in(u"sine.wav"_s), 1, 8000, 1));
+    QVERIFY(RunTool(u"flac"_s, {u"-s"_s, u"--tag=TITLE=Flac Song"_s, in(u"sine.wav"_s), u"-o"_s,
+                                in(u"Flac Album/01 - Flac.flac"_s)}));
+    QVERIFY(WriteBytes(in(u"Flac Album/Cover.JPG"_s), TestPictures::Jpeg()));
+    QVERIFY(WriteBytes(in(u"front.png"_s), TestPictures::FrontPng()));
+    QVERIFY(RunTool(u"opusenc"_s,
+                    {u"--quiet"_s, u"--title"_s, u"Opus Song"_s, u"--picture"_s, u"3||||"_s + in(u"front.png"_s),
+                     in(u"sine.wav"_s), in(u"Opus Album/01 - Opus.opus"_s)}));
+    QVERIFY(WriteBytes(in(u"Opus Album/folder.jpg"_s), TestPictures::Jpeg()));
+    QVERIFY(QFile::rename(in(u"sine.wav"_s), in(u"Wav/x.wav"_s)));
+    QVERIFY(WriteBytes(in(u"Wav/x.mp3"_s), QByteArray("not decoded")));
+    QVERIFY(QFile::remove(in(u"front.png"_s)));
+
+    m_window->CmdStep_Click(1);
+    m_window->findChild<QCheckBox *>(u"ChkAllFormats"_s)->click();
+    m_window->findChild<QCheckBox *>(u"ChkSkipDone"_s)->click();
+    QVERIFY(m_window->findChild<QCheckBox *>(u"ChkFolderCover"_s)->isChecked()); // ticked unless saved otherwise
+    m_window->filesPage()->setIncludeSubDir(1);
+    addFolder(mixed.path(), 3);
+
+    start();
+    const QString flac = output(u"Flac Album/01 - Flac.mp3"_s);
+    const QString opus = output(u"Opus Album/01 - Opus.mp3"_s);
+    const QString wav = output(u"Wav/x.mp3"_s);
+    QStringList converted{flac, opus, wav};
+    converted.sort();
+    QCOMPARE(doneEntries(), converted);
+    QVERIFY(m_dialogs.messages.isEmpty());
+    const Mp3Tags flacTags = ReadMp3Tags(flac);
+    QCOMPARE(flacTags.title, u"Flac Song"_s);
+    QCOMPARE(flacTags.picture, TestPictures::Jpeg());
+    const Mp3Tags opusTags = ReadMp3Tags(opus);
+    QCOMPARE(opusTags.title, u"Opus Song"_s);
+    QCOMPARE(opusTags.picture, TestPictures::FrontPng());
+    QVERIFY(ReadMp3Tags(wav).picture.isEmpty());
+
+    // Run again: nothing is converted and nothing asked; each file gets the entry of a "No".
+    QHash<QString, QDateTime> times;
+    for (const QString &path : converted)
+        times.insert(path, ModifiedAt(path));
+    start();
+    QVERIFY(m_dialogs.messages.isEmpty());
+    const QStringList skipped{u"Skip:"_s + in(u"Flac Album/01 - Flac.flac"_s),
+                              u"Skip:"_s + in(u"Opus Album/01 - Opus.opus"_s), u"Skip:"_s + in(u"Wav/x.wav"_s)};
+    QCOMPARE(doneEntries(), skipped);
+    for (const QString &path : converted)
+        QCOMPARE(ModifiedAt(path), times.value(path));
+
+    // A source changed after its output: the usual overwrite question, and only that file converts.
+    QFile source(in(u"Opus Album/01 - Opus.opus"_s));
+    QVERIFY(source.open(QIODevice::ReadWrite));
+    QVERIFY(source.setFileTime(ModifiedAt(opus).addSecs(60), QFileDevice::FileModificationTime));
+    source.close();
+    m_dialogs.answers.enqueue(Platform::Answer::Yes);
+    start();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(doneEntries(), (QStringList{opus, skipped[0], skipped[2]}));
+    QVERIFY(ModifiedAt(opus) != times.value(opus));
 }
 
 QTEST_MAIN(TestLibrary)
