@@ -111,6 +111,12 @@ QByteArray aiffFile(const QByteArray &id3)
     return "FORM" + be32(quint32(body.size())) + body;
 }
 
+// Title, artist, album, year, comment, track and genre of the ID3v2 tag.
+QStringList v2Texts(const Mp3Facts &facts)
+{
+    return {facts.v2Title, facts.v2Artist, facts.v2Album, facts.v2Year, facts.v2Comment, facts.v2Track, facts.v2Genre};
+}
+
 } // namespace
 
 class TestMp3encTags : public QObject
@@ -215,13 +221,7 @@ void TestMp3encTags::wavTagsBecomeId3()
     const Mp3Facts facts = readMp3(mp3);
     QVERIFY(facts.ok);
     QVERIFY(facts.hasV2);
-    QCOMPARE(facts.v2Title, expected[0]);
-    QCOMPARE(facts.v2Artist, expected[1]);
-    QCOMPARE(facts.v2Album, expected[2]);
-    QCOMPARE(facts.v2Year, expected[3]);
-    QCOMPARE(facts.v2Comment, expected[4]);
-    QCOMPARE(facts.v2Track, expected[5]);
-    QCOMPARE(facts.v2Genre, expected[6]);
+    QCOMPARE(v2Texts(facts), expected);
 }
 
 void TestMp3encTags::brokenTagsAreSkipped_data()
@@ -393,13 +393,7 @@ void TestMp3encTags::vorbisCommentsBecomeId3()
     QCOMPARE(result.errorOutput,
              note.isEmpty() ? QByteArray() : "mp3enc: " + QFile::encodeName(input) + ": " + note + "\n");
     const Mp3Facts facts = readMp3(mp3);
-    QCOMPARE(facts.v2Title, expected[0]);
-    QCOMPARE(facts.v2Artist, expected[1]);
-    QCOMPARE(facts.v2Album, expected[2]);
-    QCOMPARE(facts.v2Year, expected[3]);
-    QCOMPARE(facts.v2Comment, expected[4]);
-    QCOMPARE(facts.v2Track, expected[5]);
-    QCOMPARE(facts.v2Genre, expected[6]);
+    QCOMPARE(v2Texts(facts), expected);
 }
 
 void TestMp3encTags::id3BecomesInfo_data()
