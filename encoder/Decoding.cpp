@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "Failure.h"
+#include "Id3Texts.h"
 #include "InputFile.h"
 #include "Interruption.h"
 #include "Mp3Decoder.h"
@@ -65,7 +66,7 @@ std::vector<std::string> decodeFile(const Arguments &arguments, Reporter &report
     TagTexts copied;
     if (arguments.copyTags) {
         TagCollector collector(copied, notes, input.path(), "tags");
-        decoder.collectTags(collector);
+        collectMp3Tags(input, collector);
     }
     OutputFile output(arguments.output, input.info(), OutputFile::Content::Wav);
     WavWriter wav(output, int(decoder.sampleRate()), decoder.channels());

@@ -1,109 +1,354 @@
 #include "Id3Texts.h"
 
-#include "LibraryHandles.h"
+#include "InputFile.h"
+#include "Pictures.h"
+#include "RiffChunks.h"
 #include "TagText.h"
 
+#include <taglib/attachedpictureframe.h>
+#include <taglib/commentsframe.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/tbytevectorstream.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/tfile.h>
+
+#include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace {
 
-// Up to the first NUL: libmpg123 hands an empty text (such as a comment's empty description) as a lone NUL.
-std::string_view view(const mpg123_string *s)
+// A picture frame: the picture with its MIME type and description.
+constexpr std::uint64_t kMaxFrame = kMaxPicture + (1 << 16);
+
+const unsigned char *bytes(const std::string &s)
 {
-    if (s == nullptr || s->p == nullptr || s->fill == 0)
-        return {};
-    return std::string_view(s->p, strnlen(s->p, s->fill - 1));
+    return reinterpret_cast<const unsigned char *>(s.data());
 }
 
-std::string_view field(const char *data, std::size_t width)
+std::uint64_t syncsafe(const unsigned char *p)
 {
-    return std::string_view(data, strnlen(data, width));
+    return std::uint64_t(p[0] & 0x7F) << 21 | std::uint64_t(p[1] & 0x7F) << 14 | std::uint64_t(p[2] & 0x7F) << 7 |
+           std::uint64_t(p[3] & 0x7F);
 }
 
-const mpg123_text *frame(const mpg123_id3v2 *v2, const char *id)
+std::uint64_t big32(const unsigned char *p)
 {
-    for (std::size_t i = 0; i < v2->texts; ++i) {
-        if (std::memcmp(v2->text[i].id, id, 4) == 0)
-            return &v2->text[i];
+    return std::uint64_t(p[0]) << 24 | std::uint64_t(p[1]) << 16 | std::uint64_t(p[2]) << 8 | std::uint64_t(p[3]);
+}
+
+std::string tagHeader(int version, std::size_t size)
+{
+    std::string header = "ID3";
+    header += char(version);
+    header += '\0';
+    header += '\0'; // no unsynchronisation left, no extended header, no footer
+    for (int shift = 21; shift >= 0; shift -= 7)
+        header += char((size >> shift) & 0x7F);
+    return header;
+}
+
+struct StreamHolder
+{
+    explicit StreamHolder(const std::string &bytes)
+        : stream(TagLib::ByteVector(bytes.data(), static_cast<unsigned>(bytes.size())))
+    {}
+    TagLib::ByteVectorStream stream;
+};
+
+// TagLib reads a tag from a File; this one is a tag's bytes held in memory.
+class MemoryFile : private StreamHolder, public TagLib::File
+{
+public:
+    explicit MemoryFile(const std::string &bytes) : StreamHolder(bytes), TagLib::File(&stream) {}
+    TagLib::Tag *tag() const override { return nullptr; }
+    TagLib::AudioProperties *audioProperties() const override { return nullptr; }
+    bool save() override { return false; }
+};
+
+// The bytes of a tag after its header, read from the file as they are needed; a tag unsynchronised as a whole
+// (ID3v2.2 and 2.3) is held in memory with that undone, since no frame can be found before.
+class TagBody
+{
+public:
+    TagBody(const InputFile &input, std::uint64_t offset, std::uint64_t size)
+        : m_descriptor(input.descriptor()), m_offset(offset), m_size(size)
+    {}
+
+    std::uint64_t size() const { return m_size; }
+    std::string read(std::uint64_t at, std::uint64_t count) const
+    {
+        count = std::min(count, m_size - std::min(at, m_size));
+        if (m_held)
+            return m_held->substr(std::size_t(at), std::size_t(count));
+        return readAt(m_descriptor, m_offset + at, std::size_t(count)).value_or(std::string());
     }
-    return nullptr;
+    void resynchronise()
+    {
+        const std::string raw = read(0, m_size);
+        std::string held;
+        held.reserve(raw.size());
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            held += raw[i];
+            if (raw[i] == '\xFF' && i + 1 < raw.size() && raw[i + 1] == '\0')
+                ++i;
+        }
+        m_size = held.size();
+        m_held = std::move(held);
+    }
+
+private:
+    int m_descriptor;
+    std::uint64_t m_offset;
+    std::uint64_t m_size;
+    std::optional<std::string> m_held;
+};
+
+// The extended header's size as its own fields tell it. TagLib takes the size field as ID3v2.4 counts it, and in
+// a 2.3 tag, or one whose field lies, it then looks for frames at the wrong byte and finds none.
+std::uint64_t extendedHeaderSize(const TagBody &body, int version, TagCollector &into)
+{
+    const std::string head = body.read(0, 6);
+    if (head.size() < 6)
+        return body.size();
+    const unsigned char *u = bytes(head);
+    std::uint64_t declared = 0;
+    std::uint64_t held = 0;
+    if (version == 3) {
+        declared = big32(u) + 4; // the size leaves itself out
+        held = (u[4] & 0x80) != 0 ? 14 : 10;
+    } else {
+        declared = syncsafe(u);
+        held = 6;
+        // each flag that is set has its data after the flags, led by the data's length
+        for (unsigned flag = 0x40; flag >= 0x10; flag >>= 1) {
+            if ((u[5] & flag) != 0) {
+                const std::string length = body.read(held, 1);
+                held += 1 + (length.empty() ? 0 : bytes(length)[0]);
+            }
+        }
+    }
+    if (declared != held)
+        into.note("the ID3v2 tag's extended header says it has " + std::to_string(declared) + " bytes but holds " +
+                  std::to_string(held) + "; read by what it holds");
+    return std::min(held, body.size());
 }
 
-// The comment people wrote, not a player's bookkeeping such as "iTunNORM" kept under a description.
-std::string_view comment(const mpg123_id3v2 *v2)
+// TagLib reads a compressed frame that it cannot unpack as empty.
+bool unpacks(const std::string &frame, int version)
 {
-    for (std::size_t i = 0; i < v2->comments; ++i) {
-        if (view(&v2->comment_list[i].description).empty())
-            return view(&v2->comment_list[i].text);
-    }
-    return {};
+    MemoryFile file(tagHeader(version, frame.size()) + frame);
+    const TagLib::ID3v2::Tag tag(&file, 0);
+    if (tag.frameList().isEmpty())
+        return false;
+    const TagLib::ID3v2::Frame *parsed = tag.frameList().front();
+    if (const auto *picture = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame *>(parsed))
+        return !picture->picture().isEmpty();
+    return !parsed->toString().isEmpty();
 }
+
+bool validId(const std::string &id)
+{
+    return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+// The frames of the tag that TagLib is given: whole, readable, and each of a size a tag can hold.
+std::string readableFrames(const TagBody &body, std::uint64_t at, int version, TagCollector &into)
+{
+    const std::uint64_t headerSize = version == 2 ? 6 : 10;
+    std::string kept;
+    while (at + headerSize <= body.size()) {
+        const std::string header = body.read(at, headerSize);
+        const std::string id = header.substr(0, version == 2 ? 3 : 4);
+        if (header.size() < headerSize || header[0] == '\0' || !validId(id))
+            break; // padding, or bytes that are no frame: TagLib stops there as well
+        const unsigned char *u = bytes(header);
+        std::uint64_t size = version == 2 ? big32(u + 2) & 0xFFFFFF : big32(u + 4);
+        // ID3v2.4 counts in seven bits a byte, but some writers put plain numbers there, as TagLib knows
+        if (version == 4 && ((u[4] | u[5] | u[6] | u[7]) & 0x80) == 0)
+            size = syncsafe(u + 4);
+        const unsigned flags = version == 2 ? 0 : u[9];
+        const std::string name = "ID3v2 frame \"" + id + "\"";
+        if (size > body.size() - at - headerSize) {
+            into.skip(name + " runs past its tag");
+            break;
+        }
+        if ((version == 3 && (flags & 0x40) != 0) || (version == 4 && (flags & 0x04) != 0)) {
+            into.skip(name + " is encrypted");
+        } else if (size > kMaxFrame || kept.size() + size > kMaxId3Tag) {
+            into.skip(name + " of " + std::to_string(size) + " bytes is larger than tags can be");
+        } else {
+            std::string frame = header + body.read(at + headerSize, size);
+            const bool compressed = (version == 3 && (flags & 0x80) != 0) || (version == 4 && (flags & 0x08) != 0);
+            if (compressed && !unpacks(frame, version))
+                into.skip(name + " is compressed and cannot be unpacked");
+            else
+                kept += frame;
+        }
+        at += headerSize + size;
+    }
+    return kept;
+}
+
+const TagLib::ID3v2::Frame *firstFrame(const TagLib::ID3v2::Tag &tag, const char *id)
+{
+    const TagLib::ID3v2::FrameList &frames = tag.frameList(id);
+    return frames.isEmpty() ? nullptr : frames.front();
+}
+
+void collectFrames(const TagLib::ID3v2::Tag &tag, TagCollector &into, std::optional<std::string> *picture)
+{
+    const auto text = [&](bool (TagCollector::*field)(std::string_view), const char *name, const char *id) {
+        if (const TagLib::ID3v2::Frame *frame = firstFrame(tag, id))
+            collectText(into, field, name, frame->toString());
+    };
+    text(&TagCollector::title, "title", "TIT2");
+    text(&TagCollector::artist, "artist", "TPE1");
+    text(&TagCollector::album, "album", "TALB");
+    text(&TagCollector::date, "date", "TDRC");
+    text(&TagCollector::date, "date", "TYER");
+    // the comment people wrote, not a player's bookkeeping such as "iTunNORM" kept under a description
+    for (const TagLib::ID3v2::Frame *frame : tag.frameList("COMM")) {
+        const auto *comment = dynamic_cast<const TagLib::ID3v2::CommentsFrame *>(frame);
+        if (comment != nullptr && comment->description().isEmpty()) {
+            collectText(into, &TagCollector::comment, "comment", comment->text());
+            break;
+        }
+    }
+    text(&TagCollector::track, "track", "TRCK");
+    // a genre may be a list; TagLib has already turned ID3v2.3's "(17)" into "17"
+    const auto *genre = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame *>(firstFrame(tag, "TCON"));
+    if (genre != nullptr && !genre->fieldList().isEmpty())
+        collectText(into, &TagCollector::genre, "genre", genre->fieldList().front());
+    if (picture == nullptr)
+        return;
+    const TagLib::ID3v2::AttachedPictureFrame *chosen = nullptr;
+    for (const TagLib::ID3v2::Frame *frame : tag.frameList("APIC")) {
+        const auto *apic = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame *>(frame);
+        if (apic != nullptr &&
+            (chosen == nullptr || (chosen->type() != chosen->FrontCover && apic->type() == apic->FrontCover)))
+            chosen = apic;
+    }
+    if (chosen != nullptr)
+        *picture = std::string(chosen->picture().data(), chosen->picture().size());
+}
+
+// ID3v1 texts as their bytes stand: UTF-8 where they are, else Latin-1, as for every other tag.
+class Latin1OrUtf8 : public TagLib::ID3v1::StringHandler
+{
+public:
+    TagLib::String parse(const TagLib::ByteVector &data) const override
+    {
+        return TagLib::String(toUtf8(std::string_view(data.data(), strnlen(data.data(), data.size()))),
+                              TagLib::String::UTF8);
+    }
+};
 
 } // namespace
 
-void collectId3(const mpg123_id3v1 *v1, const mpg123_id3v2 *v2, TagCollector &into)
+std::string utf8Text(const TagLib::String &text, bool &repaired)
 {
-    if (v2 != nullptr) {
-        into.title(view(v2->title));
-        into.artist(view(v2->artist));
-        into.album(view(v2->album));
-        into.date(view(v2->year));
-        for (const char *id : {"TDRC", "TYER"}) {
-            if (const mpg123_text *t = frame(v2, id))
-                into.date(view(&t->text));
+    std::string out;
+    out.reserve(text.size());
+    for (auto it = text.begin(); it != text.end(); ++it) {
+        auto c = static_cast<std::uint32_t>(*it);
+        const auto next = it + 1 != text.end() ? static_cast<std::uint32_t>(*(it + 1)) : 0;
+        if (c >= 0xD800 && c < 0xDC00 && next >= 0xDC00 && next < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
+            ++it;
+        } else if ((c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) {
+            c = 0xFFFD;
+            repaired = true;
         }
-        into.comment(comment(v2));
-        if (const mpg123_text *t = frame(v2, "TRCK"))
-            into.track(view(&t->text));
-        into.genre(view(v2->genre));
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
     }
-    if (v1 != nullptr) {
-        into.title(field(v1->title, sizeof v1->title));
-        into.artist(field(v1->artist, sizeof v1->artist));
-        into.album(field(v1->album, sizeof v1->album));
-        into.date(field(v1->year, sizeof v1->year));
-        // ID3v1.1 keeps the track in the last byte of the comment, after a zero
-        const bool hasTrack = v1->comment[28] == 0 && v1->comment[29] != 0;
-        into.comment(field(v1->comment, hasTrack ? 28 : sizeof v1->comment));
-        if (hasTrack)
-            into.track(std::to_string(static_cast<unsigned char>(v1->comment[29])));
-        if (v1->genre != 255)
-            into.genre("(" + std::to_string(v1->genre) + ")");
-    }
+    return out;
 }
 
-bool collectId3Bytes(std::string_view bytes, TagCollector &into, std::optional<std::string> *picture)
+bool collectText(TagCollector &into, bool (TagCollector::*field)(std::string_view), const char *name,
+                 const TagLib::String &text)
 {
-    if (bytes.size() < 10 || bytes.substr(0, 3) != "ID3")
+    bool repaired = false;
+    const bool taken = (into.*field)(utf8Text(text, repaired));
+    if (taken && repaired)
+        into.note(std::string(name) + " holds a UTF-16 surrogate without its pair; it became U+FFFD");
+    return taken;
+}
+
+bool collectId3v2(const InputFile &input, std::uint64_t offset, std::uint64_t size, TagCollector &into,
+                  std::optional<std::string> *picture)
+{
+    const auto head = readAt(input.descriptor(), offset, 10);
+    if (size < 10 || !head || head->size() < 10 || head->compare(0, 3, "ID3") != 0)
         return false;
-    mpg123_init();
-    const Mpg123Handle handle(mpg123_new(nullptr, nullptr));
-    if (!handle)
+    const unsigned char *u = bytes(*head);
+    const int version = u[3];
+    const unsigned flags = u[5];
+    // no version ever gave the low flag bits a meaning, and the size counts in seven bits a byte
+    if (version < 2 || (flags & 0x0F) != 0 || ((u[6] | u[7] | u[8] | u[9]) & 0x80) != 0)
         return false;
-    mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | (picture != nullptr ? MPG123_PICTURE : 0), 0);
-    // The tag is fed as the start of a stream: libmpg123 parses it while it looks for the first frame.
-    if (mpg123_open_feed(handle.get()) != MPG123_OK ||
-        mpg123_feed(handle.get(), reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()) != MPG123_OK)
-        return false;
-    unsigned char sink[64];
-    std::size_t done = 0;
-    mpg123_read(handle.get(), sink, sizeof sink, &done);
-    mpg123_id3v1 *v1 = nullptr;
-    mpg123_id3v2 *v2 = nullptr;
-    if ((mpg123_meta_check(handle.get()) & MPG123_ID3) == 0 || mpg123_id3(handle.get(), &v1, &v2) != MPG123_OK ||
-        v2 == nullptr)
-        return false;
-    collectId3(nullptr, v2, into);
-    if (picture != nullptr) {
-        const mpg123_picture *chosen = nullptr;
-        for (std::size_t i = 0; i < v2->pictures; ++i) {
-            if (chosen == nullptr ||
-                (chosen->type != mpg123_id3_pic_front_cover && v2->picture[i].type == mpg123_id3_pic_front_cover))
-                chosen = &v2->picture[i];
-        }
-        if (chosen != nullptr)
-            *picture = std::string(reinterpret_cast<const char *>(chosen->data), chosen->size);
+    if (version > 4) {
+        into.skip("the ID3v2." + std::to_string(version) + " tag is of a version that cannot be read");
+        return true;
     }
+    if (version == 2 && (flags & 0x40) != 0) {
+        into.skip("the ID3v2.2 tag is compressed in a way that was never settled");
+        return true;
+    }
+    TagBody body(input, offset + 10, std::min(syncsafe(u + 6), size - 10));
+    if (version < 4 && (flags & 0x80) != 0) {
+        if (body.size() > kMaxId3Tag) {
+            into.skip("the unsynchronised ID3v2 tag of " + std::to_string(body.size()) +
+                      " bytes is larger than tags can be");
+            return true;
+        }
+        body.resynchronise();
+    }
+    const std::uint64_t start = version > 2 && (flags & 0x40) != 0 ? extendedHeaderSize(body, version, into) : 0;
+    const std::string frames = readableFrames(body, start, version, into);
+    if (frames.empty())
+        return true;
+    MemoryFile file(tagHeader(version, frames.size()) + frames);
+    const TagLib::ID3v2::Tag tag(&file, 0);
+    collectFrames(tag, into, picture);
     return true;
+}
+
+void collectMp3Tags(const InputFile &input, TagCollector &into)
+{
+    const auto size = std::uint64_t(input.size());
+    collectId3v2(input, 0, size, into);
+    if (size < 128)
+        return;
+    const auto last = readAt(input.descriptor(), size - 128, 128);
+    if (!last || last->size() != 128 || last->compare(0, 3, "TAG") != 0)
+        return;
+    static const Latin1OrUtf8 handler;
+    TagLib::ID3v1::Tag::setStringHandler(&handler);
+    MemoryFile file(*last);
+    const TagLib::ID3v1::Tag v1(&file, 0);
+    into.title(v1.title().to8Bit(true));
+    into.artist(v1.artist().to8Bit(true));
+    into.album(v1.album().to8Bit(true));
+    if (v1.year() != 0)
+        into.date(std::to_string(v1.year()));
+    into.comment(v1.comment().to8Bit(true));
+    if (v1.track() != 0)
+        into.track(std::to_string(v1.track()));
+    if (v1.genreNumber() != 255)
+        into.genre("(" + std::to_string(v1.genreNumber()) + ")");
 }

@@ -1,16 +1,30 @@
 #pragma once
 
-#include <mpg123.h>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+class InputFile;
 class TagCollector;
 
-// The texts of ID3 tags as libmpg123 parsed them (UTF-8): ID3v2 first, ID3v1 for what it lacks.
-void collectId3(const mpg123_id3v1 *v1, const mpg123_id3v2 *v2, TagCollector &into);
+namespace TagLib {
+class String;
+}
 
-// An ID3v2 tag kept in a chunk of a WAV or AIFF file, parsed by libmpg123; false when it holds no tag. With
-// `picture`, the front cover's bytes (else the first picture's) go there.
-bool collectId3Bytes(std::string_view bytes, TagCollector &into, std::optional<std::string> *picture = nullptr);
+// A text as TagLib holds it, in UTF-8. A UTF-16 surrogate without its pair becomes U+FFFD and sets `repaired`.
+std::string utf8Text(const TagLib::String &text, bool &repaired);
+// Offers a TagLib text to one field of the collector, with a note when the text it took had to be repaired.
+bool collectText(TagCollector &into, bool (TagCollector::*field)(std::string_view), const char *name,
+                 const TagLib::String &text);
+
+// The ID3v2 tag that starts at `offset` of the input, within `size` bytes (a chunk of a WAV or AIFF file, or the
+// whole of an MP3 file), parsed by TagLib; false when no ID3v2 tag starts there. What TagLib passes over without
+// a word (an encrypted frame, a frame that runs past the tag, an unknown version) is left out with a note, the
+// rest is read; a frame too large for a tag is never read into memory. With `picture`, the front cover's bytes
+// (else the first picture's) go there.
+bool collectId3v2(const InputFile &input, std::uint64_t offset, std::uint64_t size, TagCollector &into,
+                  std::optional<std::string> *picture = nullptr);
+
+// The tags of an MP3 file: its leading ID3v2 tag first, the ID3v1 tag at its end for what that lacks.
+void collectMp3Tags(const InputFile &input, TagCollector &into);

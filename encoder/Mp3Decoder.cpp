@@ -1,7 +1,6 @@
 #include "Mp3Decoder.h"
 
 #include "Failure.h"
-#include "Id3Texts.h"
 #include "InputFile.h"
 
 #include <algorithm>
@@ -125,14 +124,6 @@ std::size_t Mp3Decoder::read(unsigned char *out, std::size_t capacity)
         throw Failure(Status::CodecError, aboutFile(m_file.path(), std::string("the MP3 decoder failed: ") +
                                                                        mpg123_strerror(m_handle.get())));
     }
-}
-
-void Mp3Decoder::collectTags(TagCollector &into) const
-{
-    mpg123_id3v1 *v1 = nullptr;
-    mpg123_id3v2 *v2 = nullptr;
-    if (mpg123_id3(m_handle.get(), &v1, &v2) == MPG123_OK)
-        collectId3(v1, v2, into);
 }
 
 std::int64_t Mp3Decoder::position() const

@@ -9,7 +9,6 @@
 #include <vector>
 
 class InputFile;
-class TagCollector;
 
 // libmpg123 on the open input, giving 16-bit samples at the stream's own rate and channels, without the
 // encoder's delay and padding where the stream's LAME/Xing header tells them.
@@ -29,8 +28,6 @@ public:
     long sampleRate() const { return m_rate; }
     int channels() const { return m_channels; }
     std::int64_t position() const; // bytes of the input consumed
-    // The stream's ID3 tags, known after the first read.
-    void collectTags(TagCollector &into) const;
 
 private:
     [[noreturn]] void fail(const std::string &cause) const;

@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-class InputFile;
-
 // A picture that goes into the MP3's ID3v2 tag as its front cover.
 struct Picture
 {
@@ -30,16 +28,3 @@ std::optional<Picture> checkedPicture(std::string data, const std::string &path,
 
 // The picture file of --cover, or nothing with a note when it cannot be read or is no JPEG or PNG.
 std::optional<Picture> readCoverFile(const std::string &path, std::vector<std::string> &notes);
-
-// The front cover (else the first picture) of a FLAC file's picture blocks or of an Ogg Vorbis or Opus
-// stream's METADATA_BLOCK_PICTURE comments; nothing for other files.
-std::optional<Picture> readStreamPicture(const InputFile &input, std::vector<std::string> &notes);
-
-// A FLAC picture block (also the payload of METADATA_BLOCK_PICTURE): its picture type and data, or nothing when
-// its sizes run past its end.
-struct PictureBlock
-{
-    unsigned type = 0;
-    std::string_view data;
-};
-std::optional<PictureBlock> parsePictureBlock(std::string_view block);

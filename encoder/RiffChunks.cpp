@@ -7,9 +7,6 @@
 
 namespace {
 
-// Enough for any real file; a file of millions of empty chunks is not audio worth walking through.
-constexpr std::size_t kMaxChunks = 4096;
-
 std::uint32_t little32(const unsigned char *p)
 {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
@@ -64,7 +61,11 @@ RiffChunks RiffChunks::read(int descriptor, std::uint64_t fileSize)
 
     std::uint64_t dataSize64 = 0; // RF64 keeps the data size in ds64, the chunk says 0xFFFFFFFF
     std::uint64_t at = 12;
-    while (at + 8 <= fileSize && result.chunks.size() < kMaxChunks) {
+    while (at + 8 <= fileSize) {
+        if (result.chunks.size() == kMaxChunks) {
+            result.capped = true;
+            break;
+        }
         const auto header = readAt(descriptor, at, 8);
         if (!header || header->size() < 8)
             break;

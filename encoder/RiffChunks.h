@@ -22,8 +22,12 @@ struct RiffChunks
         bool is(const char (&name)[5]) const { return std::equal(id.begin(), id.end(), name); }
     };
 
+    // Enough for any real file; a file of millions of empty chunks is not audio worth walking through.
+    static constexpr std::size_t kMaxChunks = 4096;
+
     Container container = Container::Unknown;
     std::vector<Chunk> chunks;
+    bool capped = false; // more chunks follow the first kMaxChunks
 
     // Walks the file behind the descriptor without moving its offset; anything else is Unknown.
     static RiffChunks read(int descriptor, std::uint64_t fileSize);

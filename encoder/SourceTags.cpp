@@ -6,6 +6,7 @@
 #include "Pictures.h"
 #include "RiffChunks.h"
 #include "SoundReader.h"
+#include "StreamTags.h"
 #include "TagText.h"
 
 #include <cstdint>
@@ -13,9 +14,10 @@
 
 namespace {
 
-// Tags are a few kilobytes; an ID3 chunk may also hold cover pictures.
-constexpr std::uint64_t kMaxListChunk = 1 << 20;
-constexpr std::uint64_t kMaxId3Chunk = kMaxId3Tag;
+// An INFO entry is a few bytes; beyond this it is not a text but a broken or hostile file, and is not read.
+constexpr std::uint64_t kMaxInfoEntry = 1 << 20;
+// A text chunk of an AIFF file likewise.
+constexpr std::uint64_t kMaxTextChunk = 1 << 20;
 
 std::string idText(const std::array<char, 4> &id)
 {
@@ -25,25 +27,13 @@ std::string idText(const std::array<char, 4> &id)
     return text;
 }
 
-// A chunk's payload as far as the file holds it (all of it when it is complete); nullopt with a note when it
-// is too large or cannot be read.
-std::optional<std::string> payload(const InputFile &input, const RiffChunks::Chunk &chunk, std::uint64_t limit,
-                                   TagCollector &tags)
+// The bytes of a chunk that the file holds, with a note when it is cut short.
+std::uint64_t heldSize(const InputFile &input, const RiffChunks::Chunk &chunk, TagCollector &tags)
 {
-    if (chunk.size > limit) {
-        tags.skip("the \"" + idText(chunk.id) + "\" chunk of " + std::to_string(chunk.size) +
-                  " bytes is larger than tags can be");
-        return std::nullopt;
-    }
-    const std::uint64_t available = std::uint64_t(input.size()) - std::min<std::uint64_t>(chunk.offset, input.size());
-    auto bytes = readAt(input.descriptor(), chunk.offset, std::size_t(std::min(chunk.size, available)));
-    if (!bytes) {
-        tags.skip("the \"" + idText(chunk.id) + "\" chunk cannot be read");
-        return std::nullopt;
-    }
     if (!chunk.complete)
         tags.note("the \"" + idText(chunk.id) + "\" chunk is cut short by the end of the file; what is there is read");
-    return bytes;
+    const auto size = std::uint64_t(input.size());
+    return std::min(chunk.size, size - std::min<std::uint64_t>(chunk.offset, size));
 }
 
 std::uint32_t little32(const char *p)
@@ -53,60 +43,74 @@ std::uint32_t little32(const char *p)
 }
 
 // An INFO entry's id: four letters, digits or blanks.
-bool looksLikeId(const std::string &list, std::size_t at)
+bool looksLikeId(const std::string &header)
 {
-    if (at + 8 > list.size())
+    if (header.size() < 8)
         return false;
-    for (std::size_t i = at; i < at + 4; ++i) {
-        const char c = list[i];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const char c = header[i];
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' '))
             return false;
     }
     return true;
 }
 
-void readInfo(const std::string &list, TagCollector &tags)
+// The entries of a LIST/INFO chunk, read one by one: an entry too large for a tag costs only itself.
+void readInfo(const InputFile &input, const RiffChunks::Chunk &chunk, TagCollector &tags)
 {
-    if (list.size() < 4 || list.compare(0, 4, "INFO") != 0)
+    const std::uint64_t size = heldSize(input, chunk, tags);
+    const auto at = [&](std::uint64_t offset, std::uint64_t count) {
+        const std::uint64_t held = offset < size ? std::min(count, size - offset) : 0;
+        return readAt(input.descriptor(), chunk.offset + offset, std::size_t(held)).value_or(std::string());
+    };
+    if (size < 4 || at(0, 4) != "INFO")
         return; // another kind of list, such as cue labels
-    std::size_t at = 4;
-    while (at + 8 <= list.size()) {
-        const char *id = list.data() + at;
-        const std::uint32_t size = little32(id + 4);
-        if (size > list.size() - at - 8) {
-            tags.skip("INFO entry \"" + idText({id[0], id[1], id[2], id[3]}) + "\" runs past its chunk");
+    std::uint64_t offset = 4;
+    while (offset + 8 <= size) {
+        const std::string header = at(offset, 8);
+        if (header.size() < 8)
+            return;
+        const char *id = header.data();
+        const std::uint32_t length = little32(id + 4);
+        const std::string name = "INFO entry \"" + idText({id[0], id[1], id[2], id[3]}) + "\"";
+        if (length > size - offset - 8) {
+            tags.skip(name + " runs past its chunk");
             return;
         }
-        const std::string_view text(id + 8, size);
-        const auto is = [id](const char *name) { return std::memcmp(id, name, 4) == 0; };
+        const auto is = [id](const char *entry) { return std::memcmp(id, entry, 4) == 0; };
+        bool (TagCollector::*field)(std::string_view) = nullptr;
         if (is("INAM"))
-            tags.title(text);
+            field = &TagCollector::title;
         else if (is("IART"))
-            tags.artist(text);
+            field = &TagCollector::artist;
         else if (is("IPRD"))
-            tags.album(text);
+            field = &TagCollector::album;
         else if (is("ICRD"))
-            tags.date(text);
+            field = &TagCollector::date;
         else if (is("ICMT"))
-            tags.comment(text);
+            field = &TagCollector::comment;
         else if (is("ITRK") || is("IPRT"))
-            tags.track(text);
+            field = &TagCollector::track;
         else if (is("IGNR"))
-            tags.genre(text);
-        at += 8 + std::size_t(size);
+            field = &TagCollector::genre;
+        if (field != nullptr && length > kMaxInfoEntry)
+            tags.skip(name + " of " + std::to_string(length) + " bytes is larger than tags can be");
+        else if (field != nullptr)
+            (tags.*field)(at(offset + 8, length));
+        offset += 8 + std::uint64_t(length);
         // Some writers leave out the pad byte after a text of odd length; the next entry then starts right
         // here, and skipping the pad would read every later entry one byte off.
-        if ((size & 1) != 0 && (looksLikeId(list, at + 1) || !looksLikeId(list, at)))
-            ++at;
+        if ((length & 1) != 0 && (looksLikeId(at(offset + 1, 8)) || !looksLikeId(at(offset, 8))))
+            ++offset;
     }
 }
 
 void readId3Chunk(const InputFile &input, const RiffChunks::Chunk &chunk, TagCollector &tags,
                   std::optional<Picture> *picture, std::vector<std::string> &notes)
 {
-    const auto bytes = payload(input, chunk, kMaxId3Chunk, tags);
+    const std::uint64_t size = heldSize(input, chunk, tags);
     std::optional<std::string> found;
-    if (bytes && !collectId3Bytes(*bytes, tags, picture != nullptr && !*picture ? &found : nullptr))
+    if (!collectId3v2(input, chunk.offset, size, tags, picture != nullptr && !*picture ? &found : nullptr))
         tags.skip("the \"" + idText(chunk.id) + "\" chunk holds no ID3 tag that can be read");
     if (found)
         *picture = checkedPicture(std::move(*found), input.path(), "tags", notes);
@@ -137,12 +141,13 @@ TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const 
     TagTexts tags;
     TagCollector collector(tags, notes, input.path(), "tags");
     using Container = RiffChunks::Container;
+    if (chunks.capped)
+        collector.note("the file has more than " + std::to_string(RiffChunks::kMaxChunks) +
+                       " chunks; tags after them are not read");
     if (chunks.container == Container::Riff || chunks.container == Container::Rf64) {
         for (const auto &chunk : chunks.chunks) {
-            if (chunk.is("LIST")) {
-                if (const auto list = payload(input, chunk, kMaxListChunk, collector))
-                    readInfo(*list, collector);
-            }
+            if (chunk.is("LIST"))
+                readInfo(input, chunk, collector);
         }
         for (const auto &chunk : chunks.chunks) {
             if (chunk.is("id3 ") || chunk.is("ID3 "))
@@ -153,16 +158,21 @@ TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const 
             const bool name = chunk.is("NAME");
             const bool author = chunk.is("AUTH");
             const bool annotation = chunk.is("ANNO");
-            if (name || author || annotation) {
-                if (const auto text = payload(input, chunk, kMaxListChunk, collector))
-                    name ? collector.title(*text) : author ? collector.artist(*text) : collector.comment(*text);
+            if (!(name || author || annotation))
+                continue;
+            const std::uint64_t size = heldSize(input, chunk, collector);
+            if (size > kMaxTextChunk) {
+                collector.skip("the \"" + idText(chunk.id) + "\" chunk of " + std::to_string(size) +
+                               " bytes is larger than tags can be");
+            } else if (const auto text = readAt(input.descriptor(), chunk.offset, std::size_t(size))) {
+                name ? collector.title(*text) : author ? collector.artist(*text) : collector.comment(*text);
             }
         }
         for (const auto &chunk : chunks.chunks) {
             if (chunk.is("ID3 ") || chunk.is("id3 "))
                 readId3Chunk(input, chunk, collector, picture, notes);
         }
-    } else {
+    } else if (!readStreamTags(input, collector, notes, picture)) {
         const auto text = [&reader](int kind) { return std::string_view(reader.text(kind)); };
         collector.title(text(SF_STR_TITLE));
         collector.artist(text(SF_STR_ARTIST));
@@ -171,8 +181,6 @@ TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const 
         collector.comment(text(SF_STR_COMMENT));
         collector.track(text(SF_STR_TRACKNUMBER));
         collector.genre(text(SF_STR_GENRE));
-        if (picture != nullptr)
-            *picture = readStreamPicture(input, notes);
     }
     keepYearOnly(tags, collector);
     return tags;

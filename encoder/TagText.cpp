@@ -49,6 +49,30 @@ std::string toUtf8(std::string_view text)
     return out;
 }
 
+namespace {
+
+bool isControl(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+// A line break (CR LF, LF, CR) or tab becomes one space; any other control character goes.
+std::string withoutControls(std::string_view raw)
+{
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (!isControl(c))
+            out += c;
+        else if (c == '\r' || c == '\n' || c == '\t' || c == '\v' || c == '\f')
+            out += (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') ? (++i, ' ') : ' ';
+    }
+    return out;
+}
+
+} // namespace
+
 bool TagCollector::clean(std::string_view raw, const char *field, std::string &out)
 {
     const auto nul = raw.find('\0');
@@ -64,7 +88,10 @@ bool TagCollector::clean(std::string_view raw, const char *field, std::string &o
              std::to_string(kMaxTagText));
         return false;
     }
-    out = toUtf8(raw);
+    out = toUtf8(withoutControls(raw));
+    // as they are, they would reach a player's display or break a line of a report
+    if (!out.empty() && std::any_of(raw.begin(), raw.end(), isControl))
+        note(std::string(field) + " holds control characters; line breaks became spaces, the others were left out");
     return !out.empty();
 }
 
@@ -78,34 +105,38 @@ void TagCollector::note(const std::string &what)
     m_notes.push_back(aboutFile(m_path, m_where + ": " + what));
 }
 
-void TagCollector::text(std::string_view raw, const char *field, std::string TagTexts::*member)
+bool TagCollector::text(std::string_view raw, const char *field, std::string TagTexts::*member)
 {
     std::string value;
-    if ((m_tags.*member).empty() && clean(raw, field, value))
-        m_tags.*member = std::move(value);
+    if (!(m_tags.*member).empty() || !clean(raw, field, value))
+        return false;
+    m_tags.*member = std::move(value);
+    return true;
 }
 
-void TagCollector::date(std::string_view raw)
+bool TagCollector::date(std::string_view raw)
 {
-    text(raw, "date", &TagTexts::year);
+    return text(raw, "date", &TagTexts::year);
 }
 
-void TagCollector::track(std::string_view raw)
+bool TagCollector::track(std::string_view raw)
 {
     std::string value;
     if (!m_tags.track.empty() || !clean(raw, "track", value))
-        return;
-    if (isTrackNumber(value))
-        m_tags.track = value;
-    else
+        return false;
+    if (!isTrackNumber(value)) {
         skip("track \"" + value.substr(0, 40) + "\" is not a track number");
+        return false;
+    }
+    m_tags.track = value;
+    return true;
 }
 
-void TagCollector::genre(std::string_view raw)
+bool TagCollector::genre(std::string_view raw)
 {
     std::string value;
     if (m_tags.genre >= 0 || !m_tags.genreName.empty() || !clean(raw, "genre", value))
-        return;
+        return false;
     // ID3 writes a list genre as "(17)", sometimes followed by its name; "(RX)" and "(CR)" are its remix and cover
     if (value.size() > 2 && value.front() == '(' && value[1] != '(') {
         const auto close = value.find(')');
@@ -115,11 +146,11 @@ void TagCollector::genre(std::string_view raw)
             const int number = genreFromText(inner);
             if (number >= 0) {
                 m_tags.genre = number;
-                return;
+                return true;
             }
             if (rest.empty() && (inner == "RX" || inner == "CR")) {
                 m_tags.genreName = inner == "RX" ? "Remix" : "Cover";
-                return;
+                return true;
             }
             if (!rest.empty() || !inner.empty())
                 value = rest.empty() ? inner : rest;
@@ -133,4 +164,5 @@ void TagCollector::genre(std::string_view raw)
         skip("genre number " + value.substr(0, 12) + " is not an ID3 genre");
     else
         m_tags.genreName = value;
+    return number >= 0 || !digits;
 }

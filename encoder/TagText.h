@@ -22,19 +22,21 @@ public:
         : m_tags(tags), m_notes(notes), m_path(path), m_where(where)
     {}
 
-    // A raw text up to its first NUL, trimmed, as UTF-8; a field that already holds a text keeps it.
-    void title(std::string_view raw) { text(raw, "title", &TagTexts::title); }
-    void artist(std::string_view raw) { text(raw, "artist", &TagTexts::artist); }
-    void album(std::string_view raw) { text(raw, "album", &TagTexts::album); }
-    void comment(std::string_view raw) { text(raw, "comment", &TagTexts::comment); }
-    void date(std::string_view raw);    // kept whole: "2004", "2004-05-01"
-    void track(std::string_view raw);   // "7", "7/12"; "07" stays as written
-    void genre(std::string_view raw);   // a name, a number, or ID3's "(17)"
+    // A raw text up to its first NUL, trimmed, as UTF-8; a field that already holds a text keeps it. A line break
+    // inside becomes a space and other control characters are left out, with a note. Each says whether it took
+    // the text.
+    bool title(std::string_view raw) { return text(raw, "title", &TagTexts::title); }
+    bool artist(std::string_view raw) { return text(raw, "artist", &TagTexts::artist); }
+    bool album(std::string_view raw) { return text(raw, "album", &TagTexts::album); }
+    bool comment(std::string_view raw) { return text(raw, "comment", &TagTexts::comment); }
+    bool date(std::string_view raw);    // kept whole: "2004", "2004-05-01"
+    bool track(std::string_view raw);   // "7", "7/12"; "07" stays as written
+    bool genre(std::string_view raw);   // a name, a number, or ID3's "(17)"
     void skip(const std::string &what); // a note: "<path>: <where>: <what>; skipped"
     void note(const std::string &what); // a note: "<path>: <where>: <what>"
 
 private:
-    void text(std::string_view raw, const char *field, std::string TagTexts::*member);
+    bool text(std::string_view raw, const char *field, std::string TagTexts::*member);
     bool clean(std::string_view raw, const char *field, std::string &out);
 
     TagTexts &m_tags;

@@ -1,17 +1,19 @@
-// mp3enc's input path on a small file held in memory: every input goes through the real reader, tag reading and a
-// few frames of MP3 encoding, and through the real MP3 decoder, its tags and the WAV writer (into /dev/null).
-// What must hold: a refusal is a Failure with the status the window expects; frames read stay within what the
-// header announced and samples within full scale; copied tags are valid UTF-8 of bounded size; the encoder's
-// output fits the buffer sized for it; decoded audio is whole frames, at a rate MP3 has, and no longer than
-// the input's bytes can hold.
+// mp3enc's input path on a small file held in memory: every input goes through the real reader, tag and picture reading
+// (TagLib) and a few frames of MP3 encoding, and through the real MP3 decoder, its tags and the WAV writer (into
+// /dev/null). What must hold: a refusal is a Failure with the status the window expects; frames read stay within what
+// the header announced and samples within full scale; copied tags are valid UTF-8 of bounded size; the encoder's output
+// fits the buffer sized for it; decoded audio is whole frames, at a rate MP3 has, and no longer than the input's bytes
+// can hold.
 #include "Arguments.h"
 #include "Failure.h"
 #include "FuzzCheck.h"
 #include "Genres.h"
+#include "Id3Texts.h"
 #include "InputFile.h"
 #include "Mp3Decoder.h"
 #include "Mp3Encoder.h"
 #include "OutputFile.h"
+#include "Pictures.h"
 #include "RiffChunks.h"
 #include "SoundReader.h"
 #include "SourceTags.h"
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -105,15 +108,17 @@ void encodePath(const InputFile &input)
     FUZZ_CHECK(reader->sampleRate() >= 1);
 
     std::vector<std::string> notes;
-    const TagTexts tags = readSourceTags(input, chunks, *reader, notes);
+    std::optional<Picture> picture;
+    const TagTexts tags = readSourceTags(input, chunks, *reader, notes, &picture);
     checkTags(tags);
+    FUZZ_CHECK(!picture || (picture->data.size() <= kMaxPicture && !pictureMime(picture->data).empty()));
     checkNotes(notes, input.path());
     FUZZ_CHECK(tags.year.empty() || tags.year.size() == 4);
 
     std::unique_ptr<Mp3Encoder> encoder;
     try {
         encoder = std::make_unique<Mp3Encoder>(EncoderSettings{}, tags, reader->sampleRate(), reader->channels(),
-                                               input.path());
+                                               input.path(), picture ? &*picture : nullptr);
     } catch (const Failure &failure) {
         // a rate or channel layout libmp3lame does not take
         FUZZ_CHECK(failure.status() == Status::BadSwitch);
@@ -149,7 +154,7 @@ void decodePath(const InputFile &input)
     std::vector<std::string> notes;
     TagTexts tags;
     TagCollector collector(tags, notes, input.path(), "tags");
-    decoder->collectTags(collector);
+    collectMp3Tags(input, collector);
     checkTags(tags);
     checkNotes(notes, input.path());
 

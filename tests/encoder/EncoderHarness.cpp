@@ -2,6 +2,7 @@
 
 #include "UniqueFd.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -295,6 +296,17 @@ QList<QPair<QByteArray, QByteArray>> riffChunks(const QByteArray &file)
         at += 8 + length + (length & 1);
     }
     return at == file.size() ? chunks : QList<QPair<QByteArray, QByteArray>>{};
+}
+
+bool runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return false;
+    }
+    return true;
 }
 
 } // namespace EncoderHarness

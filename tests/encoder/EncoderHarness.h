@@ -78,5 +78,7 @@ QByteArray fileBytes(const QString &path);
 QList<QPair<QByteArray, QByteArray>> riffChunks(const QByteArray &file);
 bool writeBytes(const QString &path, const QByteArray &bytes);
 QStringList leftoverTemporaries(const QString &folder);
+// Runs a reference tool (flac, opusenc) to its end; false with a warning when it fails.
+bool runTool(const QString &program, const QStringList &arguments);
 
 } // namespace EncoderHarness

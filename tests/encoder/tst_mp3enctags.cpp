@@ -46,6 +46,21 @@ QByteArray infoList(const Entries &entries)
     return chunk("LIST", payload);
 }
 
+// An ID3v2.3 frame as it stands in a tag; `flags` such as 0x0080 (compressed) or 0x0040 (encrypted).
+QByteArray id3Frame(const char *id, const QByteArray &payload, quint16 flags = 0)
+{
+    return QByteArray(id, 4) + be32(quint32(payload.size())) + char(flags >> 8) + char(flags & 0xFF) + payload;
+}
+
+// An ID3v2 tag around `body`, its size in seven bits a byte; `flags` such as 0x40 (extended header).
+QByteArray rawId3(int version, const QByteArray &body, int flags = 0)
+{
+    QByteArray size(4, 0);
+    for (int i = 0; i < 4; ++i)
+        size[i] = char((body.size() >> (21 - 7 * i)) & 0x7F);
+    return "ID3" + QByteArray(1, char(version)) + '\0' + char(flags) + size + body;
+}
+
 // An ID3v2.3 tag of text frames (and comments) in UTF-16 with a byte-order mark, as tag editors write into a WAV
 // "id3 " chunk.
 QByteArray id3Tag(const QList<QPair<const char *, QString>> &frames)
@@ -58,12 +73,9 @@ QByteArray id3Tag(const QList<QPair<const char *, QString>> &frames)
         value += "\xFF\xFE";
         for (const QChar c : text)
             value += le16(c.unicode());
-        body += QByteArray(id, 4) + be32(quint32(value.size())) + QByteArray(2, 0) + value;
+        body += id3Frame(id, value);
     }
-    QByteArray size(4, 0); // syncsafe: seven bits a byte
-    for (int i = 0; i < 4; ++i)
-        size[i] = char((body.size() >> (21 - 7 * i)) & 0x7F);
-    return "ID3" + QByteArray(1, 3) + QByteArray(2, 0) + size + body;
+    return rawId3(3, body);
 }
 
 // One second of a 440 Hz sine, 16-bit stereo at 44.1 kHz, with extra chunks before and after the audio.
@@ -99,6 +111,12 @@ QByteArray aiffFile(const QByteArray &id3)
     return "FORM" + be32(quint32(body.size())) + body;
 }
 
+// Title, artist, album, year, comment, track and genre of the ID3v2 tag.
+QStringList v2Texts(const Mp3Facts &facts)
+{
+    return {facts.v2Title, facts.v2Artist, facts.v2Album, facts.v2Year, facts.v2Comment, facts.v2Track, facts.v2Genre};
+}
+
 } // namespace
 
 class TestMp3encTags : public QObject
@@ -111,6 +129,8 @@ private slots:
     void wavTagsBecomeId3();
     void brokenTagsAreSkipped_data();
     void brokenTagsAreSkipped();
+    void vorbisCommentsBecomeId3_data();
+    void vorbisCommentsBecomeId3();
     void id3BecomesInfo_data();
     void id3BecomesInfo();
     void nonAsciiBothWays();
@@ -201,13 +221,7 @@ void TestMp3encTags::wavTagsBecomeId3()
     const Mp3Facts facts = readMp3(mp3);
     QVERIFY(facts.ok);
     QVERIFY(facts.hasV2);
-    QCOMPARE(facts.v2Title, expected[0]);
-    QCOMPARE(facts.v2Artist, expected[1]);
-    QCOMPARE(facts.v2Album, expected[2]);
-    QCOMPARE(facts.v2Year, expected[3]);
-    QCOMPARE(facts.v2Comment, expected[4]);
-    QCOMPARE(facts.v2Track, expected[5]);
-    QCOMPARE(facts.v2Genre, expected[6]);
+    QCOMPARE(v2Texts(facts), expected);
 }
 
 void TestMp3encTags::brokenTagsAreSkipped_data()
@@ -238,14 +252,65 @@ void TestMp3encTags::brokenTagsAreSkipped_data()
                                      << QString() << u"Artist"_s
                                      << QByteArrayList{"tags: title of 70000 bytes is longer than 65536; skipped"};
     QTest::newRow("list declaring 2 GB")
-        << wavFile({}, "LIST" + le32(0x7FFFFFF0) + "INFO" + chunk("INAM", "Title")) << QString() << QString()
-        << QByteArrayList{R"(tags: the "LIST" chunk of 2147483632 bytes is larger than tags can be; skipped)"};
+        << wavFile({}, "LIST" + le32(0x7FFFFFF0) + "INFO" + chunk("INAM", "Title")) << u"Title"_s << QString()
+        << QByteArrayList{R"(tags: the "LIST" chunk is cut short by the end of the file; what is there is read)"};
     QTest::newRow("track that is no number")
         << wavFile({}, infoList({{"INAM", "Title"}, {"ITRK", "three"}})) << u"Title"_s << QString()
         << QByteArrayList{R"(tags: track "three" is not a track number; skipped)"};
     QTest::newRow("genre number beyond the list")
         << wavFile({}, infoList({{"INAM", "Title"}, {"IGNR", "(200)"}})) << u"Title"_s << QString()
         << QByteArrayList{"tags: genre number 200 is not an ID3 genre; skipped"};
+    // what a tag's other texts must survive, each with one note
+    const QByteArray title = id3Frame("TIT2", "\0Title"_ba);
+    const QByteArray artist = id3Frame("TPE1", "\0Artist"_ba);
+    const auto id3Wav = [](const QByteArray &tag) { return wavFile({}, chunk("id3 ", tag)); };
+    QTest::newRow("encrypted ID3 frame") << id3Wav(rawId3(3, id3Frame("TIT2", "\x80\0Secret"_ba, 0x0040) + artist))
+                                         << QString() << u"Artist"_s
+                                         << QByteArrayList{R"(tags: ID3v2 frame "TIT2" is encrypted; skipped)"};
+    QTest::newRow("compressed ID3 frame")
+        << id3Wav(rawId3(3, id3Frame("TIT2", be32(6) + qCompress("\0Title"_ba).mid(4), 0x0080) + artist)) << u"Title"_s
+        << u"Artist"_s << QByteArrayList{};
+    QTest::newRow("compressed ID3 frame that does not unpack")
+        << id3Wav(rawId3(3, id3Frame("TIT2", be32(6) + "no zlib here", 0x0080) + artist)) << QString() << u"Artist"_s
+        << QByteArrayList{R"(tags: ID3v2 frame "TIT2" is compressed and cannot be unpacked; skipped)"};
+    QTest::newRow("ID3v2.5") << wavFile(infoList({{"IART", "Artist"}}), chunk("id3 ", rawId3(5, title))) << QString()
+                             << u"Artist"_s
+                             << QByteArrayList{"tags: the ID3v2.5 tag is of a version that cannot be read; skipped"};
+    QTest::newRow("ID3 frame size past its tag")
+        << id3Wav(rawId3(3, title + "TPE1" + be32(500) + QByteArray(2, 0) + "\0Artist"_ba)) << u"Title"_s << QString()
+        << QByteArrayList{R"(tags: ID3v2 frame "TPE1" runs past its tag; skipped)"};
+    QTest::newRow("ID3v2.3 extended header") << id3Wav(rawId3(3, be32(6) + QByteArray(6, 0) + title + artist, 0x40))
+                                             << u"Title"_s << u"Artist"_s << QByteArrayList{};
+    QTest::newRow("extended header size that lies")
+        << id3Wav(rawId3(3, be32(600) + QByteArray(6, 0) + title + artist, 0x40)) << u"Title"_s << u"Artist"_s
+        << QByteArrayList{
+               "tags: the ID3v2 tag's extended header says it has 604 bytes but holds 10; read by what it holds"};
+    QTest::newRow("unpaired UTF-16 surrogate")
+        << id3Wav(rawId3(3, id3Frame("TIT2", "\x01\xFF\xFE" + le16('A') + le16(0xDC00) + le16('B')) + artist))
+        << u"A\uFFFDB"_s << u"Artist"_s
+        << QByteArrayList{"tags: title holds a UTF-16 surrogate without its pair; it became U+FFFD"};
+    const QByteArray controls = "tags: title holds control characters; line breaks became spaces, the others were "
+                                "left out";
+    QTest::newRow("line break and bell in an ID3 text")
+        << id3Wav(rawId3(3, id3Frame("TIT2", "\0One\nTwo\x07!"_ba) + artist)) << u"One Two!"_s << u"Artist"_s
+        << QByteArrayList{controls};
+    QTest::newRow("line breaks in an INFO text")
+        << wavFile({}, infoList({{"INAM", "One\r\nTwo\tThree\x01"}, {"IART", "Artist"}})) << u"One Two Three"_s
+        << u"Artist"_s << QByteArrayList{controls};
+    const QByteArray huge = QByteArray(1, 0) + "image/png" + '\0' + char(3) + '\0' + QByteArray(20 << 20, 'p');
+    QTest::newRow("20 MB picture in the id3 chunk")
+        << id3Wav(rawId3(3, title + id3Frame("APIC", huge) + artist)) << u"Title"_s << u"Artist"_s
+        << QByteArrayList{R"(tags: ID3v2 frame "APIC" of 20971533 bytes is larger than tags can be; skipped)"};
+    QTest::newRow("LIST over 1 MiB")
+        << wavFile({}, infoList({{"INAM", "Title"}, {"ICMT", QByteArray(3 << 19, 'c')}, {"IART", "Artist"}}))
+        << u"Title"_s << u"Artist"_s
+        << QByteArrayList{R"(tags: INFO entry "ICMT" of 1572865 bytes is larger than tags can be; skipped)"};
+    QByteArray junk;
+    for (int i = 0; i < 4100; ++i)
+        junk += chunk("JUNK", {});
+    QTest::newRow("tags past the 4096th chunk")
+        << wavFile(infoList({{"IART", "Artist"}}), junk + infoList({{"INAM", "Title"}})) << QString() << u"Artist"_s
+        << QByteArrayList{"tags: the file has more than 4096 chunks; tags after them are not read"};
     QTest::newRow("id3 chunk without a tag")
         << wavFile(infoList({{"IART", "Artist"}}), chunk("id3 ", "ID3 but nothing more")) << QString() << u"Artist"_s
         << QByteArrayList{R"(tags: the "id3 " chunk holds no ID3 tag that can be read; skipped)"};
@@ -282,6 +347,53 @@ void TestMp3encTags::brokenTagsAreSkipped()
     QVERIFY(audio.ok);
     QVERIFY(qAbs(double(audio.frames) / audio.rate - 1.0) < 1152.0 / 44100);
     QVERIFY(audio.toneShare > 0.8);
+}
+
+void TestMp3encTags::vorbisCommentsBecomeId3_data()
+{
+    QTest::addColumn<QString>("tool");         // flac or opusenc
+    QTest::addColumn<QStringList>("comments"); // KEY=value
+    QTest::addColumn<QStringList>("expected"); // title, artist, album, year, comment, track, genre
+    QTest::addColumn<QByteArray>("note");      // the line on standard error after the file's name, if any
+
+    const QStringList all{u"TITLE=Ünïcødé 日本語 🎵"_s, u"ARTIST=Björk"_s,  u"ALBUM=Best Of"_s, u"DATE=2004-05-01"_s,
+                          u"COMMENT=Live"_s,           u"TRACKNUMBER=3"_s, u"GENRE=Rock"_s};
+    const QStringList allExpected{
+        u"Ünïcødé 日本語 🎵"_s, u"Björk"_s, u"Best Of"_s, u"2004"_s, u"Live"_s, u"3"_s, u"Rock"_s};
+    QTest::newRow("FLAC") << u"flac"_s << all << allExpected << QByteArray();
+    QTest::newRow("Opus") << u"opusenc"_s << all << allExpected << QByteArray();
+    QTest::newRow("line break in a FLAC comment")
+        << u"flac"_s << QStringList{u"TITLE=One\nTwo"_s, u"ARTIST=Me"_s}
+        << QStringList{u"One Two"_s, u"Me"_s, QString(), QString(), QString(), QString(), QString()}
+        << "tags: title holds control characters; line breaks became spaces, the others were left out"_ba;
+}
+
+void TestMp3encTags::vorbisCommentsBecomeId3()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, comments);
+    QFETCH(QStringList, expected);
+    QFETCH(QByteArray, note);
+
+    const QString wav = path(u"plain.wav"_s);
+    QVERIFY(writeSine(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 0.5, 440.0));
+    const QString input = path(tool == "flac"_L1 ? u"tagged.flac"_s : u"tagged.opus"_s);
+    QStringList arguments;
+    for (const QString &comment : comments)
+        arguments << (tool == "flac"_L1 ? u"-T"_s : u"--comment"_s) << comment;
+    if (tool == "flac"_L1)
+        arguments = QStringList{u"-s"_s, u"-f"_s} + arguments + QStringList{wav, u"-o"_s, input};
+    else
+        arguments = QStringList{u"--quiet"_s} + arguments + QStringList{wav, input};
+    QVERIFY(runTool(tool, arguments));
+
+    const QString mp3 = path(u"tagged.mp3"_s);
+    const Run result = run({input, mp3});
+    QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+    QCOMPARE(result.errorOutput,
+             note.isEmpty() ? QByteArray() : "mp3enc: " + QFile::encodeName(input) + ": " + note + "\n");
+    const Mp3Facts facts = readMp3(mp3);
+    QCOMPARE(v2Texts(facts), expected);
 }
 
 void TestMp3encTags::id3BecomesInfo_data()
