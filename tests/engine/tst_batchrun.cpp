@@ -82,11 +82,14 @@ void TestBatchRun::convertsFromSettingsAlone()
     settings.tagBlock = u"NT"_s; // the number, then the title
     settings.extractTags = true;
     settings.simultaneous = 2;
-    const QList<DoneEntry> done = run(settings);
+    QList<DoneEntry> done = run(settings);
 
+    // Two encoders at once: the entries come in the order the files finish, and they record their calls in
+    // either order.
+    if (done.size() == 2 && done[1] == DoneEntry::converted(m_out->filePath(u"01--First.mp3"_s)))
+        done.swapItemsAt(0, 1);
     QCOMPARE(done, (QList<DoneEntry>{DoneEntry::converted(m_out->filePath(u"01--First.mp3"_s)),
                                      DoneEntry::converted(m_out->filePath(u"Second.wav"_s))}));
-    // Two encoders at once: they record their calls in either order.
     QList<QStringList> calls = m_encoder->argumentLists();
     QCOMPARE(calls.size(), 2);
     if (calls[0].first() == u"--decode"_s)
