@@ -50,7 +50,7 @@ for n in $sizes; do
         wall=() cpu=() rss=() gap=() listed=0
         for ((r = 0; r < runs; r++)); do
             rm -rf "$work/out" && mkdir "$work/out"
-            read -r listed w c m g < <("$bench" "$tree" "$work/app" "$work/out" "$jobs" 2>"$work/stderr" ||
+            read -r listed w c m g _ < <("$bench" "$tree" "$work/app" "$work/out" "$jobs" 2>"$work/stderr" ||
                 { cat "$work/stderr" >&2; exit 1; })
             wall+=("$(awk -v w="$w" -v n="$listed" 'BEGIN {print w / n}')")
             cpu+=("$(awk -v c="$c" -v n="$listed" 'BEGIN {print c / n}')")

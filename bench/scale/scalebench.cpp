@@ -1,11 +1,12 @@
 // The real window over a large list: "Add Directory..." on a folder tree, then Start with an encoder that
 // answers at once, so that what is measured is the window's own cost per file.
 //
-//   scalebench TREE APPDIR OUTDIR JOBS     JOBS: "1" one at a time, "0" all cores
+//   scalebench TREE APPDIR OUTDIR JOBS [skip-done]     JOBS: "1" one at a time, "0" all cores
 //
 // Prints one line: files listed, ms from Start to the end of the run, the process's own processor ms over
-// the same span, its peak resident memory in kB, and the longest interval in ms between two ticks of a
-// 10 ms timer while the run went on.
+// the same span, its peak resident memory in kB, the longest interval in ms between two ticks of a
+// 10 ms timer while the run went on, and the number of files skipped. With "skip-done", "Skip files already
+// converted" is ticked.
 #include "AnsweringDialogs.h"
 #include "BatchRun.h"
 #include "ConvertPage.h"
@@ -44,8 +45,9 @@ double ownCpuMs()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: scalebench TREE APPDIR OUTDIR JOBS\n");
+    const bool skipDone = argc == 6 && qstrcmp(argv[5], "skip-done") == 0;
+    if (argc != 5 && !skipDone) {
+        std::fprintf(stderr, "usage: scalebench TREE APPDIR OUTDIR JOBS [skip-done]\n");
         return 2;
     }
     QTemporaryDir config;
@@ -54,6 +56,8 @@ int main(int argc, char *argv[])
     settings.setOutDir(QString::fromLocal8Bit(argv[3]));
     settings.setAdditionOption(QStringLiteral("0\t"));
     settings.setJobs(QString::fromLocal8Bit(argv[4]));
+    if (skipDone)
+        settings.write({{QStringLiteral("SkipDone"), QStringLiteral("1")}});
 
     Platform::AnsweringDialogs dialogs;
     dialogs.onMessage = [](const QString &, const QString &text) {
@@ -111,9 +115,13 @@ int main(int argc, char *argv[])
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const int done = int(window.convertPage()->doneList()->count());
+    QListWidget *doneList = window.convertPage()->doneList();
+    const int done = int(doneList->count());
     if (done != listed)
         std::fprintf(stderr, "%d files listed, %d in the done list\n", listed, done);
-    std::printf("%d %.1f %.1f %ld %.1f\n", listed, wallMs, cpuMs, usage.ru_maxrss, longestGapMs);
+    int skipped = 0;
+    for (int i = 0; i < done; ++i)
+        skipped += doneList->item(i)->text().startsWith(QStringLiteral("Skip:"));
+    std::printf("%d %.1f %.1f %ld %.1f %d\n", listed, wallMs, cpuMs, usage.ru_maxrss, longestGapMs, skipped);
     return 0;
 }

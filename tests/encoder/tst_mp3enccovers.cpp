@@ -1,4 +1,5 @@
 #include "EncoderHarness.h"
+#include "TestPictures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,15 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// 1x1 and 2x1 grey PNG files, valid enough for flac and opusenc to read their sizes.
-const QByteArray kFrontPng = QByteArray::fromHex(
-    "89504e470d0a1a0a0000000d49484452000000010000000108000000003a7e9b550000000a49444154789c636000000002000148afa471"
-    "0000000049454e44ae426082");
-const QByteArray kBackPng = QByteArray::fromHex(
-    "89504e470d0a1a0a0000000d4948445200000002000000010800000000d14920560000000b49444154789c636060000000030001b8ad3a"
-    "630000000049454e44ae426082");
-// Only the start and end of a JPEG file: the encoder tells pictures by their first bytes.
-const QByteArray kJpeg = QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000ffd9");
+const QByteArray kFrontPng = TestPictures::FrontPng();
+const QByteArray kBackPng = TestPictures::BackPng();
+const QByteArray kJpeg = TestPictures::Jpeg();
 
 QByteArray le32(quint32 v)
 {
