@@ -7,10 +7,9 @@
 #include <QFileInfo>
 
 #include <taglib/aifffile.h>
+#include <taglib/fileref.h>
 #include <taglib/flacfile.h>
 #include <taglib/id3v2tag.h>
-#include <taglib/opusfile.h>
-#include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
@@ -32,31 +31,20 @@ namespace FolderCover {
 
 bool SourceHasPicture(const QString &input)
 {
-    const QByteArray name = QFile::encodeName(input);
-    const QString suffix = QFileInfo(input).suffix().toLower();
-    // Only the tags are read, not the audio properties.
-    constexpr bool NoProperties = false;
-    if (suffix == u"flac") {
-        TagLib::FLAC::File file(name.constData(), NoProperties);
-        return file.isValid() && (!file.pictureList().isEmpty() || HasXiphPicture(file.xiphComment()));
-    }
-    if (suffix == u"ogg" || suffix == u"oga") {
-        TagLib::Ogg::Vorbis::File file(name.constData(), NoProperties);
-        return file.isValid() && HasXiphPicture(file.tag());
-    }
-    if (suffix == u"opus") {
-        TagLib::Ogg::Opus::File file(name.constData(), NoProperties);
-        return file.isValid() && HasXiphPicture(file.tag());
-    }
-    if (suffix == u"wav") {
-        TagLib::RIFF::WAV::File file(name.constData(), NoProperties);
-        return file.isValid() && file.hasID3v2Tag() && HasApic(file.ID3v2Tag());
-    }
-    if (suffix == u"aif" || suffix == u"aiff" || suffix == u"aifc") {
-        TagLib::RIFF::AIFF::File file(name.constData(), NoProperties);
-        return file.isValid() && file.hasID3v2Tag() && HasApic(file.tag());
-    }
-    return false;
+    // Read as the encoder reads it: by the file's content where the name says too little (an .oga may hold FLAC
+    // or Vorbis). Only the tags are read, not the audio properties.
+    const TagLib::FileRef ref(QFile::encodeName(input).constData(), false);
+    TagLib::File *file = ref.file();
+    if (!file || !file->isValid())
+        return false;
+    if (auto *flac = dynamic_cast<TagLib::FLAC::File *>(file))
+        return !flac->pictureList().isEmpty() || HasXiphPicture(flac->xiphComment());
+    if (auto *wav = dynamic_cast<TagLib::RIFF::WAV::File *>(file))
+        return wav->hasID3v2Tag() && HasApic(wav->ID3v2Tag());
+    if (auto *aiff = dynamic_cast<TagLib::RIFF::AIFF::File *>(file))
+        return aiff->hasID3v2Tag() && HasApic(aiff->tag());
+    // Ogg Vorbis, Opus and FLAC: the pictures are in the comment header.
+    return HasXiphPicture(dynamic_cast<TagLib::Ogg::XiphComment *>(file->tag()));
 }
 
 } // namespace FolderCover
