@@ -25,6 +25,7 @@ if [ -z "$build" ]; then
     git clone --quiet "$here" "$work/source"
     build="$work/build"
     cmake -S "$work/source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+    cmake --build "$build" >&2
 fi
 (cd "$build" && cpack -G DEB -B "$work/package" >&2)
 debs=("$work"/package/corvalen_*.deb)
