@@ -82,6 +82,8 @@ public:
     Phase phase() const { return m_phase; }
     bool isRunning() const { return m_phase == Phase::Converting || m_phase == Phase::AwaitingAnswer; }
     const RunFlags &flags() const { return m_flags; }
+    // The files of the run in progress, or of the last one.
+    qint32 fileCount() const { return qint32(m_settings.files.size()); }
     RunTrace &trace() { return m_trace; }
     // Encoders of this run or of a cancelled one whose files are not over yet.
     int busyEncoders() const;

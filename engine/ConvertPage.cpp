@@ -7,6 +7,7 @@
 #include "PageWidgets.h"
 #include "ProgressBar.h"
 #include "ProgressShape.h"
+#include "RunAnnouncer.h"
 #include "Services.h"
 #include "Twips.h"
 
@@ -119,6 +120,8 @@ void ConvertPage::connectRun()
     connect(m_run, &BatchRun::fileCaptionChanged, this, &ConvertPage::showFileCaption);
     connect(m_run, &BatchRun::fileProgressChanged, this, &ConvertPage::showFileProgress);
     connect(m_run, &BatchRun::fileDone, this, &ConvertPage::addDoneEntry);
+    connect(m_run, &BatchRun::fileDone, this, [this](const DoneEntry &entry) { m_tally.count(entry); });
+    connect(m_run, &BatchRun::runningChanged, this, &ConvertPage::announceRun);
     connect(m_run, &BatchRun::filesWanted, this, [this] {
         if (!m_source.pickFiles) {
             m_run->continueStart(snapshot());
@@ -156,6 +159,20 @@ void ConvertPage::showOverallProgress(qint32 value, qint32 total)
 {
     m_barAll->setWidthTwips(SetProgressBar(Batch::WholeNumberOf(m_barAll->tag()), value, total));
     m_barAllLabel->setText(Batch::OverallPercentText(value, total));
+    if (m_services.announcer)
+        m_services.announcer->runProgress(OverallFraction(value, total));
+}
+
+void ConvertPage::announceRun(bool running)
+{
+    if (running)
+        m_tally = RunTally();
+    if (!m_services.announcer)
+        return;
+    if (running)
+        m_services.announcer->runStarted();
+    else
+        m_services.announcer->runEnded(m_tally.text(m_run->fileCount()));
 }
 
 void ConvertPage::showFileCaption(const QString &caption)

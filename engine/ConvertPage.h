@@ -3,6 +3,7 @@
 #include "DoneEntry.h"
 #include "RunFlags.h"
 #include "RunSettings.h"
+#include "RunTally.h"
 
 #include "Dialogs.h"
 
@@ -81,12 +82,14 @@ private:
     void showOverallProgress(qint32 value, qint32 total);
     void showFileCaption(const QString &caption);
     void showFileProgress(qint32 percent);
+    void announceRun(bool running);
     RunSettings snapshot() const;
 
     const Platform::Services &m_services;
     std::unique_ptr<Platform::WindowDialogs> m_runDialogs; // the run's questions, over this page's window
     BatchRun *m_run = nullptr;
     RunSource m_source;
+    RunTally m_tally; // of the run in progress, or the last one
 
     QLabel *m_onePrgLabel = nullptr;   // LblOnePrgLabel
     ProgressShape *m_barOne = nullptr; // ShpPrgBarOne

@@ -9,6 +9,7 @@ namespace Platform {
 class Dialogs;
 class Desktop;
 class DirectoryLister;
+class RunAnnouncer;
 
 // What the window needs from the outside world. The program passes the real ones; tests pass scripted
 // dialogs, a recording desktop, a listing that fails on purpose, another application directory.
@@ -21,6 +22,8 @@ struct Services
     QString applicationDirectory;
     // The program's settings, made once by main (tests make their own over a folder of theirs).
     Settings *settings = nullptr;
+    // Where the desktop hears of runs (taskbar progress, a notification at the end); none: nowhere.
+    RunAnnouncer *announcer = nullptr;
 };
 
 } // namespace Platform

@@ -3,8 +3,11 @@
 set -euo pipefail
 # mpg123: the encoder tests hold mp3enc --decode against its -w output.
 # flac, opus-tools: the cover tests make FLAC and Opus sources with pictures.
+# dbus-daemon: the notification tests start a session bus of their own.
+# dpkg-dev, lintian, appstream, desktop-file-utils: the Debian package and its checks.
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
-          libmp3lame-dev libmpg123-dev libsndfile1-dev libtag1-dev clang-format mpg123 flac opus-tools "$@")
+          libmp3lame-dev libmpg123-dev libsndfile1-dev libtag1-dev clang-format mpg123 flac opus-tools dbus-daemon
+          dpkg-dev lintian appstream desktop-file-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

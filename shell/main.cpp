@@ -1,5 +1,6 @@
 #include "AnsweringDialogs.h"
 #include "Desktop.h"
+#include "DesktopNotifier.h"
 #include "Dialogs.h"
 #include "DirectoryLister.h"
 #include "FrmVesk.h"
@@ -53,8 +54,11 @@ int main(int argc, char *argv[])
     services.lister = &lister;
     services.applicationDirectory = QCoreApplication::applicationDirPath();
     services.settings = &settings;
+    Platform::DesktopNotifier notifier;
+    services.announcer = &notifier;
 
     FrmVesk window(services);
+    notifier.setWindow(&window);
     window.setEndProcessOnUnload(true);
     if (!window.load(arguments))
         return window.passThroughFailed() ? 1 : 0;
