@@ -140,11 +140,11 @@ void ModalDialogs::ask(QWidget *parent, const QString &text, Platform::MessageSt
     QObject::connect(poll, &QTimer::timeout, poll,
                      [this, poll, deadline, answer, alive = QPointer<const QObject>(context),
                       hasContext = context != nullptr, done = std::move(done)] {
-                         if (!closeWhen())
+                         if (!closeWhen()) {
                              if (deadline->elapsed() < 30000)
                                  return;
-                             else
-                                 timedOut = true;
+                             timedOut = true;
+                         }
                          --openNow;
                          poll->deleteLater();
                          delete deadline;
