@@ -203,7 +203,10 @@ void TestStartup::saveChangesOnlyItsOwnLines()
     QCOMPARE(m_dialogs.messages.value(0).text, Saved);
     QByteArray expected = before;
     expected.replace("NormalTxtCfg=\t\t\t\t\t\t\n", "NormalTxtCfg=\tMe\t\t\t\t\t\n");
-    expected.replace("Other=\xff\xfe\n", "Other=\xff\xfe\nJobs=1\nKeepFolders=0\nAllFormats=0\nSkipDone=0\nFolderCover=1\n"); // new keys end their section
+    expected.replace(
+        "Other=\xff\xfe\n",
+        "Other=\xff\xfe\nJobs=1\nKeepFolders=0\nAllFormats=0\nSkipDone=0\nFolderCover=1\n"); // new keys end their
+                                                                                             // section
     QCOMPARE(ReadBytes(settingsPath()), expected); // the folder with its Latin-1 byte is still that folder
 }
 
