@@ -9,38 +9,19 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 sizes=${SIZES:-1000}
 runs=${RUNS:-5}
-build=${BUILD:-$here/build-bench-scale}
-
-"$here/scripts/install-packages.sh" findutils
-
-if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-fi
-cmake --build "$build" --target scalebench >&2
-bench="$build/bench/bin/scalebench"
-export QT_QPA_PLATFORM=offscreen
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/skipdone-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/app"
+# shellcheck source=scale/prepare.sh
+. "$here/bench/scale/prepare.sh"
 # The encoder counts its starts, so that the second run's "no encoder" is seen, not assumed.
 cat >"$work/app/mp3enc" <<SCRIPT
 #!/bin/sh
 echo x >>"$work/starts"
-exec "$work/app/instantenc" "\$@"
+exec "$work/instantenc" "\$@"
 SCRIPT
 chmod +x "$work/app/mp3enc"
-cc -O2 -o "$work/app/instantenc" "$here/bench/scale/instantenc.c"
-
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
 printf '\n%-8s %14s %14s %8s %10s %16s\n' files "first run ms" "second run ms" ratio skipped "encoders started"
 for n in $sizes; do
-    tree="$work/tree$n"
-    for ((d = 0; d * 1000 < n; d++)); do
-        mkdir -p "$tree/d$d"
-        (cd "$tree/d$d" && seq -f "d${d}-%04g.wav" 0 $((n - d * 1000 < 1000 ? n - d * 1000 - 1 : 999)) | xargs touch)
-    done
+    tree=$(make_tree "$n")
     first=() second=() ratio=() skipped=0 starts=0
     for ((r = 0; r < runs; r++)); do
         rm -rf "$work/out" && mkdir "$work/out"
