@@ -12,7 +12,11 @@ if [ ! -f "$build/build.ninja" ]; then
     # Debug: Qt's and our own assertions stay on (QList and QString check their indexes), and without
     # optimisation every report names the right line. Our code is thin beside the libraries it calls, so
     # the run is still quick. float-cast-overflow is not part of GCC's "undefined".
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    launcher=()
+    if command -v ccache >/dev/null; then
+        launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
         -DCORVALEN_SANITIZE=address,undefined,float-cast-overflow -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS >&2
 fi
 cmake --build "$build" >&2
