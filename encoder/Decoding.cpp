@@ -84,5 +84,7 @@ std::vector<std::string> decodeFile(const Arguments &arguments, Reporter &report
     }
     wav.finish();
     output.commit();
+    for (const std::string &skipped : decoder.notes())
+        notes.push_back(aboutFile(input.path(), skipped));
     return notes;
 }

@@ -25,8 +25,8 @@ constexpr std::size_t kOutputBuffer = 1 << 20;
 
 // Reads blocks of one sample type and keeps the encoded bytes in one large buffer between writes.
 template<typename Sample>
-std::int64_t encodeBlocks(SoundReader &reader, Mp3Encoder &encoder, OutputFile &output, Reporter &reporter,
-                          const std::string &inputPath)
+void encodeBlocks(SoundReader &reader, Mp3Encoder &encoder, OutputFile &output, Reporter &reporter,
+                  const std::string &inputPath)
 {
     const int blockFrames = encoder.inputFramesFor(kBlockFrames);
     // Left uninitialised: a short file never touches most of these pages.
@@ -48,47 +48,19 @@ std::int64_t encodeBlocks(SoundReader &reader, Mp3Encoder &encoder, OutputFile &
             used = 0;
         }
         done += frames;
-        reporter.progress(done, reader.frames());
+        const SoundSource::Progress progress = reader.progress();
+        reporter.progress(progress.done, progress.total);
     }
-    if (done == 0)
-        throw Failure(Status::InputUnreadable, aboutFile(inputPath, "holds no audio"));
+    if (done == 0) {
+        // what the decoder skipped says why, when it can
+        const std::vector<std::string> notes = reader.notes();
+        throw Failure(Status::InputUnreadable,
+                      aboutFile(inputPath, notes.empty()
+                                               ? "holds no audio"
+                                               : "holds no audio that can be decoded (" + notes.front() + ")"));
+    }
     used += encoder.flush(bytes.get() + used, capacity - used);
     output.write(bytes.get(), used);
-    return done;
-}
-
-// Seconds with one decimal, without a trailing ".0": "2.8", "60".
-std::string seconds(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    std::string result = text;
-    if (result.size() > 2 && result.compare(result.size() - 2, 2, ".0") == 0)
-        result.resize(result.size() - 2);
-    return result;
-}
-
-// A file broken off in its audio (a download that stopped): the audio chunk declares more bytes than follow it.
-// libsndfile reads what is there without a word; the length promised is told in proportion to what was read.
-std::string missingAudio(const RiffChunks &chunks, std::uint64_t fileSize, std::int64_t frames, int rate)
-{
-    using Container = RiffChunks::Container;
-    const bool aiff = chunks.container == Container::Aiff;
-    for (const auto &chunk : chunks.chunks) {
-        if (!(aiff ? chunk.is("SSND") : chunk.is("data")) || chunk.complete)
-            continue;
-        // a writer that streamed to a pipe never knew the length
-        if (chunks.container == Container::Riff && chunk.size == 0xFFFFFFFF)
-            return {};
-        const std::uint64_t before = aiff ? 8 : 0; // SSND's offset and block size
-        const std::uint64_t there = fileSize - chunk.offset;
-        if (there <= before || frames <= 0)
-            return {};
-        const double read = double(frames) / rate;
-        const double promised = read * double(chunk.size - before) / double(there - before);
-        return "input ends after " + seconds(read) + " of " + seconds(promised) + " s";
-    }
-    return {};
 }
 
 } // namespace
@@ -98,7 +70,7 @@ std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &report
     InputFile input(arguments.input);
     const RiffChunks chunks = RiffChunks::read(input.descriptor(), std::uint64_t(input.size()));
     SoundReader reader(input, chunks);
-    if (reader.frames() <= 0)
+    if (reader.frames() == 0)
         throw Failure(Status::InputUnreadable, aboutFile(input.path(), "holds no audio"));
     std::vector<std::string> notes;
     // A cover given on the command line wins; the source's picture is read only when none is.
@@ -115,9 +87,10 @@ std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &report
 
     const std::vector<unsigned char> id3v2 = encoder.id3v2Tag();
     output.write(id3v2.data(), id3v2.size());
-    const std::int64_t frames = reader.usesFloat()
-                                    ? encodeBlocks<float>(reader, encoder, output, reporter, input.path())
-                                    : encodeBlocks<short>(reader, encoder, output, reporter, input.path());
+    if (reader.usesFloat())
+        encodeBlocks<float>(reader, encoder, output, reporter, input.path());
+    else
+        encodeBlocks<short>(reader, encoder, output, reporter, input.path());
     const std::vector<unsigned char> id3v1 = encoder.id3v1Tag();
     output.write(id3v1.data(), id3v1.size());
     // The header frame carries the length and the encoder delay that gapless players and our decoder use.
@@ -126,8 +99,7 @@ std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &report
         output.writeAt(off_t(id3v2.size()), header.data(), header.size());
     output.commit();
 
-    if (const std::string missing = missingAudio(chunks, std::uint64_t(input.size()), frames, reader.sampleRate());
-        !missing.empty())
+    for (const std::string &missing : reader.notes())
         notes.push_back(aboutFile(input.path(), missing));
     if (reader.replacedSamples() > 0)
         notes.push_back(aboutFile(input.path(), std::to_string(reader.replacedSamples()) +

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <FLAC/stream_decoder.h>
 #include <lame/lame.h>
 #include <mpg123.h>
+#include <opusfile.h>
 #include <sndfile.h>
 
 #include <memory>
@@ -29,3 +31,15 @@ struct SoundFileCloser
     void operator()(SNDFILE *sound) const { sf_close(sound); }
 };
 using SoundFileHandle = std::unique_ptr<SNDFILE, SoundFileCloser>;
+
+struct FlacDecoderCloser
+{
+    void operator()(FLAC__StreamDecoder *decoder) const { FLAC__stream_decoder_delete(decoder); }
+};
+using FlacDecoderHandle = std::unique_ptr<FLAC__StreamDecoder, FlacDecoderCloser>;
+
+struct OpusFileCloser
+{
+    void operator()(OggOpusFile *file) const { op_free(file); }
+};
+using OpusFileHandle = std::unique_ptr<OggOpusFile, OpusFileCloser>;

@@ -10,7 +10,8 @@
 
 namespace {
 constexpr std::size_t kReadBuffer = 1 << 18;
-}
+constexpr std::int64_t kLongestFrame = 1152; // samples
+} // namespace
 
 mpg123_ssize_t Mp3Decoder::readSource(void *opaque, void *out, std::size_t size)
 {
@@ -86,44 +87,130 @@ void Mp3Decoder::takeFormat()
     int channels = 0;
     int encoding = 0;
     mpg123_getformat(m_handle.get(), &rate, &channels, &encoding);
-    if (m_rate != 0 && (rate != m_rate || channels != m_channels))
-        throw Failure(Status::CodecError,
-                      aboutFile(m_file.path(), "the MP3 stream changes from " + std::to_string(m_rate) + " Hz, " +
-                                                   std::to_string(m_channels) + " channel(s) to " +
-                                                   std::to_string(rate) + " Hz, " + std::to_string(channels) +
-                                                   " channel(s) in the middle; a WAV file cannot hold both"));
-    m_rate = rate;
-    m_channels = channels;
+    if (m_rate == 0) {
+        m_rate = rate;
+        m_channels = channels;
+        // the length a LAME or Xing header gives, to tell a stream broken off; never a scan (see read())
+        long accurate = 0;
+        double unused = 0.0;
+        if (mpg123_getstate(m_handle.get(), MPG123_ACCURATE, &accurate, &unused) == MPG123_OK && accurate != 0)
+            m_announced = std::max<std::int64_t>(0, mpg123_length(m_handle.get()));
+        return;
+    }
+    if (rate == m_rate && channels == m_channels) {
+        if (m_stray)
+            endStrayFrames();
+        return;
+    }
+    if (!m_stray) {
+        m_stray = true;
+        m_strayFrom = mpg123_tellframe(m_handle.get());
+        m_strayAt = m_frames;
+        m_strayFrames = 0;
+    }
+    m_strayRate = rate;
+    m_strayChannels = channels;
+}
+
+void Mp3Decoder::endStrayFrames()
+{
+    m_damage.skipped(m_strayAt, std::max<off_t>(1, mpg123_tellframe(m_handle.get()) - m_strayFrom));
+    m_stray = false;
+}
+
+std::size_t Mp3Decoder::delivered(std::size_t bytes)
+{
+    m_frames += std::int64_t(bytes / (sizeof(short) * std::size_t(m_channels)));
+    return bytes;
 }
 
 std::size_t Mp3Decoder::read(unsigned char *out, std::size_t capacity)
 {
-    for (;;) {
+    while (!m_ended) {
         std::size_t done = 0;
         const int result = mpg123_read(m_handle.get(), out, capacity, &done);
-        if (result == MPG123_NEW_FORMAT) {
+        // The bytes that come with a new format are the last ones of the format before.
+        const bool stray = m_stray;
+        const int strayChannels = m_strayChannels;
+        if (result == MPG123_NEW_FORMAT)
             takeFormat();
-            if (done > 0)
-                return done;
+        else if (result == MPG123_DONE || result == MPG123_NEED_MORE) // the end, or a frame broken off there
+            m_ended = true;
+        else if (result != MPG123_OK)
+            stop();
+        if (done == 0)
             continue;
-        }
-        if (done > 0 && (result == MPG123_OK || result == MPG123_DONE))
-            return done;
-        if (result == MPG123_OK)
-            continue;
-        if (result == MPG123_DONE)
-            return 0;
-        if (result == MPG123_NEED_MORE)
-            return done; // the stream ends in the middle of a frame: what came before stays
-        if (m_rate == 0)
-            fail("not an MP3 file that can be decoded");
-        // A tag after the audio whose size runs past the end of the file (a broken APE footer) sends libmpg123
-        // beyond it: the audio is complete, only the tag is lost, as in mpg123.
-        if (position() >= m_file.size())
-            return done;
-        throw Failure(Status::CodecError, aboutFile(m_file.path(), std::string("the MP3 decoder failed: ") +
-                                                                       mpg123_strerror(m_handle.get())));
+        if (!stray)
+            return delivered(done);
+        m_strayFrames += std::int64_t(done / (sizeof(short) * std::size_t(std::max(strayChannels, 1))));
+        // Damage can look like a header of another rate; half a second of it is a stream that changed for good.
+        if (m_strayFrames > m_strayRate / 2)
+            throw Failure(Status::CodecError,
+                          aboutFile(m_file.path(), "the MP3 stream changes from " + std::to_string(m_rate) + " Hz, " +
+                                                       std::to_string(m_channels) + " channel(s) to " +
+                                                       std::to_string(m_strayRate) + " Hz, " +
+                                                       std::to_string(m_strayChannels) +
+                                                       " channel(s) in the middle; a WAV file cannot hold both"));
     }
+    if (m_stray)
+        endStrayFrames();
+    return 0;
+}
+
+// An error libmpg123 cannot get past: what came before is kept, as mpg123 keeps it.
+void Mp3Decoder::stop()
+{
+    if (m_rate == 0)
+        fail("not an MP3 file that can be decoded");
+    m_ended = true;
+    // A tag after the audio whose size runs past the end of the file (a broken APE footer) sends libmpg123 beyond
+    // it: the audio is complete, only the tag is lost, as in mpg123.
+    if (position() < m_file.size())
+        m_stopped = "input is damaged at " + secondsText(double(m_frames) / double(m_rate)) +
+                    " s; decoding stops there and the last " + std::to_string(m_file.size() - position()) +
+                    " bytes are left out (" + mpg123_strerror(m_handle.get()) + ")";
+}
+
+std::vector<std::string> Mp3Decoder::notes() const
+{
+    std::vector<std::string> notes = m_damage.notes(int(m_rate));
+    if (!m_stopped.empty())
+        notes.push_back(m_stopped);
+    else if (m_announced > m_frames + kLongestFrame) // a frame or less is damage libmpg123 passed over
+        notes.push_back(endsEarlyNote(double(m_frames) / double(m_rate), double(m_announced) / double(m_rate)));
+    return notes;
+}
+
+const char *Mp3Decoder::text(int kind) const
+{
+    if (kind < SF_STR_FIRST || kind > SF_STR_LAST)
+        return "";
+    if (!m_textsRead) {
+        m_textsRead = true;
+        mpg123_id3v1 *v1 = nullptr;
+        mpg123_id3v2 *v2 = nullptr;
+        if (mpg123_id3(m_handle.get(), &v1, &v2) == MPG123_OK) {
+            const auto put = [this](int at, const mpg123_string *v2Text, const char *v1Text, std::size_t v1Size) {
+                if (v2Text != nullptr && v2Text->fill > 1)
+                    m_texts[at].assign(v2Text->p, v2Text->fill - 1);
+                else if (v1Text != nullptr)
+                    m_texts[at].assign(v1Text, strnlen(v1Text, v1Size));
+            };
+            put(SF_STR_TITLE, v2 ? v2->title : nullptr, v1 ? v1->title : nullptr, 30);
+            put(SF_STR_ARTIST, v2 ? v2->artist : nullptr, v1 ? v1->artist : nullptr, 30);
+            put(SF_STR_ALBUM, v2 ? v2->album : nullptr, v1 ? v1->album : nullptr, 30);
+            put(SF_STR_DATE, v2 ? v2->year : nullptr, v1 ? v1->year : nullptr, 4);
+            put(SF_STR_COMMENT, v2 ? v2->comment : nullptr, v1 ? v1->comment : nullptr, 28);
+            put(SF_STR_GENRE, v2 ? v2->genre : nullptr, nullptr, 0);
+            for (std::size_t i = 0; v2 != nullptr && i < v2->texts; ++i) {
+                if (std::memcmp(v2->text[i].id, "TRCK", 4) == 0)
+                    put(SF_STR_TRACKNUMBER, &v2->text[i].text, nullptr, 0);
+            }
+            if (m_texts[SF_STR_TRACKNUMBER].empty() && v1 != nullptr && v1->comment[28] == 0 && v1->comment[29] != 0)
+                m_texts[SF_STR_TRACKNUMBER] = std::to_string(static_cast<unsigned char>(v1->comment[29]));
+        }
+    }
+    return m_texts[kind].c_str();
 }
 
 std::int64_t Mp3Decoder::position() const

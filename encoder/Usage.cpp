@@ -2,12 +2,18 @@
 
 #include "Genres.h"
 
+#include <FLAC/format.h>
 #include <lame/lame.h>
 #include <mpg123.h>
+#include <opus.h>
 #include <sndfile.h>
+#include <vorbis/codec.h>
 
 #ifndef MP3ENC_VERSION
 #define MP3ENC_VERSION "unknown"
+#endif
+#ifndef MP3ENC_OPUSFILE_VERSION
+#define MP3ENC_OPUSFILE_VERSION "unknown"
 #endif
 
 void printUsage(std::FILE *to)
@@ -77,6 +83,9 @@ void printVersions(std::FILE *to)
     std::fprintf(to, "LAME %s\n", get_lame_version());
     std::fprintf(to, "libmpg123 API %d\n", MPG123_API_VERSION);
     std::fprintf(to, "%s\n", sf_version_string());
+    std::fprintf(to, "libFLAC %s\n", FLAC__VERSION_STRING);
+    std::fprintf(to, "%s\n", vorbis_version_string());
+    std::fprintf(to, "libopusfile %s (%s)\n", MP3ENC_OPUSFILE_VERSION, opus_get_version_string());
 }
 
 void printGenres(std::FILE *to)

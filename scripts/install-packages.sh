@@ -2,11 +2,14 @@
 # Installs the Debian packages the build needs, plus any named on the command line, skipping what is there.
 set -euo pipefail
 # mpg123: the encoder tests hold mp3enc --decode against its -w output.
-# flac, opus-tools: the cover tests make FLAC and Opus sources with pictures.
+# flac, opus-tools: the cover tests make FLAC and Opus sources with pictures; the reader tests make FLAC, Ogg FLAC
+# and Opus sources with them.
+# libflac-dev, libvorbis-dev, libopusfile-dev: mp3enc reads FLAC and Ogg FLAC, Ogg Vorbis and Opus with them.
 # dbus-daemon: the notification tests start a session bus of their own.
 # dpkg-dev, lintian, appstream, desktop-file-utils: the Debian package and its checks.
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
-          libmp3lame-dev libmpg123-dev libsndfile1-dev libtag1-dev clang-format mpg123 flac opus-tools dbus-daemon
+          libmp3lame-dev libmpg123-dev libsndfile1-dev libtag1-dev libflac-dev libvorbis-dev libopusfile-dev
+          clang-format mpg123 flac opus-tools dbus-daemon
           dpkg-dev lintian appstream desktop-file-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
