@@ -118,39 +118,34 @@ void Mp3Decoder::endStrayFrames()
     m_stray = false;
 }
 
-std::size_t Mp3Decoder::delivered(std::size_t bytes)
-{
-    m_frames += std::int64_t(bytes / (sizeof(short) * std::size_t(m_channels)));
-    return bytes;
-}
-
 std::size_t Mp3Decoder::read(unsigned char *out, std::size_t capacity)
 {
     while (!m_ended) {
         std::size_t done = 0;
         const int result = mpg123_read(m_handle.get(), out, capacity, &done);
         // The bytes that come with a new format are the last ones of the format before.
-        const bool stray = m_stray;
-        const int strayChannels = m_strayChannels;
+        if (done > 0 && !m_stray) {
+            m_frames += std::int64_t(done / (sizeof(short) * std::size_t(m_channels)));
+        } else if (done > 0) {
+            m_strayFrames += std::int64_t(done / (sizeof(short) * std::size_t(std::max(m_strayChannels, 1))));
+            // Damage can look like a header of another rate; half a second of it is a stream that changed for good.
+            if (m_strayFrames > m_strayRate / 2)
+                throw Failure(Status::CodecError,
+                              aboutFile(m_file.path(), "the MP3 stream changes from " + std::to_string(m_rate) +
+                                                           " Hz, " + std::to_string(m_channels) + " channel(s) to " +
+                                                           std::to_string(m_strayRate) + " Hz, " +
+                                                           std::to_string(m_strayChannels) +
+                                                           " channel(s) in the middle; a WAV file cannot hold both"));
+            done = 0;
+        }
         if (result == MPG123_NEW_FORMAT)
             takeFormat();
         else if (result == MPG123_DONE || result == MPG123_NEED_MORE) // the end, or a frame broken off there
             m_ended = true;
         else if (result != MPG123_OK)
             stop();
-        if (done == 0)
-            continue;
-        if (!stray)
-            return delivered(done);
-        m_strayFrames += std::int64_t(done / (sizeof(short) * std::size_t(std::max(strayChannels, 1))));
-        // Damage can look like a header of another rate; half a second of it is a stream that changed for good.
-        if (m_strayFrames > m_strayRate / 2)
-            throw Failure(Status::CodecError,
-                          aboutFile(m_file.path(), "the MP3 stream changes from " + std::to_string(m_rate) + " Hz, " +
-                                                       std::to_string(m_channels) + " channel(s) to " +
-                                                       std::to_string(m_strayRate) + " Hz, " +
-                                                       std::to_string(m_strayChannels) +
-                                                       " channel(s) in the middle; a WAV file cannot hold both"));
+        if (done > 0)
+            return done;
     }
     if (m_stray)
         endStrayFrames();
@@ -174,9 +169,11 @@ void Mp3Decoder::stop()
 std::vector<std::string> Mp3Decoder::notes() const
 {
     std::vector<std::string> notes = m_damage.notes(int(m_rate));
+    // Short of the length the header gives: broken off. A frame or less is damage libmpg123 passed over, and
+    // each damaged place costs the frames around it that lean on it.
     if (!m_stopped.empty())
         notes.push_back(m_stopped);
-    else if (m_announced > m_frames + kLongestFrame) // a frame or less is damage libmpg123 passed over
+    else if (m_announced - m_frames > (m_damage.empty() ? kLongestFrame : m_rate))
         notes.push_back(endsEarlyNote(double(m_frames) / double(m_rate), double(m_announced) / double(m_rate)));
     return notes;
 }

@@ -41,7 +41,6 @@ private:
     void takeFormat();
     void endStrayFrames();
     void stop();
-    std::size_t delivered(std::size_t bytes);
 
     // libmpg123 would read the file a few hundred bytes at a time; it reads from this buffer instead.
     struct Source

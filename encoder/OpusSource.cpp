@@ -130,7 +130,7 @@ std::int64_t OpusSource::read(float *out, std::int64_t frames)
         int link = 0;
         const int got = op_read_float(m_opus.get(), m_packet.data(), int(m_packet.size()), &link);
         if (got == OP_HOLE) {
-            m_damage.skipped(m_read, 0);
+            m_damage.skipped(m_timeLine, 0);
             continue;
         }
         if (got < 0) {
@@ -143,6 +143,15 @@ std::int64_t OpusSource::read(float *out, std::int64_t frames)
             break;
         }
         m_read += got;
+        // the stream's own time line tells how much the hole cost
+        if (const std::int64_t now = std::int64_t(op_pcm_tell(m_opus.get())); now >= got) {
+            // the library may catch up with a hole only some pages later
+            if (!m_damage.empty() && now - got > m_timeLine)
+                m_damage.lost(now - got - m_timeLine);
+            m_timeLine = now;
+        } else {
+            m_timeLine += got;
+        }
         const ChannelLayout layout = link != m_link ? linkLayout(link) : m_layout;
         const std::size_t channels = layout.size();
         const auto count = std::size_t(got) * channels;

@@ -43,12 +43,21 @@ void DamageLog::skipped(std::int64_t atFrame, std::int64_t count)
     m_places.push_back({atFrame, count});
 }
 
+void DamageLog::lost(std::int64_t frames)
+{
+    if (!m_places.empty() && frames > 0)
+        m_places.back().lostFrames += frames;
+}
+
 std::vector<std::string> DamageLog::notes(int rate) const
 {
     std::vector<std::string> notes;
     const auto at = [rate](std::int64_t frame) { return secondsText(double(frame) / double(rate > 0 ? rate : 1)); };
-    for (std::size_t i = 0; i < m_places.size() && i < kPlacesTold; ++i)
-        notes.push_back(counted(m_places[i].count, m_unit) + " skipped at " + at(m_places[i].atFrame) + " s");
+    for (std::size_t i = 0; i < m_places.size() && i < kPlacesTold; ++i) {
+        const Place &place = m_places[i];
+        notes.push_back(counted(place.count, m_unit) + " skipped at " + at(place.atFrame) + " s" +
+                        (place.lostFrames > 0 ? " (" + at(place.lostFrames) + " s of audio lost)" : ""));
+    }
     if (m_places.size() > kPlacesTold) {
         std::int64_t count = 0;
         bool known = true;

@@ -18,8 +18,10 @@ class DamageLog
 public:
     explicit DamageLog(std::string unit) : m_unit(std::move(unit)) {}
 
-    // `count` units lost (0 when the decoder cannot tell) where the audio kept so far is `atFrame` frames long.
+    // `count` units lost (0 when the decoder cannot tell) at `atFrame` of the source's time line.
     void skipped(std::int64_t atFrame, std::int64_t count);
+    // The place last told turned out to have cost `frames` frames of audio.
+    void lost(std::int64_t frames);
     bool empty() const { return m_places.empty(); }
     std::vector<std::string> notes(int rate) const;
 
@@ -28,6 +30,7 @@ private:
     {
         std::int64_t atFrame = 0;
         std::int64_t count = 0;
+        std::int64_t lostFrames = 0;
     };
     std::string m_unit;
     std::vector<Place> m_places;

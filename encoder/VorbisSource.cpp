@@ -129,7 +129,7 @@ std::int64_t VorbisSource::read(float *out, std::int64_t frames)
         const long got =
             ov_read_float(&m_stream->vorbis, &pcm, int(std::min<std::int64_t>(frames - done, kChunk)), &link);
         if (got == OV_HOLE) {
-            m_damage.skipped(m_read, 0);
+            m_damage.skipped(m_timeLine, 0);
             continue;
         }
         if (got < 0) {
@@ -144,6 +144,15 @@ std::int64_t VorbisSource::read(float *out, std::int64_t frames)
         const vorbis_info *info = ov_info(&m_stream->vorbis, link);
         const int channels = info != nullptr ? info->channels : int(m_layout.size());
         m_read += got;
+        // the stream's own time line tells how much the hole cost
+        if (const std::int64_t now = std::int64_t(ov_pcm_tell(&m_stream->vorbis)); now >= got) {
+            // the library may catch up with a hole only some pages later
+            if (!m_damage.empty() && now - got > m_timeLine)
+                m_damage.lost(now - got - m_timeLine);
+            m_timeLine = now;
+        } else {
+            m_timeLine += got;
+        }
         // A block holds one layout: samples of a link with other channels wait for the next call.
         const bool later = link != m_link && done > 0 && channels != int(m_layout.size());
         if (link != m_link) {

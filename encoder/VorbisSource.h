@@ -35,6 +35,7 @@ private:
     ChannelLayout m_layout;
     std::int64_t m_total = -1;
     std::int64_t m_read = 0;
+    std::int64_t m_timeLine = 0; // the stream's position after the last block, holes included
     HeldBlock m_held;
     bool m_ended = false;
     std::string m_stopped;

@@ -175,6 +175,78 @@ Audio readAudio(const QString &path, double probeFrequency)
     return audio;
 }
 
+QByteArray toneSamples(const QList<double> &frequencies, int rate, double seconds, bool bigEndian)
+{
+    const qint64 frames = qint64(seconds * rate);
+    QByteArray bytes;
+    bytes.reserve(frames * frequencies.size() * 2);
+    for (qint64 i = 0; i < frames; ++i) {
+        for (const double frequency : frequencies) {
+            const auto v = qint16(std::lround(16383.0 * std::sin(2.0 * M_PI * frequency * double(i) / rate)));
+            const auto u = quint16(v);
+            bytes.append(char(bigEndian ? u >> 8 : u & 0xFF));
+            bytes.append(char(bigEndian ? u & 0xFF : u >> 8));
+        }
+    }
+    return bytes;
+}
+
+bool writeTones(const QString &path, int format, const QList<double> &frequencies, int rate, double seconds)
+{
+    SF_INFO info = {};
+    info.samplerate = rate;
+    info.channels = int(frequencies.size());
+    info.format = format;
+    SNDFILE *sound = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (sound == nullptr) {
+        qWarning() << path << sf_strerror(nullptr);
+        return false;
+    }
+    const qint64 frames = qint64(seconds * rate);
+    std::vector<float> block(std::size_t(frames) * std::size_t(info.channels));
+    for (qint64 i = 0; i < frames; ++i) {
+        for (int c = 0; c < info.channels; ++c)
+            block[std::size_t(i * info.channels + c)] =
+                float(0.5 * std::sin(2.0 * M_PI * frequencies[c] * double(i) / rate));
+    }
+    const bool written = sf_writef_float(sound, block.data(), frames) == frames;
+    return sf_close(sound) == 0 && written;
+}
+
+double toneAmplitude(const QString &path, int channel, double frequency)
+{
+    SF_INFO info = {};
+    SNDFILE *sound = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (sound == nullptr)
+        return -1.0;
+    std::vector<double> samples(std::size_t(info.frames) * std::size_t(info.channels));
+    const sf_count_t got = sf_readf_double(sound, samples.data(), info.frames);
+    sf_close(sound);
+    if (channel >= info.channels || got < info.samplerate)
+        return -1.0;
+    // the middle second: clear of the encoder's start and end
+    const sf_count_t from = (got - info.samplerate) / 2;
+    const double w = 2.0 * M_PI * frequency / info.samplerate;
+    double s1 = 0.0, s2 = 0.0;
+    for (sf_count_t i = from; i < from + info.samplerate; ++i) {
+        const double s0 = samples[std::size_t(i * info.channels + channel)] + 2.0 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
+    return 2.0 * std::sqrt(std::max(power, 0.0)) / info.samplerate;
+}
+
+double audioSeconds(const QString &path)
+{
+    SF_INFO info = {};
+    SNDFILE *sound = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (sound == nullptr)
+        return -1.0;
+    sf_close(sound);
+    return double(info.frames) / info.samplerate;
+}
+
 namespace {
 
 QString text(const mpg123_string *s)

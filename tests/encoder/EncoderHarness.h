@@ -51,6 +51,17 @@ struct Audio
 };
 Audio readAudio(const QString &path, double probeFrequency);
 
+// Channel c holds a sine of frequencies[c] Hz at half of full scale, as 16-bit PCM samples in the byte order of
+// WAV (little-endian) or AIFF (big-endian), for files whose chunks a test lays out by hand.
+QByteArray toneSamples(const QList<double> &frequencies, int rate, double seconds, bool bigEndian);
+// The same tones written by libsndfile in `format` (SF_FORMAT_* bits).
+bool writeTones(const QString &path, int format, const QList<double> &frequencies, int rate, double seconds);
+// The amplitude of a sine of `frequency` Hz in one channel of an audio file, measured over its middle second (a
+// whole number of cycles for a whole number of hertz); -1 when the file cannot be read.
+double toneAmplitude(const QString &path, int channel, double frequency);
+// Seconds of audio in a file libsndfile reads, -1 when it cannot.
+double audioSeconds(const QString &path);
+
 struct Mp3Facts
 {
     bool ok = false;

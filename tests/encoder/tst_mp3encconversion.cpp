@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,7 +37,8 @@ private slots:
 private:
     QString makeSine(int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, int channels = 2, int rate = 44100,
                      const QString &name = QStringLiteral("sine.wav"));
-    static void verifyProgressThenSuccess(const Run &run);
+    // Success, with no line on standard error or with the one note that `note` matches.
+    static void verifyProgressThenSuccess(const Run &run, const QString &note = {});
 
     QTemporaryDir m_dir;
 };
@@ -48,11 +51,16 @@ QString TestMp3encConversion::makeSine(int format, int channels, int rate, const
     return path;
 }
 
-void TestMp3encConversion::verifyProgressThenSuccess(const Run &run)
+void TestMp3encConversion::verifyProgressThenSuccess(const Run &run, const QString &note)
 {
     QVERIFY2(!run.crashed, run.errorOutput.constData());
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.errorOutput.isEmpty());
+    if (note.isEmpty()) {
+        QVERIFY2(run.errorOutput.isEmpty(), run.errorOutput.constData());
+    } else {
+        const QRegularExpression line(QStringLiteral("^mp3enc: [^\\n]*: ") + note + QStringLiteral("\n$"));
+        QVERIFY2(line.match(QString::fromUtf8(run.errorOutput)).hasMatch(), run.errorOutput.constData());
+    }
     QVERIFY(run.reportsWellFormed);
     QVERIFY(!run.reports.isEmpty());
     QCOMPARE(run.reports.last(), qMakePair(-1, 0));
@@ -180,18 +188,34 @@ void TestMp3encConversion::decodeMatchesMpg123_data()
     QTest::addColumn<int>("bitrate");
     QTest::addColumn<int>("keep");            // bytes of the MP3 kept, as a broken-off download; 0 for all
     QTest::addColumn<QByteArray>("appended"); // after the MP3
+    QTest::addColumn<QByteArray>("damage");   // put a third of the way into the MP3
+    QTest::addColumn<QString>("note");        // the line mp3enc writes after the file's name; empty for none
 
-    QTest::newRow("MPEG-1 44.1 kHz stereo") << 44100 << 2 << 128 << 0 << QByteArray();
-    QTest::newRow("MPEG-1, cut after 1000 bytes") << 44100 << 2 << 128 << 1000 << QByteArray();
-    QTest::newRow("MPEG-2 24 kHz stereo") << 44100 << 2 << 64 << 0 << QByteArray();
-    QTest::newRow("MPEG-2 24 kHz stereo, cut after 1000 bytes") << 44100 << 2 << 64 << 1000 << QByteArray();
-    QTest::newRow("MPEG-2 22.05 kHz mono") << 22050 << 1 << 32 << 0 << QByteArray();
-    QTest::newRow("MPEG-2.5 11.025 kHz stereo") << 11025 << 2 << 24 << 0 << QByteArray();
-    QTest::newRow("MPEG-2.5 8 kHz mono") << 8000 << 1 << 16 << 0 << QByteArray();
+    const QByteArray none;
+    const QString ends = QStringLiteral("input ends after \\d+(\\.\\d)? of 2 s");
+    QTest::newRow("MPEG-1 44.1 kHz stereo") << 44100 << 2 << 128 << 0 << none << none << QString();
+    QTest::newRow("MPEG-1, cut after 1000 bytes") << 44100 << 2 << 128 << 1000 << none << none << ends;
+    QTest::newRow("MPEG-2 24 kHz stereo") << 44100 << 2 << 64 << 0 << none << none << QString();
+    QTest::newRow("MPEG-2 24 kHz stereo, cut after 1000 bytes") << 44100 << 2 << 64 << 1000 << none << none << ends;
+    QTest::newRow("MPEG-2 22.05 kHz mono") << 22050 << 1 << 32 << 0 << none << none << QString();
+    QTest::newRow("MPEG-2.5 11.025 kHz stereo") << 11025 << 2 << 24 << 0 << none << none << QString();
+    QTest::newRow("MPEG-2.5 8 kHz mono") << 8000 << 1 << 16 << 0 << none << none << QString();
     // an APE tag footer whose size runs far past the end of the file
     const QByteArray apeFooter =
         QByteArray("APETAGEX") + QByteArray::fromHex("d0070000ffffff7f0100000000000000") + QByteArray(8, '\0');
-    QTest::newRow("broken APE footer at the end") << 44100 << 2 << 128 << 0 << apeFooter;
+    QTest::newRow("broken APE footer at the end") << 44100 << 2 << 128 << 0 << apeFooter << none << QString();
+    // Damage on the way: libmpg123 finds the next frame past random bytes; past 3,000 zeros it gives up, and
+    // what came before is kept, as mpg123 keeps it. (Where its search lands on a false header of another rate,
+    // mpg123 -w starts its file anew and is no judge: tst_mp3encreaders has that case.)
+    QRandomGenerator random(2025);
+    QByteArray noise(500, '\0');
+    for (char &c : noise)
+        c = char(random.generate());
+    QTest::newRow("500 random bytes on the way") << 44100 << 2 << 128 << 0 << none << noise << QString();
+    QTest::newRow("3,000 zeros on the way")
+        << 44100 << 2 << 128 << 0 << none << QByteArray(3000, '\0')
+        << QStringLiteral("input is damaged at \\d+(\\.\\d)? s; decoding stops there and the last \\d+ bytes "
+                          "are left out \\(.*\\)");
 }
 
 // Debian's mpg123 is the judge: its -w output is what a decoded WAV file without tags must be, byte for byte.
@@ -202,6 +226,8 @@ void TestMp3encConversion::decodeMatchesMpg123()
     QFETCH(int, bitrate);
     QFETCH(int, keep);
     QFETCH(QByteArray, appended);
+    QFETCH(QByteArray, damage);
+    QFETCH(QString, note);
 
     const QString mpg123 = QStandardPaths::findExecutable(QStringLiteral("mpg123"));
     QVERIFY2(!mpg123.isEmpty(), "needs Debian's mpg123 (scripts/install-packages.sh installs it)");
@@ -212,13 +238,14 @@ void TestMp3encConversion::decodeMatchesMpg123()
     QByteArray bytes = fileBytes(mp3);
     if (keep > 0)
         bytes.truncate(keep);
+    bytes.insert(bytes.size() / 3, damage);
     QVERIFY(writeBytes(mp3, bytes + appended));
 
     const QString ours = m_dir.filePath(QStringLiteral("ours.wav"));
     const QString theirs = m_dir.filePath(QStringLiteral("theirs.wav"));
     QFile::remove(ours);
     QFile::remove(theirs);
-    verifyProgressThenSuccess(run({QStringLiteral("--decode"), mp3, ours}));
+    verifyProgressThenSuccess(run({QStringLiteral("--decode"), mp3, ours}), note);
     QProcess reference;
     reference.start(mpg123, {QStringLiteral("-q"), QStringLiteral("-w"), theirs, mp3});
     QVERIFY(reference.waitForFinished(60000));
