@@ -1,9 +1,10 @@
-// mp3enc's input path on a small file held in memory: every input goes through the real reader, tag and picture reading
+// mp3enc's input path on a small file held in memory: every input goes through the real reader (the one its content
+// calls for: libsndfile, libFLAC, libvorbisfile, libopusfile or libmpg123, with the downmix), tag and picture reading
 // (TagLib) and a few frames of MP3 encoding, and through the real MP3 decoder, its tags and the WAV writer (into
 // /dev/null). What must hold: a refusal is a Failure with the status the window expects; frames read stay within what
-// the header announced and samples within full scale; copied tags are valid UTF-8 of bounded size; the encoder's output
-// fits the buffer sized for it; decoded audio is whole frames, at a rate MP3 has, and no longer than the input's bytes
-// can hold.
+// a WAV or AIFF header announced and samples within full scale; notes about damage are lines of text; copied tags are
+// valid UTF-8 of bounded size; the encoder's output fits the buffer sized for it; decoded audio is whole frames, at a
+// rate MP3 has, and no longer than the input's bytes can hold.
 #include "Arguments.h"
 #include "Failure.h"
 #include "FuzzCheck.h"
@@ -57,7 +58,7 @@ void checkNotes(const std::vector<std::string> &notes, const std::string &path)
         FUZZ_CHECK(note.compare(0, path.size() + 2, path + ": ") == 0);
 }
 
-template<typename Sample> void encodeSome(SoundReader &reader, Mp3Encoder &encoder)
+template<typename Sample> void encodeSome(SoundReader &reader, Mp3Encoder &encoder, bool exactLength)
 {
     const int frames = encoder.inputFramesFor(kFrames);
     std::vector<Sample> block(std::size_t(frames) * std::size_t(reader.channels()));
@@ -84,7 +85,12 @@ template<typename Sample> void encodeSome(SoundReader &reader, Mp3Encoder &encod
         const std::size_t bytes = encoder.encode(block.data(), int(got), out.data(), out.size());
         FUZZ_CHECK(bytes <= capacity);
     }
-    FUZZ_CHECK(reader.frames() < 0 || total <= reader.frames());
+    // FLAC, Ogg and MP3 streams announce a length they need not keep; WAV and AIFF are read within theirs
+    FUZZ_CHECK(!exactLength || reader.frames() < 0 || total <= reader.frames());
+    for (const std::string &note : reader.notes())
+        FUZZ_CHECK(!note.empty() && note.find('\n') == std::string::npos);
+    const SoundSource::Progress progress = reader.progress();
+    FUZZ_CHECK(progress.done >= 0 && progress.total >= 0);
     // the flush gets the room the encoder asks for, as in mp3enc
     out.resize(std::max(capacity, encoder.flushWorstCase()));
     FUZZ_CHECK(encoder.flush(out.data(), out.size()) <= out.size());
@@ -125,10 +131,11 @@ void encodePath(const InputFile &input)
         return;
     }
     encoder->id3v2Tag();
+    const bool exactLength = chunks.container != RiffChunks::Container::Unknown;
     if (reader->usesFloat())
-        encodeSome<float>(*reader, *encoder);
+        encodeSome<float>(*reader, *encoder, exactLength);
     else
-        encodeSome<short>(*reader, *encoder);
+        encodeSome<short>(*reader, *encoder, exactLength);
 }
 
 void decodePath(const InputFile &input)
@@ -177,6 +184,8 @@ void decodePath(const InputFile &input)
             break;
         }
     }
+    for (const std::string &note : decoder->notes())
+        FUZZ_CHECK(!note.empty() && note.find('\n') == std::string::npos);
     wav.finish();
 }
 
