@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Encoder benchmark: mp3enc against Debian's lame (and mpg123 for decoding), side by side in one run.
+# Encoder benchmark: mp3enc against Debian's lame (mpg123 for decoding, flac -d piped into lame for a FLAC source),
+# side by side in one run.
 # Prints the median wall time of each line, the ratio mp3enc / reference (wall time, and processor time as a
 # check that is less moved by other load on the machine), and mp3enc's peak memory.
 # Usage: bench/encoder.sh            (RUNS=N to change the runs per line, default 5)
@@ -7,7 +8,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${RUNS:-5}
 
-"$here/scripts/install-packages.sh" lame mpg123 time
+"$here/scripts/install-packages.sh" lame mpg123 flac time
 
 # The encoder alone, as shipped (the project's default build type), without the window.
 build="$here/build-bench"
@@ -25,6 +26,7 @@ echo "Generating a 5-minute stereo WAV and 200 two-second WAVs..." >&2
 mkdir "$work/short" "$work/out"
 for i in $(seq -w 1 200); do "$work/wavgen" "$work/short/s$i.wav" 2 44100 2; done
 lame --quiet -b 128 "$work/long.wav" "$work/long.mp3"
+flac --silent -o "$work/long.flac" "$work/long.wav"
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
@@ -121,6 +123,9 @@ line() { # line LABEL -- MP3ENC-CMD... -- REFERENCE-CMD...
         'BEGIN { printf "%-30s %10d %10d %7.2f %10.2f\n", l, wa, wb, wa / wb, (cb > 0 ? ca / cb : 0) }'
 }
 
+# What a FLAC source costs without mp3enc's reader: the reference decoder piped into the reference encoder.
+flac_into_lame() { flac --silent --decode --stdout "$1" | lame --quiet -b 128 - "$2"; }
+
 L="$work/long.wav"
 O="$work/out/long.mp3"
 W="$work/out/long.wav"
@@ -131,6 +136,8 @@ line "--decode vs lame --decode" -- "$mp3enc" --decode --nwh 3 "$work/long.mp3" 
     lame --quiet --decode "$work/long.mp3" "$W"
 line "--decode vs mpg123 -w" -- "$mp3enc" --decode --nwh 3 "$work/long.mp3" "$W" -- \
     mpg123 -q -w "$W" "$work/long.mp3"
+line "FLAC -b 128 vs flac -d | lame" -- "$mp3enc" -b 128 --nwh 3 "$work/long.flac" "$O" -- \
+    flac_into_lame "$work/long.flac" "$O"
 short_results=()
 for ((r = 0; r < runs; r++)); do short_results+=("$(short_interleaved)"); done
 column_median() { printf '%s\n' "${short_results[@]}" | cut -d' ' -f"$1" | median; }
@@ -141,4 +148,7 @@ awk -v l="200 x 2 s, -b 128 vs lame" -v wa="$(column_median 1)" -v wb="$(column_
 track_peak "$mp3enc" -b 128 -h --nwh 3 "$L" "$O"
 track_peak "$mp3enc" -v -V 2 --nwh 3 "$L" "$O"
 track_peak "$mp3enc" --decode --nwh 3 "$work/long.mp3" "$W"
+track_peak "$mp3enc" -b 128 --nwh 3 "$work/long.flac" "$O"
+printf '\nGoals (cpu ratio, mp3enc / reference): encoding at most 1.11 (lame / mp3enc at least 0.9); --decode at\n'
+printf 'most 1.00 against mpg123 -w.\n'
 printf '\nmp3enc peak memory: %d KB (%.1f MB)\n' "$peak" "$(awk -v k="$peak" 'BEGIN {print k / 1024}')"
