@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "InputFile.h"
+#include "OggPages.h"
 #include "RiffChunks.h"
 
 #include <algorithm>
@@ -43,28 +44,82 @@ std::uint32_t channelMask(const FLAC__StreamMetadata_VorbisComment &comments)
 
 } // namespace
 
-FlacSource::FlacSource(const InputFile &file, Container container) : m_file(file)
+FlacSource::FlacSource(const InputFile &file, Container container) : m_file(file), m_container(container)
+{
+    if (container == Container::Ogg)
+        findLinks();
+    start(m_links.empty() ? nullptr : &m_links.front());
+    if (!m_streamInfo)
+        throw Failure(Status::InputUnreadable, aboutFile(file.path(), "not a FLAC stream that can be read (it has "
+                                                                      "no stream information)"));
+    if (m_rate < 1)
+        throw Failure(Status::InputUnreadable, aboutFile(file.path(), "has no valid sample rate"));
+    m_widest = m_channels;
+    m_widestBits = m_bits;
+    m_total = m_streamTotal > 0 ? m_streamTotal : -1;
+    for (std::size_t i = 1; i < m_links.size(); ++i) {
+        const Link &link = m_links[i];
+        if (link.rate != m_rate)
+            throw Failure(
+                Status::InputUnreadable,
+                aboutFile(file.path(), chainRateRefusal(long(i + 1), long(m_links.size()), link.rate, m_rate)));
+        m_widest = std::max(m_widest, link.channels);
+        m_widestBits = std::max(m_widestBits, link.bits);
+        m_total = m_total > 0 && link.total > 0 ? m_total + link.total : -1;
+    }
+    m_layout = m_streamLayout;
+}
+
+// The FLAC streams of an Ogg file, each with what its first packet tells (the mapping header and STREAMINFO).
+void FlacSource::findLinks()
+{
+    for (const OggStreamStart &start : oggStreamStarts(m_file)) {
+        const std::string &p = start.packet;
+        if (p.size() < 35 ||
+            p.compare(0, 5,
+                      "\x7F"
+                      "FLAC") != 0 ||
+            p.compare(9, 4, "fLaC") != 0)
+            continue;
+        const auto u = [&p](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(p[17 + i])); };
+        Link link;
+        link.offset = start.offset;
+        link.serial = start.serial;
+        link.rate = int(u(10) << 12 | u(11) << 4 | u(12) >> 4);
+        link.channels = int((u(12) >> 1 & 7) + 1);
+        link.bits = int(((u(12) & 1) << 4 | u(13) >> 4) + 1);
+        link.total = std::int64_t((u(13) & 0xF) << 32 | u(14) << 24 | u(15) << 16 | u(16) << 8 | u(17));
+        m_links.push_back(link);
+    }
+}
+
+void FlacSource::start(const Link *link)
 {
     m_decoder.reset(FLAC__stream_decoder_new());
     if (!m_decoder)
-        throw Failure(Status::CodecError, aboutFile(file.path(), "the FLAC decoder could not start"));
+        throw Failure(Status::CodecError, aboutFile(m_file.path(), "the FLAC decoder could not start"));
     FLAC__stream_decoder_set_metadata_respond(m_decoder.get(), FLAC__METADATA_TYPE_VORBIS_COMMENT);
-    const auto status = container == Container::Ogg
+    if (link != nullptr) {
+        FLAC__stream_decoder_set_ogg_serial_number(m_decoder.get(), long(link->serial));
+        m_position = link->offset;
+    }
+    m_streamInfo = false;
+    m_channelMask = 0;
+    const auto status = m_container == Container::Ogg
                             ? FLAC__stream_decoder_init_ogg_stream(m_decoder.get(), readBytes, seekTo, tellAt, lengthOf,
                                                                    atEnd, takeFrame, takeMetadata, takeError, this)
                             : FLAC__stream_decoder_init_stream(m_decoder.get(), readBytes, seekTo, tellAt, lengthOf,
                                                                atEnd, takeFrame, takeMetadata, takeError, this);
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK)
         throw Failure(Status::CodecError,
-                      aboutFile(file.path(), std::string("the FLAC decoder could not start (") +
-                                                 FLAC__StreamDecoderInitStatusString[status] + ")"));
+                      aboutFile(m_file.path(), std::string("the FLAC decoder could not start (") +
+                                                   FLAC__StreamDecoderInitStatusString[status] + ")"));
     FLAC__stream_decoder_process_until_end_of_metadata(m_decoder.get());
-    if (!m_streamInfo)
-        throw Failure(Status::InputUnreadable, aboutFile(file.path(), "not a FLAC stream that can be read (it has "
-                                                                      "no stream information)"));
-    if (m_rate < 1)
-        throw Failure(Status::InputUnreadable, aboutFile(file.path(), "has no valid sample rate"));
-    m_layout = m_channelMask != 0 ? waveMaskLayout(m_channelMask, m_channels) : flacLayout(m_channels);
+    m_streamLayout = m_channelMask != 0 ? waveMaskLayout(m_channelMask, m_channels) : flacLayout(m_channels);
+    m_expected = 0;
+    m_lastBlock = 0;
+    m_crcFailures = 0;
+    m_damaged = false;
 }
 
 FLAC__StreamDecoderReadStatus FlacSource::readBytes(const FLAC__StreamDecoder *, FLAC__byte *to, size_t *bytes,
@@ -122,13 +177,14 @@ FLAC__bool FlacSource::atEnd(const FLAC__StreamDecoder *, void *self)
 void FlacSource::takeMetadata(const FLAC__StreamDecoder *, const FLAC__StreamMetadata *metadata, void *self)
 {
     auto *source = static_cast<FlacSource *>(self);
-    if (metadata->type == FLAC__METADATA_TYPE_STREAMINFO && !source->m_streamInfo) {
+    if (metadata->type == FLAC__METADATA_TYPE_STREAMINFO && !source->m_streamInfo &&
+        (source->m_rate == 0 || int(metadata->data.stream_info.sample_rate) == source->m_rate)) {
         const FLAC__StreamMetadata_StreamInfo &info = metadata->data.stream_info;
         source->m_streamInfo = true;
         source->m_rate = int(info.sample_rate);
         source->m_channels = std::clamp(int(info.channels), 1, kMostChannels);
         source->m_bits = int(info.bits_per_sample);
-        source->m_total = info.total_samples > 0 ? std::int64_t(info.total_samples) : -1;
+        source->m_streamTotal = std::int64_t(info.total_samples);
     } else if (metadata->type == FLAC__METADATA_TYPE_VORBIS_COMMENT) {
         source->m_channelMask = channelMask(metadata->data.vorbis_comment);
     }
@@ -186,7 +242,7 @@ void FlacSource::countDamage()
         lost = std::max(lost, (good.number - expected + step - 1) / step);
     }
     if (std::int64_t(filled) + lost > 0)
-        m_damage.skipped(at, std::int64_t(filled) + lost);
+        m_damage.skipped(m_linkStart + at, std::int64_t(filled) + lost);
     m_expected = good.number + good.block;
     m_lastBlock = good.block;
     m_damaged = false;
@@ -197,7 +253,7 @@ void FlacSource::countDamage()
 bool FlacSource::fill()
 {
     while (m_next >= m_pending.size()) {
-        if (m_ended)
+        if (m_ended && !nextLink())
             return false;
         m_pending.clear();
         m_next = 0;
@@ -211,12 +267,36 @@ bool FlacSource::fill()
     return true;
 }
 
+// The next link of a chained Ogg FLAC file, once the one before has ended.
+bool FlacSource::nextLink()
+{
+    if (!m_stopped.empty() || m_link + 1 >= m_links.size())
+        return false;
+    if (m_streamTotal > m_expected) { // a link broken off: its place in the time line stays
+        m_damage.skipped(m_linkStart + m_expected, 0);
+        m_damage.lost(m_streamTotal - m_expected);
+    }
+    m_linkStart += std::max(m_expected, m_streamTotal);
+    ++m_link;
+    start(&m_links[m_link]);
+    if (!m_streamInfo) {
+        m_stopped = "link " + std::to_string(m_link + 1) + " of the chained Ogg stream cannot be read";
+        return false;
+    }
+    m_ended = false;
+    return true;
+}
+
 template<typename Sample, typename Convert>
 std::int64_t FlacSource::take(Sample *out, std::int64_t frames, Convert convert)
 {
+    if (!fill())
+        return 0;
+    // a block holds one link's channels
+    m_layout = m_streamLayout;
     const auto channels = std::size_t(m_channels);
     std::int64_t done = 0;
-    while (done < frames && fill()) {
+    while (done < frames && (m_next < m_pending.size() || (fill() && m_streamLayout == m_layout))) {
         const std::size_t count =
             std::min(std::size_t(frames - done) * channels, m_pending.size() - m_next) / channels * channels;
         const FLAC__int32 *from = m_pending.data() + m_next;
@@ -242,17 +322,17 @@ std::int64_t FlacSource::read(float *out, std::int64_t frames)
 SoundSource::Progress FlacSource::progress() const
 {
     if (m_total > 0)
-        return {m_expected, m_total};
+        return {m_linkStart + m_expected, m_total};
     return {std::int64_t(m_position), std::int64_t(m_file.size())};
 }
 
 std::vector<std::string> FlacSource::notes() const
 {
     std::vector<std::string> notes = m_damage.notes(m_rate);
-    const double read = double(m_expected) / m_rate;
+    const std::int64_t read = m_linkStart + m_expected;
     if (!m_stopped.empty())
-        notes.push_back("the FLAC decoder stopped at " + secondsText(read) + " s (" + m_stopped + ")");
-    else if (m_total > 0 ? m_total > m_expected : m_damaged) // without a length, a frame broken off at the end
-        notes.push_back(endsEarlyNote(read, m_total > 0 ? double(m_total) / m_rate : -1.0));
+        notes.push_back("the FLAC decoder stopped at " + secondsText(double(read) / m_rate) + " s (" + m_stopped + ")");
+    else if (m_total > 0 ? m_total > read : m_damaged) // without a length, a frame broken off at the end
+        notes.push_back(endsEarlyNote(double(read) / m_rate, m_total > 0 ? double(m_total) / m_rate : -1.0));
     return notes;
 }

@@ -90,3 +90,67 @@ bool oggEndsWhole(const InputFile &file)
     }
     return false;
 }
+
+namespace {
+
+// The offset of the next "OggS" from `from`, or the file's size when there is none.
+std::uint64_t nextCapture(const InputFile &file, std::uint64_t from)
+{
+    constexpr std::size_t kWindow = 1 << 16;
+    const auto size = std::uint64_t(file.size());
+    while (from + 4 <= size) {
+        const auto bytes = readAt(file.descriptor(), from, kWindow);
+        if (!bytes || bytes->size() < 4)
+            break;
+        if (const std::size_t at = bytes->find("OggS"); at != std::string::npos)
+            return from + at;
+        from += bytes->size() - 3;
+    }
+    return size;
+}
+
+} // namespace
+
+std::vector<OggStreamStart> oggStreamStarts(const InputFile &file)
+{
+    constexpr unsigned char kBeginning = 0x02;
+    constexpr std::size_t kPacketStart = 64;
+    std::vector<OggStreamStart> starts;
+    const auto size = std::uint64_t(file.size());
+    std::uint64_t at = 0;
+    while (at + kHeader <= size) {
+        const auto header = readAt(file.descriptor(), at, kHeader + 255);
+        if (!header || header->size() < kHeader)
+            break;
+        const auto *p = reinterpret_cast<const unsigned char *>(header->data());
+        if (header->compare(0, 4, "OggS") != 0 || p[4] != 0) {
+            at = nextCapture(file, at + 1);
+            continue;
+        }
+        const std::size_t segments = p[26];
+        if (header->size() < kHeader + segments)
+            break;
+        std::uint64_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i)
+            body += p[kHeader + i];
+        if ((p[5] & kBeginning) != 0) {
+            OggStreamStart start;
+            start.offset = at;
+            start.serial = std::uint32_t(p[14]) | std::uint32_t(p[15]) << 8 | std::uint32_t(p[16]) << 16 |
+                           std::uint32_t(p[17]) << 24;
+            start.packet = readAt(file.descriptor(), at + kHeader + segments,
+                                  std::size_t(std::min<std::uint64_t>(body, kPacketStart)))
+                               .value_or(std::string());
+            starts.push_back(std::move(start));
+        }
+        at += kHeader + segments + body;
+    }
+    return starts;
+}
+
+std::string chainRateRefusal(long link, long links, long rate, long firstRate)
+{
+    return "link " + std::to_string(link) + " of " + std::to_string(links) + " of the chained Ogg stream is at " +
+           std::to_string(rate) + " Hz where the first is at " + std::to_string(firstRate) +
+           " Hz; one MP3 file cannot change its sample rate";
+}

@@ -103,10 +103,7 @@ VorbisSource::VorbisSource(const InputFile &file) : m_file(file), m_stream(std::
             m_layout = vorbisLayout(info->channels);
         } else if (info->rate != m_rate) {
             throw Failure(Status::InputUnreadable,
-                          aboutFile(file.path(), "link " + std::to_string(link + 1) + " of " + std::to_string(links) +
-                                                     " of the chained Ogg stream is at " + std::to_string(info->rate) +
-                                                     " Hz where the first is at " + std::to_string(m_rate) +
-                                                     " Hz; one MP3 file cannot change its sample rate"));
+                          aboutFile(file.path(), chainRateRefusal(link + 1, links, info->rate, m_rate)));
         }
         m_widest = std::max(m_widest, info->channels);
     }

@@ -292,6 +292,11 @@ void TestMp3encReaders::chainedOggConvertsWhole_data()
     QTest::newRow("Opus, two links") << u"opus"_s << 2 << 48000 << 2 << 48000 << QByteArray();
     QTest::newRow("Vorbis, mono then stereo") << u"vorbis"_s << 1 << 44100 << 2 << 44100 << QByteArray();
     QTest::newRow("Opus, stereo then 5.1") << u"opus"_s << 2 << 48000 << 6 << 48000 << QByteArray();
+    QTest::newRow("Ogg FLAC, two links") << u"flac"_s << 2 << 44100 << 2 << 44100 << QByteArray();
+    QTest::newRow("Ogg FLAC, stereo then 5.1") << u"flac"_s << 2 << 44100 << 6 << 44100 << QByteArray();
+    QTest::newRow("Ogg FLAC, 48 then 44.1 kHz")
+        << u"flac"_s << 2 << 48000 << 2 << 44100
+        << QByteArray("link 2 of 2 of the chained Ogg stream is at 44100 Hz where the first is at 48000 Hz");
     QTest::newRow("Vorbis, 44.1 then 22.05 kHz")
         << u"vorbis"_s << 2 << 44100 << 2 << 22050
         << QByteArray("link 2 of 2 of the chained Ogg stream is at 22050 Hz where the first is at 44100 Hz");
@@ -313,9 +318,13 @@ void TestMp3encReaders::chainedOggConvertsWhole()
         if (codec == u"vorbis")
             return writeTones(file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, tones, rate, seconds);
         const QString wav = file + u".wav"_s;
-        return writeBytes(wav, wavFile(channels, rate, toneSamples(tones, rate, seconds, false),
-                                       channels > 2 ? std::optional<quint32>(0x3F) : std::nullopt)) &&
-               tool(u"opusenc"_s, {u"--quiet"_s, wav, file});
+        if (!writeBytes(wav, wavFile(channels, rate, toneSamples(tones, rate, seconds, false),
+                                     channels > 2 ? std::optional<quint32>(0x3F) : std::nullopt)))
+            return false;
+        if (codec == u"flac") // each link a serial number of its own, as two files have
+            return tool(u"flac"_s, {u"--silent"_s, u"--force"_s, u"--ogg"_s, u"--serial-number"_s,
+                                    QString::number(name.at(0).unicode()), u"-o"_s, file, wav});
+        return tool(u"opusenc"_s, {u"--quiet"_s, wav, file});
     };
     QVERIFY(link(u"a.ogg"_s, firstChannels, firstRate, 3.0, 440.0));
     QVERIFY(link(u"b.ogg"_s, secondChannels, secondRate, 2.0, 660.0));
