@@ -471,6 +471,9 @@ void TestMp3encConversion::helpAndVersions()
     QVERIFY(versions.contains("LAME 3."));
     QVERIFY(versions.contains("libmpg123"));
     QVERIFY(versions.contains("libsndfile"));
+    QVERIFY(versions.contains("libFLAC 1."));
+    QVERIFY(versions.contains("libVorbis"));
+    QVERIFY(versions.contains("libopusfile"));
 }
 
 QTEST_GUILESS_MAIN(TestMp3encConversion)
