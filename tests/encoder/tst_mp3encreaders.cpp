@@ -505,7 +505,7 @@ void TestMp3encReaders::sourceWithoutAudioFails_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("FLAC without frames") << u"flac"_s;
     QTest::newRow("FLAC with every frame zeroed") << u"flac zeroed"_s;
-    QTest::newRow("Ogg Vorbis without audio") << u"vorbis"_s;
+    QTest::newRow("Ogg Vorbis of its headers alone") << u"vorbis headers"_s;
     QTest::newRow("Opus without audio") << u"opus"_s;
     QTest::newRow("Opus cut in its header") << u"opus header"_s;
 }
@@ -518,13 +518,26 @@ void TestMp3encReaders::sourceWithoutAudioFails()
     const QList<double> stereo{440.0, 440.0};
     if (kind == u"flac")
         QVERIFY(writeTones(input, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, stereo, 44100, 0.0));
-    else if (kind == u"vorbis")
-        QVERIFY(writeTones(input, SF_FORMAT_OGG | SF_FORMAT_VORBIS, stereo, 44100, 0.0));
     else if (kind == u"opus")
         QVERIFY(writeTones(input, SF_FORMAT_OGG | SF_FORMAT_OPUS, stereo, 48000, 0.0));
     if (kind == u"opus header") {
         QVERIFY(writeTones(input, SF_FORMAT_OGG | SF_FORMAT_OPUS, stereo, 48000, 1.0));
         QVERIFY(writeBytes(input, fileBytes(input).left(60)));
+    }
+    if (kind == u"vorbis headers") {
+        // the pages before the first of audio, whose position (granule) is past 0
+        QVERIFY(writeTones(input, SF_FORMAT_OGG | SF_FORMAT_VORBIS, stereo, 44100, 1.0));
+        const QByteArray bytes = fileBytes(input);
+        qsizetype at = 0;
+        while (at + 27 <= bytes.size() && bytes.mid(at, 4) == "OggS" && bytes.mid(at + 6, 8) == QByteArray(8, '\0')) {
+            const int segments = quint8(bytes[at + 26]);
+            qsizetype size = 27 + segments;
+            for (int i = 0; i < segments; ++i)
+                size += quint8(bytes[at + 27 + i]);
+            at += size;
+        }
+        QVERIFY(at > 0 && at < bytes.size());
+        QVERIFY(writeBytes(input, bytes.left(at)));
     }
     if (kind == u"flac zeroed") {
         QVERIFY(writeTones(input, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, stereo, 44100, 2.0));
