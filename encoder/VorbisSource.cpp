@@ -53,6 +53,8 @@ struct VorbisSource::Stream
     {
         auto *s = static_cast<Stream *>(self);
         const auto total = std::uint64_t(s->file.size());
+        // libvorbisfile takes 0 with errno set for a read error, as fread would leave it
+        errno = 0;
         if (size == 0 || s->position >= total)
             return 0;
         const std::size_t wanted = std::size_t(std::min<std::uint64_t>(size * count, total - s->position));
@@ -61,7 +63,7 @@ struct VorbisSource::Stream
             n = ::pread(s->file.descriptor(), to, wanted, off_t(s->position));
         } while (n < 0 && errno == EINTR);
         if (n < 0)
-            return 0;
+            return 0; // errno tells
         s->position += std::uint64_t(n);
         return std::size_t(n) / size;
     }
