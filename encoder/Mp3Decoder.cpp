@@ -130,12 +130,12 @@ std::size_t Mp3Decoder::read(unsigned char *out, std::size_t capacity)
             m_strayFrames += std::int64_t(done / (sizeof(short) * std::size_t(std::max(m_strayChannels, 1))));
             // Damage can look like a header of another rate; half a second of it is a stream that changed for good.
             if (m_strayFrames > m_strayRate / 2)
-                throw Failure(Status::CodecError,
-                              aboutFile(m_file.path(), "the MP3 stream changes from " + std::to_string(m_rate) +
-                                                           " Hz, " + std::to_string(m_channels) + " channel(s) to " +
-                                                           std::to_string(m_strayRate) + " Hz, " +
-                                                           std::to_string(m_strayChannels) +
-                                                           " channel(s) in the middle; a WAV file cannot hold both"));
+                throw Failure(Status::InputUnreadable,
+                              aboutFile(m_file.path(),
+                                        "the MP3 stream changes from " + std::to_string(m_rate) + " Hz, " +
+                                            std::to_string(m_channels) + " channel(s) to " +
+                                            std::to_string(m_strayRate) + " Hz, " + std::to_string(m_strayChannels) +
+                                            " channel(s) in the middle; one output file cannot hold both"));
             done = 0;
         }
         if (result == MPG123_NEW_FORMAT)
