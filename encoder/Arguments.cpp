@@ -102,15 +102,15 @@ Arguments finish(Arguments &a, const std::vector<std::string> &files);
 
 bool TagTexts::any() const
 {
-    return !title.empty() || !artist.empty() || !album.empty() || !year.empty() || !comment.empty() || !track.empty() ||
-           genre >= 0 || !genreName.empty();
+    return !title.empty() || !artist.empty() || !albumArtist.empty() || !album.empty() || !year.empty() ||
+           !comment.empty() || !track.empty() || !disc.empty() || genre >= 0 || !genreName.empty();
 }
 
 TagTexts TagTexts::over(const TagTexts &copied) const
 {
     TagTexts result = copied;
-    for (auto field : {&TagTexts::title, &TagTexts::artist, &TagTexts::album, &TagTexts::year, &TagTexts::comment,
-                       &TagTexts::track}) {
+    for (auto field : {&TagTexts::title, &TagTexts::artist, &TagTexts::albumArtist, &TagTexts::album, &TagTexts::year,
+                       &TagTexts::comment, &TagTexts::track, &TagTexts::disc}) {
         if (!(this->*field).empty())
             result.*field = this->*field;
     }

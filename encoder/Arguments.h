@@ -9,10 +9,12 @@ struct TagTexts
 {
     std::string title;
     std::string artist;
+    std::string albumArtist;
     std::string album;
     std::string year; // a year, or a date that begins with one
     std::string comment;
     std::string track;     // "7" or "7/12"
+    std::string disc;      // "1" or "1/2"
     int genre = -1;        // ID3v1 genre number, -1 for none
     std::string genreName; // a genre outside the ID3v1 list, used when genre is -1
 

@@ -41,7 +41,10 @@ std::optional<Picture> checkedPicture(std::string data, const std::string &path,
         notes.push_back(aboutFile(path, where + ": a picture that is neither JPEG nor PNG; skipped"));
         return std::nullopt;
     }
-    return Picture{std::move(mime), std::move(data)};
+    Picture picture;
+    picture.mime = std::move(mime);
+    picture.data = std::move(data);
+    return picture;
 }
 
 std::optional<Picture> readCoverFile(const std::string &path, std::vector<std::string> &notes)

@@ -6,11 +6,13 @@
 #include <string_view>
 #include <vector>
 
-// A picture that goes into the MP3's ID3v2 tag as its front cover.
+// A picture that goes into the MP3's ID3v2 tag.
 struct Picture
 {
     std::string mime; // image/jpeg or image/png, told by the bytes
     std::string data;
+    int type = 3;            // as ID3 and FLAC number them: 3 the front cover, 4 the back cover, ...
+    std::string description; // UTF-8
 };
 
 // Covers are a few hundred kilobytes; beyond this a "picture" is a broken or hostile file.

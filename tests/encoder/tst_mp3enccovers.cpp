@@ -59,14 +59,6 @@ QByteArray id3WithPicture(const QByteArray &picture, const QByteArray &mime)
     return "ID3" + QByteArray(1, 3) + QByteArray(2, 0) + size + body;
 }
 
-// The ID3v2 tag at the start of an MP3 file, header and all; empty without one.
-QByteArray leadingTag(const QByteArray &mp3)
-{
-    if (mp3.size() < 10 || !mp3.startsWith("ID3"))
-        return {};
-    return mp3.left(10 + syncsafe(mp3, 6));
-}
-
 struct Apic
 {
     int count = 0;
@@ -257,7 +249,13 @@ void TestMp3encCovers::decodeKeepsTheTag()
         chunks.insert(id, body);
     QVERIFY(chunks.contains("data"));
     QCOMPARE(chunks.contains("LIST"), copyTags);
-    QCOMPARE(chunks.value("id3 "), copyTags ? tag : QByteArray());
+    // the MP3's tag, pictures included, with the record of the MP3 in place of the record of its source
+    auto frames = id3Frames(tag);
+    QCOMPARE(frames.first().first, "TXXX"_ba);
+    frames.first().second = recordPayload(sourceRecordOf(mp3));
+    if (!copyTags)
+        frames = frames.mid(0, 1);
+    QCOMPARE(id3Frames(chunks.value("id3 ")), frames);
     QCOMPARE(readAudio(wav, 440.0).frames, readAudio(path(u"plain.wav"_s), 440.0).frames);
 
     // and back: the WAV's chunk gives the MP3 its picture again
