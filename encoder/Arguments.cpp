@@ -77,8 +77,8 @@ namespace {
 
 bool takesValue(const std::string &name)
 {
-    static const std::array names{"-b",   "-B",   "-V",   "-m",   "--tt",  "--ta",   "--tl",
-                                  "--ty", "--tc", "--tn", "--tg", "--nwh", "--cover"};
+    static const std::array names{"-b",   "-B",   "-V",   "-m",   "--tt",  "--ta",    "--tl",
+                                  "--ty", "--tc", "--tn", "--tg", "--nwh", "--cover", "--cover-fallback"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -238,6 +238,10 @@ std::optional<Failure> applySwitch(Arguments &a, const std::string &arg, const s
         if (value.empty())
             return badValue(name, value, "the cover is a JPEG or PNG file");
         a.cover = value;
+    } else if (name == "--cover-fallback") {
+        if (value.empty())
+            return badValue(name, value, "the cover is a JPEG or PNG file");
+        a.coverFallback = value;
     } else if (name == "--decode") {
         a.decode = true;
     } else if (name == "--no-tag-copy") {

@@ -44,8 +44,9 @@ struct Arguments
     bool version = false;
     bool genreList = false;
     bool decode = false;
-    bool copyTags = true; // --no-tag-copy turns it off
-    std::string cover;    // --cover: a JPEG or PNG file for the front cover
+    bool copyTags = true;      // --no-tag-copy turns it off
+    std::string cover;         // --cover: a JPEG or PNG file for the front cover
+    std::string coverFallback; // --cover-fallback: the front cover when the input has no picture to write
     int reportDescriptor = -1;
     EncoderSettings encoder;
     TagTexts tags;

@@ -103,14 +103,17 @@ std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &report
     if (reader.frames() <= 0)
         throw Failure(Status::InputUnreadable, aboutFile(input.path(), "holds no audio"));
     std::vector<std::string> notes;
-    // A cover given on the command line wins; the source's picture is read only when none is.
+    // A cover given on the command line wins; the source's picture is read only when none is, and the fallback
+    // only when neither gave one that can be written.
     std::optional<Picture> picture;
     if (!arguments.cover.empty())
-        picture = readCoverFile(arguments.cover, notes);
+        picture = readCoverFile(arguments.cover, "cover", notes);
     Mp3Tags tags;
     tags.texts = arguments.copyTags
                      ? arguments.tags.over(readSourceTags(input, chunks, reader, notes, picture ? nullptr : &picture))
                      : arguments.tags;
+    if (!picture && !arguments.coverFallback.empty())
+        picture = readCoverFile(arguments.coverFallback, "cover fallback", notes);
     if (picture)
         tags.pictures.push_back(std::move(*picture));
     tags.sourceRecord = sourceRecord(input.info());

@@ -28,5 +28,8 @@ std::string pictureMime(std::string_view data);
 std::optional<Picture> checkedPicture(std::string data, const std::string &path, const std::string &where,
                                       std::vector<std::string> &notes);
 
-// The picture file of --cover, or nothing with a note when it cannot be read or is no JPEG or PNG.
-std::optional<Picture> readCoverFile(const std::string &path, std::vector<std::string> &notes);
+// A picture file given on the command line as the front cover, or nothing with a note ("<path>: <where>: ...")
+// when it is not a regular file, cannot be read, or is no JPEG or PNG of at most 16 MB. Opening it never waits
+// (a FIFO) and never opens a device.
+std::optional<Picture> readCoverFile(const std::string &path, const std::string &where,
+                                     std::vector<std::string> &notes);

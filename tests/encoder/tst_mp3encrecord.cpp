@@ -97,8 +97,7 @@ void TestMp3encRecord::mp3RecordsItsSource_data()
     QTest::newRow("texts and ID3v1") << 2 << 44100
                                      << QStringList{u"--tt"_s, u"Ünïcødé"_s, u"--ta"_s, u"Me"_s, u"--tn"_s, u"3/12"_s}
                                      << true;
-    QTest::newRow("a cover") << 2 << 32000 << QStringList{u"--cover"_s, u"cover.png"_s, u"--tt"_s, u"Title"_s}
-                             << true;
+    QTest::newRow("a cover") << 2 << 32000 << QStringList{u"--cover"_s, u"cover.png"_s, u"--tt"_s, u"Title"_s} << true;
     // libmp3lame writes its Info frame at the stream's own bitrate, and leaves it out where it does not fit
     QTest::newRow("CBR frames too small for the Info frame")
         << 1 << 48000 << QStringList{u"-b"_s, u"8"_s, u"-m"_s, u"m"_s} << false;
