@@ -242,6 +242,8 @@ std::optional<Failure> applySwitch(Arguments &a, const std::string &arg, const s
         if (value.empty())
             return badValue(name, value, "the cover is a JPEG or PNG file");
         a.coverFallback = value;
+    } else if (name == "--print-tags") {
+        a.printTags = true;
     } else if (name == "--decode") {
         a.decode = true;
     } else if (name == "--no-tag-copy") {
@@ -264,6 +266,10 @@ Arguments finish(Arguments &a, const std::vector<std::string> &files)
         return a;
     if (files.empty())
         throw Failure(Status::BadSwitch, "no input file given (see --help)");
+    if (a.printTags) {
+        a.inputs = files;
+        return a;
+    }
     if (files.size() > 2)
         throw Failure(Status::BadSwitch, files[2] + ": one input and at most one output file are taken");
     if (files[0].empty())

@@ -44,6 +44,7 @@ struct Arguments
     bool version = false;
     bool genreList = false;
     bool decode = false;
+    bool printTags = false;    // --print-tags: tell the tags of each input instead of converting
     bool copyTags = true;      // --no-tag-copy turns it off
     std::string cover;         // --cover: a JPEG or PNG file for the front cover
     std::string coverFallback; // --cover-fallback: the front cover when the input has no picture to write
@@ -51,7 +52,8 @@ struct Arguments
     EncoderSettings encoder;
     TagTexts tags;
     std::string input;
-    std::string output; // derived from the input when not given
+    std::string output;              // derived from the input when not given
+    std::vector<std::string> inputs; // with --print-tags: every file named
 };
 
 // Finds "--nwh FD" (the last one) before anything else, so that even a bad switch can be reported; -1 when

@@ -108,10 +108,12 @@ std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &report
     std::optional<Picture> picture;
     if (!arguments.cover.empty())
         picture = readCoverFile(arguments.cover, "cover", notes);
+    const LibraryText libraryText = [&reader](int kind) { return std::string(reader.text(kind)); };
     Mp3Tags tags;
-    tags.texts = arguments.copyTags
-                     ? arguments.tags.over(readSourceTags(input, chunks, reader, notes, picture ? nullptr : &picture))
-                     : arguments.tags;
+    tags.texts =
+        arguments.copyTags
+            ? arguments.tags.over(readSourceTags(input, chunks, libraryText, notes, picture ? nullptr : &picture))
+            : arguments.tags;
     if (!picture && !arguments.coverFallback.empty())
         picture = readCoverFile(arguments.coverFallback, "cover fallback", notes);
     if (picture)

@@ -152,8 +152,9 @@ bool validId(const std::string &id)
     return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
-// The frames of the tag that TagLib is given: whole, readable, and each of a size a tag can hold.
-std::string readableFrames(const TagBody &body, std::uint64_t at, int version, TagCollector &into)
+// The frames of the tag that TagLib is given: whole, readable, and each of a size a tag can hold. Pictures only
+// when they are wanted: they are most of a tag's bytes.
+std::string readableFrames(const TagBody &body, std::uint64_t at, int version, TagCollector &into, bool pictures)
 {
     const std::uint64_t headerSize = version == 2 ? 6 : 10;
     std::string kept;
@@ -172,6 +173,10 @@ std::string readableFrames(const TagBody &body, std::uint64_t at, int version, T
         if (size > body.size() - at - headerSize) {
             into.skip(name + " runs past its tag");
             break;
+        }
+        if (!pictures && (id == "APIC" || id == "PIC")) {
+            at += headerSize + size;
+            continue;
         }
         if ((version == 3 && (flags & 0x40) != 0) || (version == 4 && (flags & 0x04) != 0)) {
             into.skip(name + " is encrypted");
@@ -204,6 +209,7 @@ void collectFrames(const TagLib::ID3v2::Tag &tag, TagCollector &into, std::optio
     };
     text(&TagCollector::title, "title", "TIT2");
     text(&TagCollector::artist, "artist", "TPE1");
+    text(&TagCollector::albumArtist, "album artist", "TPE2");
     text(&TagCollector::album, "album", "TALB");
     text(&TagCollector::date, "date", "TDRC");
     text(&TagCollector::date, "date", "TYER");
@@ -216,6 +222,7 @@ void collectFrames(const TagLib::ID3v2::Tag &tag, TagCollector &into, std::optio
         }
     }
     text(&TagCollector::track, "track", "TRCK");
+    text(&TagCollector::disc, "disc", "TPOS");
     // a genre may be a list; TagLib has already turned ID3v2.3's "(17)" into "17"
     const auto *genre = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame *>(firstFrame(tag, "TCON"));
     if (genre != nullptr && !genre->fieldList().isEmpty())
@@ -319,7 +326,7 @@ bool collectId3v2(const InputFile &input, std::uint64_t offset, std::uint64_t si
         body.resynchronise();
     }
     const std::uint64_t start = version > 2 && (flags & 0x40) != 0 ? extendedHeaderSize(body, version, into) : 0;
-    const std::string frames = readableFrames(body, start, version, into);
+    const std::string frames = readableFrames(body, start, version, into, picture != nullptr);
     if (frames.empty())
         return true;
     MemoryFile file(tagHeader(version, frames.size()) + frames);

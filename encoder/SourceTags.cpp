@@ -5,9 +5,10 @@
 #include "InputFile.h"
 #include "Pictures.h"
 #include "RiffChunks.h"
-#include "SoundReader.h"
 #include "StreamTags.h"
 #include "TagText.h"
+
+#include <sndfile.h>
 
 #include <cstdint>
 #include <cstring>
@@ -116,6 +117,20 @@ void readId3Chunk(const InputFile &input, const RiffChunks::Chunk &chunk, TagCol
         *picture = checkedPicture(std::move(*found), input.path(), "tags", notes);
 }
 
+// An MP3 file: an ID3v2 tag, or an MPEG audio frame header, at its start.
+bool looksLikeMp3(const InputFile &input)
+{
+    const auto head = readAt(input.descriptor(), 0, 4);
+    if (!head || head->size() < 4)
+        return false;
+    const auto *u = reinterpret_cast<const unsigned char *>(head->data());
+    if (head->compare(0, 3, "ID3") == 0)
+        return true;
+    // sync, a version and layer that exist, a bitrate that is not "bad" and a sampling rate that is not reserved
+    return u[0] == 0xFF && (u[1] & 0xE0) == 0xE0 && (u[1] & 0x18) != 0x08 && (u[1] & 0x06) != 0 &&
+           (u[2] & 0xF0) != 0xF0 && (u[2] & 0x0C) != 0x0C;
+}
+
 // ID3 keeps a year (ID3v1 four digits): the first four-digit number of a date such as "2004-05-01".
 void keepYearOnly(TagTexts &tags, TagCollector &collector)
 {
@@ -135,7 +150,7 @@ void keepYearOnly(TagTexts &tags, TagCollector &collector)
 
 } // namespace
 
-TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const SoundReader &reader,
+TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const LibraryText &libraryText,
                         std::vector<std::string> &notes, std::optional<Picture> *picture)
 {
     TagTexts tags;
@@ -173,14 +188,17 @@ TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const 
                 readId3Chunk(input, chunk, collector, picture, notes);
         }
     } else if (!readStreamTags(input, collector, notes, picture)) {
-        const auto text = [&reader](int kind) { return std::string_view(reader.text(kind)); };
-        collector.title(text(SF_STR_TITLE));
-        collector.artist(text(SF_STR_ARTIST));
-        collector.album(text(SF_STR_ALBUM));
-        collector.date(text(SF_STR_DATE));
-        collector.comment(text(SF_STR_COMMENT));
-        collector.track(text(SF_STR_TRACKNUMBER));
-        collector.genre(text(SF_STR_GENRE));
+        if (looksLikeMp3(input)) {
+            collectMp3Tags(input, collector);
+        } else {
+            collector.title(libraryText(SF_STR_TITLE));
+            collector.artist(libraryText(SF_STR_ARTIST));
+            collector.album(libraryText(SF_STR_ALBUM));
+            collector.date(libraryText(SF_STR_DATE));
+            collector.comment(libraryText(SF_STR_COMMENT));
+            collector.track(libraryText(SF_STR_TRACKNUMBER));
+            collector.genre(libraryText(SF_STR_GENRE));
+        }
     }
     keepYearOnly(tags, collector);
     return tags;

@@ -60,18 +60,38 @@ private:
 void collectComments(const TagLib::Ogg::XiphComment &comments, TagCollector &into)
 {
     const TagLib::Ogg::FieldListMap &fields = comments.fieldListMap();
-    const auto text = [&](bool (TagCollector::*field)(std::string_view), const char *name, const char *key) {
+    const auto first = [&](const char *key) {
         const auto it = fields.find(key);
-        if (it != fields.end() && !it->second.isEmpty())
-            collectText(into, field, name, it->second.front());
+        return it != fields.end() && !it->second.isEmpty() ? it->second.front() : TagLib::String();
+    };
+    const auto text = [&](bool (TagCollector::*field)(std::string_view), const char *name, const char *key) {
+        if (const TagLib::String value = first(key); !value.isEmpty())
+            collectText(into, field, name, value);
+    };
+    // a number and, in a comment of its own, the count it belongs to: "3" and "12" are ID3's "3/12"
+    const auto counted = [&](bool (TagCollector::*field)(std::string_view), const char *name, const char *key,
+                             const char *total, const char *otherTotal) {
+        TagLib::String value = first(key);
+        TagLib::String count = first(total);
+        if (count.isEmpty())
+            count = first(otherTotal);
+        count = count.stripWhiteSpace();
+        if (!value.isEmpty() && !value.stripWhiteSpace().isEmpty() && value.find("/") < 0 && !count.isEmpty() &&
+            std::all_of(count.begin(), count.end(), [](wchar_t c) { return c >= '0' && c <= '9'; }))
+            value = value.stripWhiteSpace() + "/" + count;
+        if (!value.isEmpty())
+            collectText(into, field, name, value);
     };
     text(&TagCollector::title, "title", "TITLE");
     text(&TagCollector::artist, "artist", "ARTIST");
+    text(&TagCollector::albumArtist, "album artist", "ALBUMARTIST");
+    text(&TagCollector::albumArtist, "album artist", "ALBUM ARTIST");
     text(&TagCollector::album, "album", "ALBUM");
     text(&TagCollector::date, "date", "DATE");
     text(&TagCollector::comment, "comment", "COMMENT");
     text(&TagCollector::comment, "comment", "DESCRIPTION");
-    text(&TagCollector::track, "track", "TRACKNUMBER");
+    counted(&TagCollector::track, "track", "TRACKNUMBER", "TRACKTOTAL", "TOTALTRACKS");
+    counted(&TagCollector::disc, "disc", "DISCNUMBER", "DISCTOTAL", "TOTALDISCS");
     text(&TagCollector::genre, "genre", "GENRE");
 }
 

@@ -154,17 +154,27 @@ bool TagCollector::date(std::string_view raw)
     return text(raw, "date", &TagTexts::year);
 }
 
-bool TagCollector::track(std::string_view raw)
+bool TagCollector::number(std::string_view raw, const char *field, std::string TagTexts::*member)
 {
     std::string value;
-    if (!m_tags.track.empty() || !clean(raw, "track", value))
+    if (!(m_tags.*member).empty() || !clean(raw, field, value))
         return false;
     if (!isTrackNumber(value)) {
-        skip("track \"" + value.substr(0, 40) + "\" is not a track number");
+        skip(std::string(field) + " \"" + value.substr(0, 40) + "\" is not a " + field + " number");
         return false;
     }
-    m_tags.track = value;
+    m_tags.*member = value;
     return true;
+}
+
+bool TagCollector::track(std::string_view raw)
+{
+    return number(raw, "track", &TagTexts::track);
+}
+
+bool TagCollector::disc(std::string_view raw)
+{
+    return number(raw, "disc", &TagTexts::disc);
 }
 
 bool TagCollector::genre(std::string_view raw)

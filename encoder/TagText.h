@@ -30,10 +30,12 @@ public:
     // the text.
     bool title(std::string_view raw) { return text(raw, "title", &TagTexts::title); }
     bool artist(std::string_view raw) { return text(raw, "artist", &TagTexts::artist); }
+    bool albumArtist(std::string_view raw) { return text(raw, "album artist", &TagTexts::albumArtist); }
     bool album(std::string_view raw) { return text(raw, "album", &TagTexts::album); }
     bool comment(std::string_view raw) { return text(raw, "comment", &TagTexts::comment); }
     bool date(std::string_view raw);    // kept whole: "2004", "2004-05-01"
     bool track(std::string_view raw);   // "7", "7/12"; "07" stays as written
+    bool disc(std::string_view raw);    // "1", "1/2", as a track
     bool genre(std::string_view raw);   // a name, a number, or ID3's "(17)"
     void skip(const std::string &what); // a note: "<path>: <where>: <what>; skipped"
     void note(const std::string &what); // a note: "<path>: <where>: <what>"
@@ -41,6 +43,7 @@ public:
 private:
     bool text(std::string_view raw, const char *field, std::string TagTexts::*member);
     bool clean(std::string_view raw, const char *field, std::string &out);
+    bool number(std::string_view raw, const char *field, std::string TagTexts::*member);
 
     TagTexts &m_tags;
     std::vector<std::string> &m_notes;

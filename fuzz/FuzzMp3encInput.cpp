@@ -138,7 +138,8 @@ void encodePath(const InputFile &input)
 
     std::vector<std::string> notes;
     std::optional<Picture> picture;
-    const TagTexts tags = readSourceTags(input, chunks, *reader, notes, &picture);
+    const LibraryText libraryText = [&reader](int kind) { return std::string(reader->text(kind)); };
+    const TagTexts tags = readSourceTags(input, chunks, libraryText, notes, &picture);
     checkTags(tags);
     FUZZ_CHECK(!picture || (picture->data.size() <= kMaxPicture && !pictureMime(picture->data).empty()));
     checkNotes(notes, input.path());
