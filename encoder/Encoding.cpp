@@ -103,21 +103,22 @@ std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &report
     if (reader.frames() <= 0)
         throw Failure(Status::InputUnreadable, aboutFile(input.path(), "holds no audio"));
     std::vector<std::string> notes;
-    // A cover given on the command line wins; the source's picture is read only when none is, and the fallback
-    // only when neither gave one that can be written.
-    std::optional<Picture> picture;
-    if (!arguments.cover.empty())
-        picture = readCoverFile(arguments.cover, "cover", notes);
-    const LibraryText libraryText = [&reader](int kind) { return std::string(reader.text(kind)); };
+    // A cover given on the command line takes the place of the source's pictures, which are read only when none
+    // is; the fallback only when neither gave one that can be written.
     Mp3Tags tags;
-    tags.texts =
-        arguments.copyTags
-            ? arguments.tags.over(readSourceTags(input, chunks, libraryText, notes, picture ? nullptr : &picture))
-            : arguments.tags;
-    if (!picture && !arguments.coverFallback.empty())
-        picture = readCoverFile(arguments.coverFallback, "cover fallback", notes);
-    if (picture)
-        tags.pictures.push_back(std::move(*picture));
+    if (!arguments.cover.empty()) {
+        if (std::optional<Picture> cover = readCoverFile(arguments.cover, "cover", notes))
+            tags.pictures.push_back(std::move(*cover));
+    }
+    const LibraryText libraryText = [&reader](int kind) { return std::string(reader.text(kind)); };
+    tags.texts = arguments.copyTags
+                     ? arguments.tags.over(readSourceTags(input, chunks, libraryText, notes,
+                                                          tags.pictures.empty() ? &tags.pictures : nullptr))
+                     : arguments.tags;
+    if (tags.pictures.empty() && !arguments.coverFallback.empty()) {
+        if (std::optional<Picture> cover = readCoverFile(arguments.coverFallback, "cover fallback", notes))
+            tags.pictures.push_back(std::move(*cover));
+    }
     tags.sourceRecord = sourceRecord(input.info());
     Mp3Encoder encoder(arguments.encoder, reader.sampleRate(), reader.channels(), input.path());
     OutputFile output(arguments.output, input.info(), OutputFile::Content::Mp3);

@@ -124,13 +124,7 @@ std::string writtenText(const std::string &text)
 
 std::string writtenGenre(const TagTexts &texts)
 {
-    if (texts.genre >= 0) {
-        for (const auto &[number, name] : genreList()) {
-            if (number == texts.genre)
-                return name;
-        }
-    }
-    return writtenText(texts.genreName);
+    return texts.genre >= 0 ? genreName(texts.genre) : writtenText(texts.genreName);
 }
 
 std::string id3v2Tag(const Mp3Tags &tags)
@@ -173,7 +167,9 @@ std::string id3v1Tag(const TagTexts &t)
         tag += field(t.comment, 28) + '\0' + char(track);
     else
         tag += field(t.comment, 30);
+    // ID3v1 holds only numbers: a name spelled another way ("rock") is still its genre, anything else "Other"
     constexpr int kOther = 12;
-    tag += char(t.genre >= 0 ? t.genre : t.genreName.empty() ? 255 : kOther);
+    const int named = genreFromText(t.genreName);
+    tag += char(t.genre >= 0 ? t.genre : t.genreName.empty() ? 255 : named >= 0 ? named : kOther);
     return tag;
 }

@@ -69,8 +69,8 @@ int printTags(const Arguments &arguments, std::FILE *to)
         try {
             const TagTexts tags = readTags(path, arguments);
             const std::pair<const char *, std::string> fields[] = {
-                {"title", tags.title}, {"artist", tags.artist}, {"albumartist", tags.albumArtist},
-                {"album", tags.album}, {"track", tags.track},   {"disc", tags.disc},
+                {"title", tags.title}, {"artist", tags.artist},       {"albumartist", tags.albumArtist},
+                {"album", tags.album}, {"track", tags.track},         {"disc", tags.disc},
                 {"year", tags.year},   {"genre", writtenGenre(tags)}, {"comment", tags.comment}};
             for (const auto &[key, value] : fields) {
                 if (!value.empty())

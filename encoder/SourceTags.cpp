@@ -10,6 +10,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -106,15 +107,11 @@ void readInfo(const InputFile &input, const RiffChunks::Chunk &chunk, TagCollect
     }
 }
 
-void readId3Chunk(const InputFile &input, const RiffChunks::Chunk &chunk, TagCollector &tags,
-                  std::optional<Picture> *picture, std::vector<std::string> &notes)
+void readId3Chunk(const InputFile &input, const RiffChunks::Chunk &chunk, TagCollector &tags)
 {
     const std::uint64_t size = heldSize(input, chunk, tags);
-    std::optional<std::string> found;
-    if (!collectId3v2(input, chunk.offset, size, tags, picture != nullptr && !*picture ? &found : nullptr))
+    if (!collectId3v2(input, chunk.offset, size, tags))
         tags.skip("the \"" + idText(chunk.id) + "\" chunk holds no ID3 tag that can be read");
-    if (found)
-        *picture = checkedPicture(std::move(*found), input.path(), "tags", notes);
 }
 
 // An MP3 file: an ID3v2 tag, or an MPEG audio frame header, at its start.
@@ -151,10 +148,10 @@ void keepYearOnly(TagTexts &tags, TagCollector &collector)
 } // namespace
 
 TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const LibraryText &libraryText,
-                        std::vector<std::string> &notes, std::optional<Picture> *picture)
+                        std::vector<std::string> &notes, std::vector<Picture> *pictures)
 {
     TagTexts tags;
-    TagCollector collector(tags, notes, input.path(), "tags");
+    TagCollector collector(tags, notes, input.path(), "tags", pictures);
     using Container = RiffChunks::Container;
     if (chunks.capped)
         collector.note("the file has more than " + std::to_string(RiffChunks::kMaxChunks) +
@@ -166,7 +163,7 @@ TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const 
         }
         for (const auto &chunk : chunks.chunks) {
             if (chunk.is("id3 ") || chunk.is("ID3 "))
-                readId3Chunk(input, chunk, collector, picture, notes);
+                readId3Chunk(input, chunk, collector);
         }
     } else if (chunks.container == Container::Aiff) {
         for (const auto &chunk : chunks.chunks) {
@@ -185,9 +182,9 @@ TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const 
         }
         for (const auto &chunk : chunks.chunks) {
             if (chunk.is("ID3 ") || chunk.is("id3 "))
-                readId3Chunk(input, chunk, collector, picture, notes);
+                readId3Chunk(input, chunk, collector);
         }
-    } else if (!readStreamTags(input, collector, notes, picture)) {
+    } else if (!readStreamTags(input, collector)) {
         if (looksLikeMp3(input)) {
             collectMp3Tags(input, collector);
         } else {
@@ -201,5 +198,8 @@ TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const 
         }
     }
     keepYearOnly(tags, collector);
+    // players show the first picture, or look for the front cover
+    if (pictures != nullptr)
+        std::stable_partition(pictures->begin(), pictures->end(), [](const Picture &p) { return p.type == 3; });
     return tags;
 }

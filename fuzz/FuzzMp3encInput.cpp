@@ -43,13 +43,14 @@ constexpr int kBlocks = 4;
 
 void checkTags(const TagTexts &tags)
 {
-    for (const std::string *text :
-         {&tags.title, &tags.artist, &tags.album, &tags.year, &tags.comment, &tags.track, &tags.genreName}) {
+    for (const std::string *text : {&tags.title, &tags.artist, &tags.albumArtist, &tags.album, &tags.year,
+                                    &tags.comment, &tags.track, &tags.disc, &tags.genreName}) {
         FUZZ_CHECK(text->size() <= 2 * kMaxTagText); // Latin-1 may double in UTF-8
         FUZZ_CHECK(isUtf8(*text));
         FUZZ_CHECK(text->find('\0') == std::string::npos);
     }
     FUZZ_CHECK(tags.track.empty() || isTrackNumber(tags.track));
+    FUZZ_CHECK(tags.disc.empty() || isTrackNumber(tags.disc));
     FUZZ_CHECK(tags.genre == -1 || genreFromText(std::to_string(tags.genre)) == tags.genre);
     FUZZ_CHECK(tags.genre == -1 || tags.genreName.empty());
 }
@@ -137,11 +138,17 @@ void encodePath(const InputFile &input)
     FUZZ_CHECK(reader->sampleRate() >= 1);
 
     std::vector<std::string> notes;
-    std::optional<Picture> picture;
+    std::vector<Picture> pictures;
     const LibraryText libraryText = [&reader](int kind) { return std::string(reader->text(kind)); };
-    const TagTexts tags = readSourceTags(input, chunks, libraryText, notes, &picture);
+    const TagTexts tags = readSourceTags(input, chunks, libraryText, notes, &pictures);
     checkTags(tags);
-    FUZZ_CHECK(!picture || (picture->data.size() <= kMaxPicture && !pictureMime(picture->data).empty()));
+    std::size_t pictureBytes = 0;
+    for (const Picture &picture : pictures) {
+        FUZZ_CHECK(picture.data.size() <= kMaxPicture && !pictureMime(picture.data).empty());
+        FUZZ_CHECK(picture.type >= 0 && picture.type <= 255 && isUtf8(picture.description));
+        pictureBytes += picture.data.size();
+    }
+    FUZZ_CHECK(pictureBytes <= kMaxId3Tag);
     checkNotes(notes, input.path());
     FUZZ_CHECK(tags.year.empty() || tags.year.size() == 4);
 
@@ -154,8 +161,7 @@ void encodePath(const InputFile &input)
         FUZZ_CHECK(failure.status() == Status::BadSwitch);
         return;
     }
-    checkWrittenTags(
-        Mp3Tags{tags, picture ? std::vector<Picture>{*picture} : std::vector<Picture>{}, sourceRecord(input.info())});
+    checkWrittenTags(Mp3Tags{tags, pictures, sourceRecord(input.info())});
     if (reader->usesFloat())
         encodeSome<float>(*reader, *encoder);
     else

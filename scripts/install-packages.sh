@@ -3,10 +3,12 @@
 set -euo pipefail
 # mpg123: the encoder tests hold mp3enc --decode against its -w output.
 # flac, opus-tools: the cover tests make FLAC and Opus sources with pictures.
+# python3-mutagen: the encoder's tag tests read sources and results with mutagen, as an independent judge.
 # dbus-daemon: the notification tests start a session bus of their own.
 # dpkg-dev, lintian, appstream, desktop-file-utils: the Debian package and its checks.
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
-          libmp3lame-dev libmpg123-dev libsndfile1-dev libtag1-dev clang-format mpg123 flac opus-tools dbus-daemon
+          libmp3lame-dev libmpg123-dev libsndfile1-dev libtag1-dev clang-format mpg123 flac opus-tools python3-mutagen
+          dbus-daemon
           dpkg-dev lintian appstream desktop-file-utils "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -181,18 +181,22 @@ void TestMp3encConversion::decodeMatchesMpg123_data()
     QTest::addColumn<int>("bitrate");
     QTest::addColumn<int>("keep");            // bytes of the MP3 kept, as a broken-off download; 0 for all
     QTest::addColumn<QByteArray>("appended"); // after the MP3
+    QTest::addColumn<QByteArray>("note");     // on standard error, after the file's name
 
-    QTest::newRow("MPEG-1 44.1 kHz stereo") << 44100 << 2 << 128 << 0 << QByteArray();
-    QTest::newRow("MPEG-1, cut after 1000 bytes") << 44100 << 2 << 128 << 1000 << QByteArray();
-    QTest::newRow("MPEG-2 24 kHz stereo") << 44100 << 2 << 64 << 0 << QByteArray();
-    QTest::newRow("MPEG-2 24 kHz stereo, cut after 1000 bytes") << 44100 << 2 << 64 << 1000 << QByteArray();
-    QTest::newRow("MPEG-2 22.05 kHz mono") << 22050 << 1 << 32 << 0 << QByteArray();
-    QTest::newRow("MPEG-2.5 11.025 kHz stereo") << 11025 << 2 << 24 << 0 << QByteArray();
-    QTest::newRow("MPEG-2.5 8 kHz mono") << 8000 << 1 << 16 << 0 << QByteArray();
+    QTest::newRow("MPEG-1 44.1 kHz stereo") << 44100 << 2 << 128 << 0 << QByteArray() << QByteArray();
+    QTest::newRow("MPEG-1, cut after 1000 bytes") << 44100 << 2 << 128 << 1000 << QByteArray() << QByteArray();
+    QTest::newRow("MPEG-2 24 kHz stereo") << 44100 << 2 << 64 << 0 << QByteArray() << QByteArray();
+    QTest::newRow("MPEG-2 24 kHz stereo, cut after 1000 bytes")
+        << 44100 << 2 << 64 << 1000 << QByteArray() << QByteArray();
+    QTest::newRow("MPEG-2 22.05 kHz mono") << 22050 << 1 << 32 << 0 << QByteArray() << QByteArray();
+    QTest::newRow("MPEG-2.5 11.025 kHz stereo") << 11025 << 2 << 24 << 0 << QByteArray() << QByteArray();
+    QTest::newRow("MPEG-2.5 8 kHz mono") << 8000 << 1 << 16 << 0 << QByteArray() << QByteArray();
     // an APE tag footer whose size runs far past the end of the file
     const QByteArray apeFooter =
         QByteArray("APETAGEX") + QByteArray::fromHex("d0070000ffffff7f0100000000000000") + QByteArray(8, '\0');
-    QTest::newRow("broken APE footer at the end") << 44100 << 2 << 128 << 0 << apeFooter;
+    QTest::newRow("broken APE footer at the end")
+        << 44100 << 2 << 128 << 0 << apeFooter
+        << "tags: the APE tag says it has 2147483647 bytes, which the file cannot hold; skipped"_ba;
 }
 
 // Debian's mpg123 is the judge: its -w output is what a decoded WAV file without tags must be, byte for byte, but
@@ -204,6 +208,7 @@ void TestMp3encConversion::decodeMatchesMpg123()
     QFETCH(int, bitrate);
     QFETCH(int, keep);
     QFETCH(QByteArray, appended);
+    QFETCH(QByteArray, note);
 
     const QString mpg123 = QStandardPaths::findExecutable(QStringLiteral("mpg123"));
     QVERIFY2(!mpg123.isEmpty(), "needs Debian's mpg123 (scripts/install-packages.sh installs it)");
@@ -220,7 +225,11 @@ void TestMp3encConversion::decodeMatchesMpg123()
     const QString theirs = m_dir.filePath(QStringLiteral("theirs.wav"));
     QFile::remove(ours);
     QFile::remove(theirs);
-    verifyProgressThenSuccess(run({QStringLiteral("--decode"), mp3, ours}));
+    Run decoded = run({QStringLiteral("--decode"), mp3, ours});
+    // a tag that cannot be read is told, and costs nothing else
+    QCOMPARE(decoded.errorOutput, note.isEmpty() ? note : "mp3enc: " + QFile::encodeName(mp3) + ": " + note + "\n");
+    decoded.errorOutput.clear();
+    verifyProgressThenSuccess(decoded);
     QProcess reference;
     reference.start(mpg123, {QStringLiteral("-q"), QStringLiteral("-w"), theirs, mp3});
     QVERIFY(reference.waitForFinished(60000));

@@ -62,16 +62,15 @@ QByteArray id3WithPicture(const QByteArray &picture, const QByteArray &mime)
 
 struct Apic
 {
-    int count = 0;
     QByteArray mime;
     int type = -1;
     QByteArray data;
 };
 
-// The APIC frames of an ID3v2.3 or 2.4 tag (without unsynchronisation); the first one's fields.
-Apic readApic(const QByteArray &tag)
+// The APIC frames of an ID3v2.3 or 2.4 tag (without unsynchronisation), in order.
+QList<Apic> readApic(const QByteArray &tag)
 {
-    Apic result;
+    QList<Apic> result;
     if (tag.size() < 10)
         return result;
     const int version = tag[3];
@@ -79,12 +78,10 @@ Apic readApic(const QByteArray &tag)
     while (at + 10 <= tag.size() && tag[at] != 0) {
         const qsizetype size = version == 4 ? qsizetype(syncsafe(tag, at + 4)) : qsizetype(big32(tag, at + 4));
         const QByteArray payload = tag.mid(at + 10, size);
-        if (tag.mid(at, 4) == "APIC" && ++result.count == 1 && payload.size() > 4 && payload[0] == 0) {
+        if (tag.mid(at, 4) == "APIC" && payload.size() > 4 && payload[0] == 0) {
             const qsizetype mimeEnd = payload.indexOf('\0', 1);
             const qsizetype descriptionEnd = payload.indexOf('\0', mimeEnd + 2);
-            result.mime = payload.mid(1, mimeEnd - 1);
-            result.type = quint8(payload[mimeEnd + 1]);
-            result.data = payload.mid(descriptionEnd + 1);
+            result.append({payload.mid(1, mimeEnd - 1), quint8(payload[mimeEnd + 1]), payload.mid(descriptionEnd + 1)});
         }
         at += 10 + size;
     }
@@ -165,71 +162,73 @@ void TestMp3encCovers::coverReachesMp3_data()
     QTest::addColumn<QStringList>("switches"); // file names in the test folder follow --cover and --cover-fallback
     QTest::addColumn<QByteArray>("mime");      // empty: no picture in the MP3
     QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<int>("pictures");    // how many; the FLAC and Opus sources' back cover follows their front cover
     QTest::addColumn<QByteArray>("note"); // a line expected on standard error, empty for none; the test folder first
                                           // unless it begins with "/"
 
     const QByteArray none;
     QTest::newRow("--cover PNG") << u"wav"_s << QStringList{u"--cover"_s, u"front.png"_s} << "image/png"_ba << kFrontPng
-                                 << none;
+                                 << 1 << none;
     QTest::newRow("--cover JPEG") << u"wav"_s << QStringList{u"--cover"_s, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg
-                                  << none;
+                                  << 1 << none;
     QTest::newRow("bytes tell the type, not the name")
-        << u"wav"_s << QStringList{u"--cover"_s, u"jpeg-named.png"_s} << "image/jpeg"_ba << kJpeg << none;
-    QTest::newRow("--cover not a picture") << u"wav"_s << QStringList{u"--cover"_s, u"cover.gif"_s} << none << none
+        << u"wav"_s << QStringList{u"--cover"_s, u"jpeg-named.png"_s} << "image/jpeg"_ba << kJpeg << 1 << none;
+    QTest::newRow("--cover not a picture") << u"wav"_s << QStringList{u"--cover"_s, u"cover.gif"_s} << none << none << 0
                                            << "cover.gif: cover: a picture that is neither JPEG nor PNG; skipped"_ba;
-    QTest::newRow("--cover over 16 MB") << u"wav"_s << QStringList{u"--cover"_s, u"huge.png"_s} << none << none
+    QTest::newRow("--cover over 16 MB") << u"wav"_s << QStringList{u"--cover"_s, u"huge.png"_s} << none << none << 0
                                         << "huge.png: cover: a picture of 16777217 bytes is larger than 16 MB; "
                                            "skipped"_ba;
-    QTest::newRow("--cover missing") << u"wav"_s << QStringList{u"--cover"_s, u"missing.png"_s} << none << none
+    QTest::newRow("--cover missing") << u"wav"_s << QStringList{u"--cover"_s, u"missing.png"_s} << none << none << 0
                                      << "missing.png: cover: cannot be read (No such file or directory); skipped"_ba;
-    QTest::newRow("WAV id3 chunk") << u"wav-id3"_s << QStringList() << "image/jpeg"_ba << kJpeg << none;
-    QTest::newRow("FLAC front cover") << u"flac"_s << QStringList() << "image/png"_ba << kFrontPng << none;
-    QTest::newRow("Opus front cover") << u"opus"_s << QStringList() << "image/png"_ba << kFrontPng << none;
+    QTest::newRow("WAV id3 chunk") << u"wav-id3"_s << QStringList() << "image/jpeg"_ba << kJpeg << 1 << none;
+    QTest::newRow("FLAC front cover") << u"flac"_s << QStringList() << "image/png"_ba << kFrontPng << 2 << none;
+    QTest::newRow("Opus front cover") << u"opus"_s << QStringList() << "image/png"_ba << kFrontPng << 2 << none;
     QTest::newRow("--cover wins over the source's")
-        << u"flac"_s << QStringList{u"--cover"_s, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg << none;
+        << u"flac"_s << QStringList{u"--cover"_s, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg << 1 << none;
     QTest::newRow("a broken --cover leaves the source's")
-        << u"flac"_s << QStringList{u"--cover"_s, u"cover.gif"_s} << "image/png"_ba << kFrontPng
+        << u"flac"_s << QStringList{u"--cover"_s, u"cover.gif"_s} << "image/png"_ba << kFrontPng << 2
         << "cover.gif: cover: a picture that is neither JPEG nor PNG; skipped"_ba;
     QTest::newRow("--no-tag-copy: no FLAC picture")
-        << u"flac"_s << QStringList{u"--no-tag-copy"_s} << none << none << none;
+        << u"flac"_s << QStringList{u"--no-tag-copy"_s} << none << none << 0 << none;
     QTest::newRow("--no-tag-copy: no id3 chunk picture")
-        << u"wav-id3"_s << QStringList{u"--no-tag-copy"_s} << none << none << none;
+        << u"wav-id3"_s << QStringList{u"--no-tag-copy"_s} << none << none << 0 << none;
     QTest::newRow("--no-tag-copy keeps --cover")
-        << u"flac"_s << QStringList{u"--no-tag-copy"_s, u"--cover"_s, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg
+        << u"flac"_s << QStringList{u"--no-tag-copy"_s, u"--cover"_s, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg << 1
         << none;
 
     // the fallback: only where no picture of the source's own is written
     const QString fallback = u"--cover-fallback"_s;
     QTest::newRow("fallback for a source without a picture")
-        << u"wav"_s << QStringList{fallback, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg << none;
+        << u"wav"_s << QStringList{fallback, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg << 1 << none;
     QTest::newRow("the source's picture wins over the fallback")
-        << u"flac"_s << QStringList{fallback, u"cover.jpg"_s} << "image/png"_ba << kFrontPng << none;
+        << u"flac"_s << QStringList{fallback, u"cover.jpg"_s} << "image/png"_ba << kFrontPng << 2 << none;
     QTest::newRow("the id3 chunk's picture wins over the fallback")
-        << u"wav-id3"_s << QStringList{fallback, u"front.png"_s} << "image/jpeg"_ba << kJpeg << none;
+        << u"wav-id3"_s << QStringList{fallback, u"front.png"_s} << "image/jpeg"_ba << kJpeg << 1 << none;
     QTest::newRow("a FLAC file named .wav keeps its own picture")
-        << u"flac-as-wav"_s << QStringList{fallback, u"cover.jpg"_s} << "image/png"_ba << kFrontPng << none;
+        << u"flac-as-wav"_s << QStringList{fallback, u"cover.jpg"_s} << "image/png"_ba << kFrontPng << 2 << none;
     QTest::newRow("a GIF the encoder drops does not keep the fallback out")
-        << u"wav-gif"_s << QStringList{fallback, u"front.png"_s} << "image/png"_ba << kFrontPng
+        << u"wav-gif"_s << QStringList{fallback, u"front.png"_s} << "image/png"_ba << kFrontPng << 1
         << "gif.wav: tags: a picture that is neither JPEG nor PNG; skipped"_ba;
     QTest::newRow("--cover wins over the fallback")
         << u"wav"_s << QStringList{fallback, u"front.png"_s, u"--cover"_s, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg
-        << none;
+        << 1 << none;
     QTest::newRow("--no-tag-copy writes the fallback, not the source's picture")
-        << u"flac"_s << QStringList{u"--no-tag-copy"_s, fallback, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg << none;
-    QTest::newRow("fallback not a picture") << u"wav"_s << QStringList{fallback, u"cover.gif"_s} << none << none
+        << u"flac"_s << QStringList{u"--no-tag-copy"_s, fallback, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg << 1
+        << none;
+    QTest::newRow("fallback not a picture") << u"wav"_s << QStringList{fallback, u"cover.gif"_s} << none << none << 0
                                             << "cover.gif: cover fallback: a picture that is neither JPEG nor PNG; "
                                                "skipped"_ba;
-    QTest::newRow("fallback over 16 MB") << u"wav"_s << QStringList{fallback, u"huge.png"_s} << none << none
+    QTest::newRow("fallback over 16 MB") << u"wav"_s << QStringList{fallback, u"huge.png"_s} << none << none << 0
                                          << "huge.png: cover fallback: a picture of 16777217 bytes is larger than "
                                             "16 MB; skipped"_ba;
-    QTest::newRow("fallback missing") << u"wav"_s << QStringList{fallback, u"missing.png"_s} << none << none
+    QTest::newRow("fallback missing") << u"wav"_s << QStringList{fallback, u"missing.png"_s} << none << none << 0
                                       << "missing.png: cover fallback: cannot be read (No such file or directory); "
                                          "skipped"_ba;
-    QTest::newRow("fallback a FIFO") << u"wav"_s << QStringList{fallback, u"fifo.jpg"_s} << none << none
+    QTest::newRow("fallback a FIFO") << u"wav"_s << QStringList{fallback, u"fifo.jpg"_s} << none << none << 0
                                      << "fifo.jpg: cover fallback: not a regular file; skipped"_ba;
     QTest::newRow("fallback a link to /dev/zero") << u"wav"_s << QStringList{fallback, u"zero.jpg"_s} << none << none
-                                                  << "zero.jpg: cover fallback: not a regular file; skipped"_ba;
-    QTest::newRow("fallback a device") << u"wav"_s << QStringList{fallback, u"/dev/zero"_s} << none << none
+                                                  << 0 << "zero.jpg: cover fallback: not a regular file; skipped"_ba;
+    QTest::newRow("fallback a device") << u"wav"_s << QStringList{fallback, u"/dev/zero"_s} << none << none << 0
                                        << "/dev/zero: cover fallback: not a regular file; skipped"_ba;
 }
 
@@ -239,6 +238,7 @@ void TestMp3encCovers::coverReachesMp3()
     QFETCH(QStringList, switches);
     QFETCH(QByteArray, mime);
     QFETCH(QByteArray, picture);
+    QFETCH(int, pictures);
     QFETCH(QByteArray, note);
 
     const QString input = makeSource(source);
@@ -251,14 +251,16 @@ void TestMp3encCovers::coverReachesMp3()
     const Run run = EncoderHarness::run(switches + QStringList{input, mp3});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(readMp3(mp3).ok); // the audio converts whatever happened to the picture
-    const Apic apic = readApic(leadingTag(fileBytes(mp3)));
-    if (mime.isEmpty()) {
-        QCOMPARE(apic.count, 0);
-    } else {
-        QCOMPARE(apic.count, 1);
-        QCOMPARE(apic.mime, mime);
-        QCOMPARE(apic.type, 3); // front cover
-        QCOMPARE(apic.data, picture);
+    const QList<Apic> apic = readApic(leadingTag(fileBytes(mp3)));
+    QCOMPARE(apic.size(), pictures);
+    if (pictures > 0) {
+        QCOMPARE(apic[0].mime, mime);
+        QCOMPARE(apic[0].type, 3); // front cover
+        QCOMPARE(apic[0].data, picture);
+    }
+    if (pictures > 1) {
+        QCOMPARE(apic[1].type, 4); // back cover, as the source has it
+        QCOMPARE(apic[1].data, kBackPng);
     }
     if (note.isEmpty())
         QCOMPARE(run.errorOutput, QByteArray());
@@ -281,7 +283,7 @@ void TestMp3encCovers::decodeKeepsTheTag()
     const QString mp3 = path(u"in.mp3"_s);
     QCOMPARE(run({u"--tt"_s, u"Song"_s, u"--cover"_s, path(u"front.png"_s), path(u"plain.wav"_s), mp3}).exitCode, 0);
     const QByteArray tag = leadingTag(fileBytes(mp3));
-    QCOMPARE(readApic(tag).data, kFrontPng);
+    QCOMPARE(readApic(tag).value(0).data, kFrontPng);
 
     const QString wav = path(u"out.wav"_s);
     const QStringList noCopy = copyTags ? QStringList() : QStringList{u"--no-tag-copy"_s};
@@ -307,7 +309,7 @@ void TestMp3encCovers::decodeKeepsTheTag()
     if (copyTags) {
         const QString again = path(u"again.mp3"_s);
         QCOMPARE(run({wav, again}).exitCode, 0);
-        QCOMPARE(readApic(leadingTag(fileBytes(again))).data, kFrontPng);
+        QCOMPARE(readApic(leadingTag(fileBytes(again))).value(0).data, kFrontPng);
     }
 }
 

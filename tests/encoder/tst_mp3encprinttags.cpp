@@ -110,8 +110,8 @@ QJsonObject writtenTags(const QString &mp3)
     if (tag == nullptr)
         return tags;
     const std::pair<const char *, const char *> frames[] = {
-        {"title", "TIT2"}, {"artist", "TPE1"}, {"albumartist", "TPE2"}, {"album", "TALB"}, {"track", "TRCK"},
-        {"disc", "TPOS"},  {"year", "TDRC"},   {"genre", "TCON"}};
+        {"title", "TIT2"}, {"artist", "TPE1"}, {"albumartist", "TPE2"}, {"album", "TALB"},
+        {"track", "TRCK"}, {"disc", "TPOS"},   {"year", "TDRC"},        {"genre", "TCON"}};
     for (const auto &[key, id] : frames) {
         const TagLib::ID3v2::FrameList &list = tag->frameList(id);
         if (!list.isEmpty())
@@ -175,52 +175,59 @@ QString TestMp3encPrintTags::makeSource(const QString &kind, const QByteArray &c
 void TestMp3encPrintTags::tellsWhatAConversionWrites_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QByteArray>("chunks");  // of a WAV source
-    QTest::addColumn<QStringList>("made");   // comments of a FLAC or Opus source, switches that made an MP3 one
+    QTest::addColumn<QByteArray>("chunks");    // of a WAV source
+    QTest::addColumn<QStringList>("made");     // comments of a FLAC or Opus source, switches that made an MP3 one
     QTest::addColumn<QStringList>("switches"); // of --print-tags and the conversion
     QTest::addColumn<QJsonObject>("expected"); // beside "file"
 
-    QTest::newRow("WAV INFO")
-        << u"wav"_s
-        << info({{"INAM", "Caf\xE9 \"Noir\""},
-                 {"IART", "Me"},
-                 {"IPRD", "Best Of"},
-                 {"ICRD", "2004-05-01"},
-                 {"ICMT", "Back\\slash"},
-                 {"ITRK", "07"},
-                 {"IGNR", "(9)"}})
-        << QStringList() << QStringList()
-        << QJsonObject{{u"title"_s, u"Café \"Noir\""_s}, {u"artist"_s, u"Me"_s},     {u"album"_s, u"Best Of"_s},
-                       {u"year"_s, u"2004"_s},           {u"comment"_s, u"Back\\slash"_s}, {u"track"_s, u"07"_s},
-                       {u"genre"_s, u"Metal"_s}};
+    QTest::newRow("WAV INFO") << u"wav"_s
+                              << info({{"INAM", "Caf\xE9 \"Noir\""},
+                                       {"IART", "Me"},
+                                       {"IPRD", "Best Of"},
+                                       {"ICRD", "2004-05-01"},
+                                       {"ICMT", "Back\\slash"},
+                                       {"ITRK", "07"},
+                                       {"IGNR", "(9)"}})
+                              << QStringList() << QStringList()
+                              << QJsonObject{{u"title"_s, u"Café \"Noir\""_s}, {u"artist"_s, u"Me"_s},
+                                             {u"album"_s, u"Best Of"_s},       {u"year"_s, u"2004"_s},
+                                             {u"comment"_s, u"Back\\slash"_s}, {u"track"_s, u"07"_s},
+                                             {u"genre"_s, u"Metal"_s}};
     QTest::newRow("WAV id3 chunk with album artist and disc")
         << u"wav"_s
-        << chunk("id3 ", id3({{"TIT2", "Song"}, {"TPE1", "Guest"}, {"TPE2", "Band"}, {"TPOS", "1/2"},
-                              {"TCON", "Synthwave"}}))
+        << chunk("id3 ",
+                 id3({{"TIT2", "Song"}, {"TPE1", "Guest"}, {"TPE2", "Band"}, {"TPOS", "1/2"}, {"TCON", "Synthwave"}}))
         << QStringList() << QStringList()
         << QJsonObject{{u"title"_s, u"Song"_s},
                        {u"artist"_s, u"Guest"_s},
                        {u"albumartist"_s, u"Band"_s},
                        {u"disc"_s, u"1/2"_s},
                        {u"genre"_s, u"Synthwave"_s}};
-    QTest::newRow("FLAC with totals")
-        << u"flac"_s << QByteArray()
-        << QStringList{u"TITLE=Ünïcødé 日本語"_s, u"ARTIST=Björk"_s,    u"ALBUMARTIST=Various"_s, u"ALBUM=Mix"_s,
-                       u"DATE=1999"_s,          u"TRACKNUMBER=3"_s, u"TRACKTOTAL=12"_s,      u"DISCNUMBER=1"_s,
-                       u"DISCTOTAL=2"_s,        u"GENRE=Rock"_s}
-        << QStringList()
-        << QJsonObject{{u"title"_s, u"Ünïcødé 日本語"_s}, {u"artist"_s, u"Björk"_s}, {u"albumartist"_s, u"Various"_s},
-                       {u"album"_s, u"Mix"_s},            {u"year"_s, u"1999"_s},   {u"track"_s, u"3/12"_s},
-                       {u"disc"_s, u"1/2"_s},             {u"genre"_s, u"Rock"_s}};
+    QTest::newRow("FLAC with totals") << u"flac"_s << QByteArray() << QStringList{u"TITLE=Ünïcødé 日本語"_s,
+                                                                                  u"ARTIST=Björk"_s,
+                                                                                  u"ALBUMARTIST=Various"_s,
+                                                                                  u"ALBUM=Mix"_s,
+                                                                                  u"DATE=1999"_s,
+                                                                                  u"TRACKNUMBER=3"_s,
+                                                                                  u"TRACKTOTAL=12"_s,
+                                                                                  u"DISCNUMBER=1"_s,
+                                                                                  u"DISCTOTAL=2"_s,
+                                                                                  u"GENRE=Rock"_s}
+                                      << QStringList()
+                                      << QJsonObject{{u"title"_s, u"Ünïcødé 日本語"_s},
+                                                     {u"artist"_s, u"Björk"_s},
+                                                     {u"albumartist"_s, u"Various"_s},
+                                                     {u"album"_s, u"Mix"_s},
+                                                     {u"year"_s, u"1999"_s},
+                                                     {u"track"_s, u"3/12"_s},
+                                                     {u"disc"_s, u"1/2"_s},
+                                                     {u"genre"_s, u"Rock"_s}};
     QTest::newRow("Opus with the other spellings")
-        << u"opus"_s << QByteArray()
-        << QStringList{u"TITLE=Song"_s, u"ALBUM ARTIST=Band"_s, u"TRACKNUMBER=4"_s, u"TOTALTRACKS=9"_s,
-                       u"DISCNUMBER=2"_s, u"TOTALDISCS=3"_s}
+        << u"opus"_s << QByteArray() << QStringList{u"TITLE=Song"_s,    u"ALBUM ARTIST=Band"_s, u"TRACKNUMBER=4"_s,
+                                                    u"TOTALTRACKS=9"_s, u"DISCNUMBER=2"_s,      u"TOTALDISCS=3"_s}
         << QStringList()
-        << QJsonObject{{u"title"_s, u"Song"_s},
-                       {u"albumartist"_s, u"Band"_s},
-                       {u"track"_s, u"4/9"_s},
-                       {u"disc"_s, u"2/3"_s}};
+        << QJsonObject{
+               {u"title"_s, u"Song"_s}, {u"albumartist"_s, u"Band"_s}, {u"track"_s, u"4/9"_s}, {u"disc"_s, u"2/3"_s}};
     QTest::newRow("MP3") << u"mp3"_s << QByteArray()
                          << QStringList{u"--tt"_s, u"Title"_s, u"--ta"_s, u"Artist"_s, u"--tn"_s, u"5/10"_s}
                          << QStringList()

@@ -141,6 +141,7 @@ private slots:
     void longTextKeepsTheWavWellFormed_data();
     void longTextKeepsTheWavWellFormed();
     void noTagCopy();
+    void longCommentSaysWhatIsKept();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -590,6 +591,25 @@ void TestMp3encTags::noTagCopy()
     QCOMPARE(run({QStringLiteral("--decode"), QStringLiteral("--no-tag-copy"), mp3, wav}).exitCode, 0);
     QVERIFY(readWavTexts(wav).isEmpty());
     QVERIFY(!fileBytes(wav).contains("INFO"));
+}
+
+void TestMp3encTags::longCommentSaysWhatIsKept()
+{
+    // ID3v2 holds the whole comment, ID3v1 its first 30 characters
+    const QString source = path(QStringLiteral("source.wav"));
+    const QString mp3 = path(QStringLiteral("long.mp3"));
+    QVERIFY(writeBytes(source, wavFile({}, {})));
+    const QString comment = u"0123456789"_s.repeated(6554).left(65537);
+    QCOMPARE(run({u"--tc"_s, comment, source, mp3}).exitCode, 0);
+
+    const QString wav = path(QStringLiteral("decoded.wav"));
+    const Run result = run({QStringLiteral("--decode"), mp3, wav});
+    QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+    const QByteArray file = QFile::encodeName(mp3);
+    QCOMPARE(result.errorOutput,
+             "mp3enc: " + file + ": tags: comment of 65537 bytes is longer than 65536; skipped\n" + "mp3enc: " + file +
+                 ": tags: comment: \"012345678901234567890123456789\" of the ID3v1 tag is kept in its place\n");
+    QCOMPARE(readWavTexts(wav).value(SF_STR_COMMENT), comment.left(30).toLatin1());
 }
 
 QTEST_GUILESS_MAIN(TestMp3encTags)
