@@ -50,6 +50,14 @@ done
 for size in 48 128 256; do
     [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/corvalen.png" ] || fail "no ${size} px icon"
 done
+# The licence in the machine-readable copyright file (lintian reads its form) and in the AppStream entry.
+copyright="$root/usr/share/doc/corvalen/copyright"
+[ "$(head -1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "the copyright file is not in the machine-readable format"
+[ "$(grep -c -x 'License: GPL-3.0-or-later' "$copyright")" -eq 2 ] ||
+    fail "the copyright file does not grant GPL-3.0-or-later with its licence paragraph"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+    "$root/usr/share/metainfo/org.corvalen.Corvalen.metainfo.xml" || fail "the AppStream entry names another licence"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.corvalen.Corvalen.metainfo.xml" ||
     fail "appstreamcli validate failed"
 desktop-file-validate "$root/usr/share/applications/corvalen.desktop" || fail "desktop-file-validate failed"

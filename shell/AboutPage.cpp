@@ -23,4 +23,9 @@ AboutPage::AboutPage(QWidget *parent) : QFrame(parent)
     font.setItalic(true);
     version->setFont(font);
     version->setAttribute(Qt::WA_TranslucentBackground);
+
+    auto *license = new QLabel(QStringLiteral("Free software: GNU General Public License, version 3 or later"), this);
+    license->setObjectName(QStringLiteral("LblLicense"));
+    license->setGeometry(TwipsRect(210, 2640, 5385, 255));
+    license->setAlignment(Qt::AlignCenter);
 }
