@@ -10,6 +10,9 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plug
           libmp3lame-dev libmpg123-dev libsndfile1-dev libtag1-dev clang-format mpg123 flac opus-tools python3-mutagen
           dbus-daemon
           dpkg-dev lintian appstream desktop-file-utils "$@")
+# librsvg2-bin, fonts-dejavu-core: the icons, the banner and the logo are rendered from their SVG sources at build
+# time, their words set in DejaVu Sans.
+packages+=(librsvg2-bin fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,6 +2,7 @@
 
 #include "AboutPage.h"
 #include "AdvancedOptionsPanel.h"
+#include "Artwork.h"
 #include "BatchBookkeeping.h"
 #include "BatchRun.h"
 #include "ConvertPage.h"
@@ -68,18 +69,11 @@ QByteArray currentDirectory()
 
 } // namespace
 
-// The pictures live in a static library; make sure the linker keeps them.
-static void initResources()
-{
-    Q_INIT_RESOURCE(corvalen);
-}
-
 FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(parent), m_services(services)
 {
-    initResources();
     setObjectName(QStringLiteral("FrmVesk"));
     setWindowTitle(QStringLiteral("Corvalen"));
-    setWindowIcon(QIcon(QStringLiteral(":/corvalen/icon-32.png")));
+    setWindowIcon(Artwork::icon());
     // Fixed single border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -129,7 +123,7 @@ void FrmVesk::createBackground()
     m_background = new QLabel(this);
     m_background->setObjectName(QStringLiteral("Image1"));
     m_background->setGeometry(TwipsRect(0, 0, 7875, 5565));
-    m_background->setPixmap(QPixmap(QStringLiteral(":/corvalen/background.png")));
+    m_background->setPixmap(Artwork::picture(QStringLiteral("background")));
     m_background->setScaledContents(true);
     m_background->lower();
 

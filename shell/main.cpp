@@ -1,4 +1,5 @@
 #include "AnsweringDialogs.h"
+#include "Artwork.h"
 #include "Desktop.h"
 #include "DesktopNotifier.h"
 #include "Dialogs.h"
@@ -34,7 +35,7 @@ int main(int argc, char *argv[])
 
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvalen/icon-32.png")));
+    QApplication::setWindowIcon(Artwork::icon());
 
     Platform::WidgetDialogs widgetDialogs;
     // Where no window can be shown (a hand-off started offscreen): messages go to standard error and are

@@ -51,6 +51,7 @@ private slots:
     void startUpShowsFilesPageOnOnePageArea();
     void pageSwitchHidesAdvancedOptions();
     void everyCaptionFitsAndNoControlsOverlap();
+    void aboutPageNamesTheLicence();
     void feedbackOpensMailWithTheStoredAddress_data();
     void feedbackOpensMailWithTheStoredAddress();
     void feedbackFailureIsShownAndTheWindowStays();
@@ -236,6 +237,25 @@ void TestWindow::everyCaptionFitsAndNoControlsOverlap()
     if (!faults.isEmpty())
         qWarning().noquote() << faults.join(u'\n');
     QVERIFY(faults.isEmpty());
+}
+
+// The About page keeps its logo and version text and says under which licence the program comes.
+void TestWindow::aboutPageNamesTheLicence()
+{
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(window->stepButton(3), Qt::LeftButton);
+
+    const QWidget *about = window->page(Page::About);
+    auto *version = about->findChild<QLabel *>(QStringLiteral("Label28"));
+    QCOMPARE(version->text(), QStringLiteral("Version 1.1.03"));
+    auto *license = about->findChild<QLabel *>(QStringLiteral("LblLicense"));
+    QVERIFY(license->isVisible());
+    QCOMPARE(license->text(), QStringLiteral("Free software: GNU General Public License, version 3 or later"));
+    // Below the logo, not over it.
+    QVERIFY(license->geometry().top() >= about->findChild<QLabel *>(QStringLiteral("ImgLogo"))->geometry().bottom());
 }
 
 void TestWindow::feedbackOpensMailWithTheStoredAddress_data()
