@@ -22,12 +22,8 @@ public:
     explicit InterruptSignals(QObject *parent = nullptr);
     ~InterruptSignals() override;
 
-    // The first signal's number, 0 before any.
+    // The first signal's number, 0 before any (BatchExit::AfterRun makes the exit status of it).
     int firstSignal() const { return m_firstSignal; }
-
-    // The exit status after an interruption: 128 and the signal's number, as a shell reports a program that
-    // a signal ended (130 for Ctrl+C).
-    static int ExitStatus(int signalNumber) { return 128 + signalNumber; }
 
 signals:
     void finishRunning(int signalNumber);

@@ -1,3 +1,4 @@
+#include "BatchExit.h"
 #include "BatchReport.h"
 #include "UniqueFd.h"
 
@@ -5,11 +6,13 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(BatchReport::Display)
+Q_DECLARE_METATYPE(Tally)
 
 namespace {
 
@@ -101,6 +104,8 @@ private slots:
     void linesWhereNoTerminalIs_data();
     void linesWhereNoTerminalIs();
     void progressLineOnATerminal();
+    void exitStatus_data();
+    void exitStatus();
 };
 
 void TestBatchReport::chooseDisplay_data()
@@ -232,6 +237,28 @@ void TestBatchReport::progressLineOnATerminal()
     QCOMPARE(screen(shown), (QStringList{QStringLiteral("failed  /lib/00.wav: broken header"),
                                          QStringLiteral("39 converted, 1 failed in 1:15"), QString()}));
     QCOMPARE(drain(err.read.get()), QByteArray());
+}
+
+void TestBatchReport::exitStatus_data()
+{
+    QTest::addColumn<Tally>("tally");
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("all converted") << Tally{12, 0, 0} << 0 << 0;
+    QTest::newRow("skipped is no failure") << Tally{10, 0, 2} << 0 << 0;
+    QTest::newRow("nothing at all") << Tally{} << 0 << 0;
+    QTest::newRow("one failed") << Tally{11, 1, 0} << 0 << 1;
+    QTest::newRow("Ctrl+C, a file failed before") << Tally{3, 1, 0} << SIGINT << 130;
+    QTest::newRow("SIGTERM") << Tally{3, 0, 0} << SIGTERM << 143;
+}
+
+void TestBatchReport::exitStatus()
+{
+    QFETCH(Tally, tally);
+    QFETCH(int, signalNumber);
+    QFETCH(int, status);
+    QCOMPARE(BatchExit::AfterRun(tally, signalNumber), status);
 }
 
 QTEST_GUILESS_MAIN(TestBatchReport)
