@@ -4,8 +4,6 @@
 
 #include <QByteArrayView>
 
-#include <iterator>
-
 #ifndef CORVALEN_VERSION
 #define CORVALEN_VERSION "unknown"
 #endif

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <poll.h>
 #include <sys/ioctl.h>
