@@ -43,7 +43,8 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/corvalen usr/bin/mp3enc usr/lib/corvalen/corvalen usr/lib/corvalen/mp3enc \
     usr/lib/corvalen/corvalen.html usr/share/applications/corvalen.desktop \
     usr/share/metainfo/org.corvalen.Corvalen.metainfo.xml usr/share/icons/hicolor/scalable/apps/corvalen.svg \
-    usr/share/man/man1/corvalen.1.gz usr/share/man/man1/mp3enc.1.gz usr/share/doc/corvalen/copyright \
+    usr/share/man/man1/corvalen.1.gz usr/share/man/man1/corvalen-batch.1.gz usr/share/man/man1/mp3enc.1.gz \
+    usr/share/doc/corvalen/copyright \
     usr/share/doc/corvalen/changelog.gz; do
     [ -e "$root/$file" ] || fail "missing in the package: /$file"
 done
