@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <algorithm>
+
 Settings::Settings(const QString &configDirectory, SettingsFile::Durability durability, QObject *parent)
     : QObject(parent),
       m_configDirectory(configDirectory.isEmpty() ? SettingsStore::defaultConfigDirectory() : configDirectory),

@@ -36,10 +36,7 @@ public:
         return storedText(key.row, text) ? key.parse(text) : key.fallback;
     }
     // False when the file could not be written; the file then stays as it was.
-    template<typename T> bool setValue(const SettingKey<T> &key, const T &value)
-    {
-        return write({Stored(key, value)});
-    }
+    template<typename T> bool setValue(const SettingKey<T> &key, const T &value) { return write({Stored(key, value)}); }
     // Several keys in one change of the file, in this order: all of them are written, or none. A key that is
     // not in the table is refused, and nothing is written.
     bool write(const QList<SettingValue> &values);

@@ -1,6 +1,5 @@
 #include "SettingsStore.h"
 
-
 #include <QDir>
 #include <QFile>
 #include <QHash>

@@ -120,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const TagTexts extracted{fields.text(7), fields.text(8), fields.text(9), fields.text(10), fields.text(11)};
     const QString commandLine = fields.text(12);
     CheckOptionString(options, extracted, fields.text(13), fields.text(14));
-    CheckSplitOptionString(commandLine, {options.TxtOptID3Title, options.TxtOptID3artist, extracted.comment,
-                                         commandLine.left(64), QString()});
+    CheckSplitOptionString(commandLine,
+                           {options.title, options.artist, extracted.comment, commandLine.left(64), QString()});
     CheckSplitCommandLine(commandLine);
     return 0;
 }

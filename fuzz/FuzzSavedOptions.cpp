@@ -74,13 +74,13 @@ struct Loaded
 };
 
 // A page on its own options, loaded as start-up loads them.
-struct Page
+struct LoadedPage
 {
     OptionsHolder options;
     std::unique_ptr<SettingPage> page;
 };
 
-Loaded Load(Page &p)
+Loaded Load(LoadedPage &p)
 {
     World &world = TheWorld();
     p.page = std::make_unique<SettingPage>(world.services, p.options);
@@ -149,14 +149,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QFile::remove(world.settings->filePath());
     FUZZ_CHECK(values.isEmpty() || world.settings->write(values));
 
-    auto first = std::make_unique<Page>();
+    auto first = std::make_unique<LoadedPage>();
     const Loaded loaded = Load(*first);
     CheckHoldable(loaded);
 
     world.dialogs.messages.clear();
     first->page->CmdSetDefault_Click();
     FUZZ_CHECK(world.dialogs.messages == QStringList{QStringLiteral("Settings saved successfully.")});
-    auto second = std::make_unique<Page>();
+    auto second = std::make_unique<LoadedPage>();
     const Loaded again = Load(*second);
     FUZZ_CHECK(again == loaded);
 

@@ -21,9 +21,8 @@ inline QStringList ExpectedWords(const EncoderOptions &o, const TagTexts &extrac
     const auto value = [](const QList<ListEntry> &list, int index, int fallback) {
         return list.at(index >= 0 && index < list.size() ? index : fallback).value;
     };
-    QStringList words{
-        QStringLiteral("-b"), QString::number(value(BitrateList(), o.bitrate, defaults.bitrate)),
-        QStringLiteral("-m"), QString(QChar(char16_t(value(ModeList(), o.mode, defaults.mode))))};
+    QStringList words{QStringLiteral("-b"), QString::number(value(BitrateList(), o.bitrate, defaults.bitrate)),
+                      QStringLiteral("-m"), QString(QChar(char16_t(value(ModeList(), o.mode, defaults.mode))))};
     const auto add = [&words](bool on, std::initializer_list<QString> these) {
         if (on)
             words.append(these);

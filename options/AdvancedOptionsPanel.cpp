@@ -40,8 +40,7 @@ void ShowTextAsToolTip(QLineEdit *box)
 
 } // namespace
 
-AdvancedOptionsPanel::AdvancedOptionsPanel(const Platform::Services &services, OptionsHolder &options,
-                                           QWidget *parent)
+AdvancedOptionsPanel::AdvancedOptionsPanel(const Platform::Services &services, OptionsHolder &options, QWidget *parent)
     : OptionFrame(u"Advanced Options"_s, parent), m_services(services), m_options(options)
 {
     setObjectName(u"FraAdvOpt"_s);

@@ -27,10 +27,7 @@ public:
     // "Extract Test": cuts the sample by the block into the five result boxes, or refuses with a message.
     void CmdExtTest_Click();
 
-    QComboBox *jobsList() const;                                     // "Simultaneous conversions"
-    OptionCheckBox *allFormatsBox() const { return m_allFormats; }   // ChkAllFormats
-    OptionCheckBox *skipDoneBox() const { return m_skipDone; }       // ChkSkipDone
-    OptionCheckBox *folderCoverBox() const { return m_folderCover; } // ChkFolderCover
+    QComboBox *jobsList() const; // "Simultaneous conversions"
     // What the last extraction cut out, as the five result boxes show it.
     TagTexts results() const;
 

@@ -1,6 +1,5 @@
 #include "EncoderOptions.h"
 
-
 EncoderOptions EncoderOptions::NothingLoaded()
 {
     EncoderOptions o;

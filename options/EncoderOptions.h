@@ -24,10 +24,10 @@ constexpr Check ToCheck(int value)
 // values are the defaults, the state after "&Defaults".
 struct EncoderOptions
 {
-    int bitrate = ListIndex::Bitrate32;        // in BitrateList(), " -b "
-    int minimumBitrate = ListIndex::Bitrate32; // in BitrateList(); always equal to bitrate
-    Check variableBitrate = CheckValue::Clear; // " -v -V "
-    int vbrQuality = ListIndex::VbrMedium;     // in VbrQualityList()
+    int bitrate = ListIndex::Bitrate32;         // in BitrateList(), " -b "
+    int minimumBitrate = ListIndex::Bitrate32;  // in BitrateList(); always equal to bitrate
+    Check variableBitrate = CheckValue::Clear;  // " -v -V "
+    int vbrQuality = ListIndex::VbrMedium;      // in VbrQualityList()
     int maximumBitrate = ListIndex::Maximum320; // in MaximumBitrateList(), " -B "
     Check enforceMinimum = CheckValue::Clear;   // " -F "
     int mode = ListIndex::JointStereo;          // in ModeList(), " -m "
@@ -56,11 +56,11 @@ struct EncoderOptions
 // What a run does besides encoding: saved by "&Save" with the options, left alone by "&Defaults".
 struct RunOptions
 {
-    int jobs = 1;              // "Simultaneous conversions": 1 to 16, 0 for every core
-    bool keepFolders = false;  // "Keep sub-folders"
-    bool allFormats = false;   // "Also convert FLAC, AIFF, Ogg and Opus"
-    bool skipDone = false;     // "Skip files already converted"
-    bool folderCover = true;   // "Use the folder's cover picture"
+    int jobs = 1;             // "Simultaneous conversions": 1 to 16, 0 for every core
+    bool keepFolders = false; // "Keep sub-folders"
+    bool allFormats = false;  // "Also convert FLAC, AIFF, Ogg and Opus"
+    bool skipDone = false;    // "Skip files already converted"
+    bool folderCover = true;  // "Use the folder's cover picture"
 
     bool operator==(const RunOptions &) const = default;
 };

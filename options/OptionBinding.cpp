@@ -43,13 +43,13 @@ void BindText(QLineEdit *box, OptionsHolder &options, Option option)
     });
     // The box's text as it is now, not the signal's: a text that the box cleans is announced twice, the
     // cleaned one first.
-    QObject::connect(box, &QLineEdit::textChanged, &options, [box, &options, option] { options.setText(option, box->text()); });
+    QObject::connect(box, &QLineEdit::textChanged, &options,
+                     [box, &options, option] { options.setText(option, box->text()); });
 }
 
 void BindJobs(QComboBox *list, OptionsHolder &options)
 {
-    Follow(list, options, Option::Jobs,
-           [list, &options] { list->setCurrentIndex(JobsIndex(options.run().jobs)); });
+    Follow(list, options, Option::Jobs, [list, &options] { list->setCurrentIndex(JobsIndex(options.run().jobs)); });
     QObject::connect(list, &QComboBox::currentIndexChanged, &options, [list, &options](int index) {
         if (index >= 0)
             options.setNumber(Option::Jobs, list->itemData(index).toInt());

@@ -41,7 +41,8 @@ int Holdable(Option option, int number)
     case Option::NotOriginal:
         return ToCheck(number);
     case Option::Jobs:
-        return std::any_of(JobsList().cbegin(), JobsList().cend(), [number](const ListEntry &e) { return e.value == number; })
+        return std::any_of(JobsList().cbegin(), JobsList().cend(),
+                           [number](const ListEntry &e) { return e.value == number; })
                    ? number
                    : 1;
     default:

@@ -79,7 +79,7 @@ private:
     QLineEdit *m_outDir = nullptr; // TxtOutDir
     QPushButton *m_browseOutDir = nullptr;
     std::array<OptionCheckBox *, 1> m_genopt{}; // "Overwrite files."; "Add to *.wav context" is never shown
-    OptionCheckBox *m_keepFolders = nullptr; // "Keep sub-folders"
+    OptionCheckBox *m_keepFolders = nullptr;    // "Keep sub-folders"
     OptionCheckBox *m_varBit = nullptr;
     OptionCheckBox *m_enforce = nullptr;
     QLabel *m_vbrQualityLabel = nullptr;

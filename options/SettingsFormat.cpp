@@ -56,13 +56,11 @@ QList<SettingValue> FormatSavedState(const OptionsState &state)
 {
     using namespace Saved;
     const RunOptions &run = state.run;
-    return FormatSettings(state.options) + QList<SettingValue>{
-                                               Stored(Jobs, run.jobs),
-                                               Stored(KeepFolders, run.keepFolders),
-                                               Stored(AllFormats, run.allFormats),
-                                               Stored(SkipDone, run.skipDone),
-                                               Stored(FolderCover, run.folderCover),
-                                           };
+    return FormatSettings(state.options) +
+           QList<SettingValue>{
+               Stored(Jobs, run.jobs),         Stored(KeepFolders, run.keepFolders), Stored(AllFormats, run.allFormats),
+               Stored(SkipDone, run.skipDone), Stored(FolderCover, run.folderCover),
+           };
 }
 
 namespace {

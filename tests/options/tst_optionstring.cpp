@@ -113,7 +113,8 @@ void TestOptionString::pieces_data()
     QTest::newRow("both quality boxes clear") << neither << TagTexts{} << u" -b  32 -m j"_s;
 
     EncoderOptions grayed;
-    grayed.highQuality = grayed.lowQuality = grayed.copyright = grayed.notOriginal = grayed.disableFilters = CheckValue::Grayed;
+    grayed.highQuality = grayed.lowQuality = grayed.copyright = grayed.notOriginal = grayed.disableFilters =
+        CheckValue::Grayed;
     grayed.variableBitrate = CheckValue::Grayed;
     QTest::newRow("grayed boxes add nothing") << grayed << TagTexts{} << u" -b  32 -m j"_s;
 

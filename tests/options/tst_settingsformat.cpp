@@ -66,8 +66,8 @@ void TestSettingsFormat::additionOptionWritten()
     QFETCH(int, overwrite);
     QFETCH(int, hidden);
     // As the boxes ask for them: a grayed box is no ticked one.
-    const OptionsState state = ApplyChanges(
-        OptionsState{}, {NumberChange(Option::Overwrite, overwrite), NumberChange(Option::AddToWavContext, hidden)})
+    const OptionsState state = ApplyChanges(OptionsState{}, {NumberChange(Option::Overwrite, overwrite),
+                                                             NumberChange(Option::AddToWavContext, hidden)})
                                    .state;
     QTEST(FormatSettings(state.options).at(2).value, "value");
 }
