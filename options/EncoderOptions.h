@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OptionLists.h"
+#include "SettingsTable.h"
 #include "TagExtraction.h"
 
 #include <QString>
@@ -53,14 +54,15 @@ struct EncoderOptions
     bool operator==(const EncoderOptions &) const = default;
 };
 
-// What a run does besides encoding: saved by "&Save" with the options, left alone by "&Defaults".
+// What a run does besides encoding: saved by "&Save" with the options, left alone by "&Defaults". Before
+// loading, each holds what its absent key reads as.
 struct RunOptions
 {
-    int jobs = 1;             // "Simultaneous conversions": 1 to 16, 0 for every core
-    bool keepFolders = false; // "Keep sub-folders"
-    bool allFormats = false;  // "Also convert FLAC, AIFF, Ogg and Opus"
-    bool skipDone = false;    // "Skip files already converted"
-    bool folderCover = true;  // "Use the folder's cover picture"
+    int jobs = Saved::Jobs.fallback;                // "Simultaneous conversions": 1 to 16, 0 for every core
+    bool keepFolders = Saved::KeepFolders.fallback; // "Keep sub-folders"
+    bool allFormats = Saved::AllFormats.fallback;   // "Also convert FLAC, AIFF, Ogg and Opus"
+    bool skipDone = Saved::SkipDone.fallback;       // "Skip files already converted"
+    bool folderCover = Saved::FolderCover.fallback; // "Use the folder's cover picture"
 
     bool operator==(const RunOptions &) const = default;
 };
