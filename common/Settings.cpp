@@ -6,7 +6,7 @@ Settings::Settings(const QString &configDirectory, SettingsFile::Durability dura
     : QObject(parent),
       m_configDirectory(configDirectory.isEmpty() ? SettingsStore::defaultConfigDirectory() : configDirectory),
       m_unreadable(std::make_shared<UnreadableFiles>()),
-      m_options(Saved::Options.toString(), m_configDirectory, durability, m_unreadable)
+      m_options(SettingKeys::Options.toString(), m_configDirectory, durability, m_unreadable)
 {}
 
 std::unique_ptr<SettingsStore> Settings::openStore(const QString &application,
@@ -43,7 +43,7 @@ bool Settings::write(const QList<SettingValue> &values)
             changedKeys.append(row->id);
         lines.append({value.key, value.value});
     }
-    if (!m_options.write(Saved::Section.toString(), lines))
+    if (!m_options.write(SettingKeys::Section.toString(), lines))
         return false;
     for (const Setting key : changedKeys)
         emit changed(key);

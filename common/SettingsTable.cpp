@@ -58,7 +58,7 @@ QString SettingJobs::Format(const int &jobs)
 
 const QList<SettingRow> &SettingsTable()
 {
-    using namespace Saved;
+    using namespace SettingKeys;
     static const QList<SettingRow> rows{
         NormalCboCfg.row,    NormalChkCfg.row, NormalTxtCfg.row, AdditionOption.row, OutDir.row,   IncludeSubDir.row,
         FeedbackAddress.row, Jobs.row,         KeepFolders.row,  AllFormats.row,     SkipDone.row, FolderCover.row,

@@ -83,7 +83,7 @@ int Parse(const QString &text);
 QString Format(const int &jobs);
 } // namespace SettingJobs
 
-namespace Saved {
+namespace SettingKeys {
 
 inline constexpr QStringView Options = u"QUENTARIS";
 inline constexpr QStringView Section = u"Setting";
@@ -121,7 +121,7 @@ inline const SettingKey<bool> SkipDone{
 inline const SettingKey<bool> FolderCover{
     {Setting::FolderCover, Options, Section, u"FolderCover"}, true, SettingSwitch::Parse, SettingSwitch::Format};
 
-} // namespace Saved
+} // namespace SettingKeys
 
 // Every row of the table, in the order of Setting.
 const QList<SettingRow> &SettingsTable();

@@ -86,7 +86,7 @@ Loaded Load(LoadedPage &p)
     p.page = std::make_unique<SettingPage>(world.services, p.options);
     Loaded loaded;
     p.options.load(*world.settings);
-    loaded.includeSubDir.append(world.settings->value(Saved::IncludeSubDir));
+    loaded.includeSubDir.append(world.settings->value(SettingKeys::IncludeSubDir));
     loaded.options = p.page->options();
     loaded.optionString = p.page->getParams(QStringLiteral("sample"));
     loaded.jobs = p.page->advancedOptions()->jobsList()->currentIndex();
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     World &world = TheWorld();
     const Fuzz::Fields fields(data, size);
-    using namespace Saved;
+    using namespace SettingKeys;
     const SettingRow keys[] = {NormalCboCfg.row,  NormalChkCfg.row, NormalTxtCfg.row, AdditionOption.row,
                                IncludeSubDir.row, Jobs.row,         KeepFolders.row,  OutDir.row};
     QList<SettingValue> values;

@@ -196,8 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray file = fields.bytes(0);
     // The program's sections and keys are valid Unicode; a value may be anything a QString holds.
     const auto unicode = [](const QString &text) { return QString::fromUtf8(text.toUtf8()); };
-    const QString section = fields.count() > 1 ? unicode(fields.text(1)) : Saved::Section.toString();
-    const QString key = fields.count() > 2 ? unicode(fields.text(2)) : Saved::NormalTxtCfg.row.key.toString();
+    const QString section = fields.count() > 1 ? unicode(fields.text(1)) : SettingKeys::Section.toString();
+    const QString key = fields.count() > 2 ? unicode(fields.text(2)) : SettingKeys::NormalTxtCfg.row.key.toString();
     const QString value = fields.text(3);
     // What the store writes is the value's UTF-8; a lone surrogate has none and becomes "?".
     const QString expected = unicode(value);

@@ -58,11 +58,11 @@ struct EncoderOptions
 // loading, each holds what its absent key reads as.
 struct RunOptions
 {
-    int jobs = Saved::Jobs.fallback;                // "Simultaneous conversions": 1 to 16, 0 for every core
-    bool keepFolders = Saved::KeepFolders.fallback; // "Keep sub-folders"
-    bool allFormats = Saved::AllFormats.fallback;   // "Also convert FLAC, AIFF, Ogg and Opus"
-    bool skipDone = Saved::SkipDone.fallback;       // "Skip files already converted"
-    bool folderCover = Saved::FolderCover.fallback; // "Use the folder's cover picture"
+    int jobs = SettingKeys::Jobs.fallback;                // "Simultaneous conversions": 1 to 16, 0 for every core
+    bool keepFolders = SettingKeys::KeepFolders.fallback; // "Keep sub-folders"
+    bool allFormats = SettingKeys::AllFormats.fallback;   // "Also convert FLAC, AIFF, Ogg and Opus"
+    bool skipDone = SettingKeys::SkipDone.fallback;       // "Skip files already converted"
+    bool folderCover = SettingKeys::FolderCover.fallback; // "Use the folder's cover picture"
 
     bool operator==(const RunOptions &) const = default;
 };

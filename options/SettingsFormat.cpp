@@ -39,7 +39,7 @@ QList<SettingValue> FormatSettings(const EncoderOptions &o)
         addition += u"1\t";
     if (o.overwrite)
         addition += u"0\t";
-    using namespace Saved;
+    using namespace SettingKeys;
     return {
         Stored(NormalCboCfg, JoinFields({n(o.bitrate), n(o.vbrQuality), n(o.maximumBitrate), n(o.mode), n(o.genre)})),
         Stored(NormalChkCfg, JoinFields({n(o.highQuality), n(o.lowQuality), n(o.variableBitrate), n(o.enforceMinimum),
@@ -54,7 +54,7 @@ QList<SettingValue> FormatSettings(const EncoderOptions &o)
 
 QList<SettingValue> FormatSavedState(const OptionsState &state)
 {
-    using namespace Saved;
+    using namespace SettingKeys;
     const RunOptions &run = state.run;
     return FormatSettings(state.options) +
            QList<SettingValue>{
@@ -137,7 +137,7 @@ QList<int> AdditionOptionBoxes(const QString &value)
 
 SavedOptions ReadSavedOptions(const Settings &settings)
 {
-    using namespace Saved;
+    using namespace SettingKeys;
     return {
         settings.value(NormalCboCfg),
         settings.value(NormalChkCfg),

@@ -158,7 +158,7 @@ void FrmVesk::createButtonColumn()
 bool FrmVesk::load(const QByteArrayList &arguments)
 {
     m_options.load(*m_services.settings);
-    m_files->setIncludeSubDir(m_services.settings->value(Saved::IncludeSubDir));
+    m_files->setIncludeSubDir(m_services.settings->value(SettingKeys::IncludeSubDir));
     if (const QString unreadable = m_services.settings->readError(); !unreadable.isEmpty()) {
         // Said once: until the program ends, no store writes to that file, so the settings it holds survive.
         m_services.dialogs->tell(nullptr,
@@ -264,7 +264,7 @@ void FrmVesk::showPage(Page page)
 
 void FrmVesk::openFeedback()
 {
-    const QString address = m_services.settings->value(Saved::FeedbackAddress);
+    const QString address = m_services.settings->value(SettingKeys::FeedbackAddress);
     // The address is only an address: "?" or "&" in the setting cannot add a subject, a body or an attachment.
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));

@@ -53,11 +53,11 @@ int main(int argc, char *argv[])
     QTemporaryDir config;
     // What "&Save" would have kept: the output folder, "Overwrite files." ticked, the simultaneous conversions.
     Settings settings(config.path());
-    settings.setValue(Saved::OutDir, QString::fromLocal8Bit(argv[3]));
-    settings.setValue(Saved::AdditionOption, QStringLiteral("0\t"));
-    settings.setValue(Saved::Jobs, SettingJobs::Parse(QString::fromLocal8Bit(argv[4])));
+    settings.setValue(SettingKeys::OutDir, QString::fromLocal8Bit(argv[3]));
+    settings.setValue(SettingKeys::AdditionOption, QStringLiteral("0\t"));
+    settings.setValue(SettingKeys::Jobs, SettingJobs::Parse(QString::fromLocal8Bit(argv[4])));
     if (skipDone)
-        settings.setValue(Saved::SkipDone, true);
+        settings.setValue(SettingKeys::SkipDone, true);
 
     Platform::AnsweringDialogs dialogs;
     dialogs.onMessage = [](const QString &, const QString &text) {

@@ -82,7 +82,7 @@ void TestSettingsTable::reading_data()
     // Absent keys read as the table's defaults, stored ones through the key's parse (the parsing of each kind
     // is tested with the saved format); an empty text is no absent key.
 
-    using namespace Saved;
+    using namespace SettingKeys;
     QTest::newRow("texts are kept exactly") << u"NormalTxtCfg"_s << As(NormalTxtCfg) << u" \t\t\\x"_s << u" \t\t\\x"_s;
     QTest::newRow("absent text") << u"OutDir"_s << As(OutDir) << QString() << QString();
     QTest::newRow("feedback address absent")
@@ -116,10 +116,10 @@ void TestSettingsTable::writingAnnouncesWhatChanged()
 {
     Settings settings(m_config->path());
     QSignalSpy changed(&settings, &Settings::changed);
-    QVERIFY(settings.setValue(Saved::Jobs, 4));
-    QVERIFY(settings.setValue(Saved::Jobs, 4)); // the same text again
-    QVERIFY(settings.setValue(Saved::FolderCover, true));
-    QVERIFY(settings.write({Stored(Saved::KeepFolders, true), Stored(Saved::Jobs, 0)}));
+    QVERIFY(settings.setValue(SettingKeys::Jobs, 4));
+    QVERIFY(settings.setValue(SettingKeys::Jobs, 4)); // the same text again
+    QVERIFY(settings.setValue(SettingKeys::FolderCover, true));
+    QVERIFY(settings.write({Stored(SettingKeys::KeepFolders, true), Stored(SettingKeys::Jobs, 0)}));
     QCOMPARE(changed.size(), 4);
     const QList<Setting> keys{changed.at(0).at(0).value<Setting>(), changed.at(1).at(0).value<Setting>(),
                               changed.at(2).at(0).value<Setting>(), changed.at(3).at(0).value<Setting>()};
@@ -129,14 +129,14 @@ void TestSettingsTable::writingAnnouncesWhatChanged()
     QCOMPARE(file.read(u"Setting"_s, u"Jobs"_s), u"0"_s);
     QCOMPARE(file.read(u"Setting"_s, u"KeepFolders"_s), u"1"_s);
     QCOMPARE(file.read(u"Setting"_s, u"FolderCover"_s), u"1"_s);
-    QCOMPARE(Settings(m_config->path()).value(Saved::Jobs), 0);
+    QCOMPARE(Settings(m_config->path()).value(SettingKeys::Jobs), 0);
 }
 
 void TestSettingsTable::aKeyOutsideTheTableWritesNothing()
 {
     Settings settings(m_config->path());
     QSignalSpy changed(&settings, &Settings::changed);
-    QVERIFY(!settings.write({Stored(Saved::OutDir, u"/out"_s), {u"Unknown"_s, u"x"_s}}));
+    QVERIFY(!settings.write({Stored(SettingKeys::OutDir, u"/out"_s), {u"Unknown"_s, u"x"_s}}));
     QVERIFY(settings.lastError().contains(u"Unknown"_s));
     QVERIFY(!QFile::exists(settings.filePath()));
     QCOMPARE(changed.size(), 0);
@@ -147,10 +147,10 @@ void TestSettingsTable::aFailedWriteAnnouncesNothing()
     QVERIFY(QDir(m_config->path()).mkdir(u"QUENTARIS.ini"_s));
     Settings settings(m_config->path());
     QSignalSpy changed(&settings, &Settings::changed);
-    QVERIFY(!settings.setValue(Saved::OutDir, u"/out"_s));
+    QVERIFY(!settings.setValue(SettingKeys::OutDir, u"/out"_s));
     QVERIFY(settings.lastError().contains(u"QUENTARIS.ini"_s));
     QCOMPARE(changed.size(), 0);
-    QCOMPARE(settings.value(Saved::FolderCover), true); // an unreadable file reads as the defaults
+    QCOMPARE(settings.value(SettingKeys::FolderCover), true); // an unreadable file reads as the defaults
 }
 
 QTEST_GUILESS_MAIN(TestSettingsTable)

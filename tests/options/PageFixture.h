@@ -46,7 +46,7 @@ struct PageFixture
         font.setPointSize(8);
         page->setFont(font);
         options->load(settings);
-        includeSubDirStates.append(settings.value(Saved::IncludeSubDir));
+        includeSubDirStates.append(settings.value(SettingKeys::IncludeSubDir));
         return *page;
     }
 

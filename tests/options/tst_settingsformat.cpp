@@ -156,9 +156,9 @@ void TestSettingsFormat::jobsSetting()
 {
     QFETCH(QString, stored);
     QFETCH(bool, canonical);
-    const int jobs = Saved::Jobs.parse(stored);
+    const int jobs = SettingKeys::Jobs.parse(stored);
     QTEST(JobsList().at(JobsIndex(jobs)).text, "entry");
-    const SettingValue written = Stored(Saved::Jobs, jobs);
+    const SettingValue written = Stored(SettingKeys::Jobs, jobs);
     QCOMPARE(written.key, u"Jobs"_s);
     if (canonical)
         QCOMPARE(written.value, stored);
@@ -181,7 +181,7 @@ void TestSettingsFormat::keepFoldersSetting_data()
 void TestSettingsFormat::keepFoldersSetting()
 {
     QFETCH(QString, stored);
-    QTEST(int(Saved::KeepFolders.parse(stored)), "state");
+    QTEST(int(SettingKeys::KeepFolders.parse(stored)), "state");
     const auto saved = [](int box) {
         const OptionsState state = ApplyChange(OptionsState{}, NumberChange(Option::KeepFolders, box)).state;
         return FormatSavedState(state).at(6);
@@ -293,7 +293,7 @@ void TestSettingsFormat::includeSubDir_data()
 void TestSettingsFormat::includeSubDir()
 {
     QFETCH(QString, value);
-    QTEST(Saved::IncludeSubDir.parse(value), "state");
+    QTEST(SettingKeys::IncludeSubDir.parse(value), "state");
 }
 
 QTEST_APPLESS_MAIN(TestSettingsFormat)
