@@ -1,10 +1,10 @@
 #include "RunTrace.h"
 
 #include "Settings.h"
-#include "SettingsSchema.h"
 
-const QString RunTrace::Application = SettingsKeys::TraceApplication;
-const QString RunTrace::Section = SettingsKeys::TraceSection;
+// Not a setting: the trace keeps its own file, which no settings key reaches.
+const QString RunTrace::Application = QStringLiteral("Corvalen");
+const QString RunTrace::Section = QStringLiteral("DEBUG");
 
 // Durable would cost a flush to the disk per checkpoint; the trail only has to outlive a crash of the program.
 RunTrace::RunTrace(const QString &configDirectory)
@@ -22,7 +22,7 @@ qint32 RunTrace::NextCounter(qint32 counter)
 
 QString RunTrace::KeyOf(qint32 counter)
 {
-    return SettingsKeys::TraceKeyPrefix + QStringLiteral("%1").arg(counter, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("Info%1").arg(counter, 3, 10, QLatin1Char('0'));
 }
 
 void RunTrace::checkpoint(const QString &text)

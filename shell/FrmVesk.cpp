@@ -1,7 +1,6 @@
 #include "FrmVesk.h"
 
 #include "AboutPage.h"
-#include "AdvancedOptionsPanel.h"
 #include "Artwork.h"
 #include "BatchBookkeeping.h"
 #include "BatchRun.h"
@@ -14,10 +13,11 @@
 #include "FileList.h"
 #include "FilesPage.h"
 #include "FolderInput.h"
-#include "OutputDirectory.h"
+#include "OptionBinding.h"
 #include "PageWidgets.h"
 #include "SettingPage.h"
 #include "Settings.h"
+#include "SettingsFormat.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -85,7 +85,7 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     createBackground();
 
     m_files = new FilesPage(m_services, this);
-    m_setting = new SettingPage(m_services, this);
+    m_setting = new SettingPage(m_services, m_options, this);
     m_convert = new ConvertPage(m_services, this);
     m_about = new AboutPage(this);
     m_pages = {m_files, m_setting, m_convert, m_about};
@@ -93,8 +93,12 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
         page->setGeometry(PageArea);
 
     createButtonColumn();
-    showOutputDirectory();
-    connect(m_setting, &SettingPage::allFormatsChanged, m_files, &FilesPage::setAllFormats);
+    // The Files page's copy of the output directory shows the same option as the Setting page's box.
+    BindText(m_files->outputDirectoryBox(), m_options, Option::OutputDirectory);
+    connect(&m_options, &OptionsHolder::changed, m_files, [this](Option option) {
+        if (option == Option::AllFormats)
+            m_files->setAllFormats(m_options.run().allFormats);
+    });
     connect(m_files, &FilesPage::quickStartRequested, this, [this] {
         showPage(Page::Convert);
         m_convert->CmdStart_Click();
@@ -104,7 +108,7 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
          [this](std::function<void()> afterwards) { m_files->browseFiles(std::move(afterwards)); }});
     BatchRun &run = m_convert->run();
     connect(&run, &BatchRun::runningChanged, this, &FrmVesk::showRunButtons);
-    connect(&run, &BatchRun::tagsExtracted, m_setting->advancedOptions(), &AdvancedOptionsPanel::showExtraction);
+    connect(&run, &BatchRun::tagsExtracted, &m_options, &OptionsHolder::showExtraction);
 
     // Drops on the window and its background picture convert at once; a search that gives up frees the
     // buttons that a run holds, unless a run still holds them: it frees them itself when it ends, and an
@@ -145,16 +149,10 @@ void FrmVesk::createButtonColumn()
     }
 }
 
-void FrmVesk::showOutputDirectory()
-{
-    // One value; each page's box shows it and edits it.
-    ShowOutputDirectory(m_setting->outputDirectoryBox(), m_outputDirectory);
-    ShowOutputDirectory(m_files->outputDirectoryBox(), m_outputDirectory);
-}
-
 bool FrmVesk::load(const QByteArrayList &arguments)
 {
-    m_setting->loadSettings(*m_services.settings, [this](int state) { m_files->setIncludeSubDir(state); });
+    m_options.load(*m_services.settings);
+    m_files->setIncludeSubDir(m_services.settings->value(SettingKeys::IncludeSubDir));
     if (const QString unreadable = m_services.settings->readError(); !unreadable.isEmpty()) {
         // Said once: until the program ends, no store writes to that file, so the settings it holds survive.
         m_services.dialogs->tell(nullptr,
@@ -260,7 +258,7 @@ void FrmVesk::showPage(Page page)
 
 void FrmVesk::openFeedback()
 {
-    const QString address = m_services.settings->feedbackAddress();
+    const QString address = m_services.settings->value(SettingKeys::FeedbackAddress);
     // The address is only an address: "?" or "&" in the setting cannot add a subject, a body or an attachment.
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
@@ -284,18 +282,18 @@ void FrmVesk::openHelp()
 
 RunSettings FrmVesk::runSettings() const
 {
-    const AdvancedOptionsPanel *advanced = m_setting->advancedOptions();
+    const OptionsState &options = m_options.state();
     RunSettings settings;
-    settings.options = m_setting->options();
-    settings.tagBlock = advanced->paramBlock();
-    settings.extractTags = advanced->extractionSwitchedOn();
-    settings.tags = advanced->results();
-    settings.outputDirectory = Batch::OutputDirectoryOf(m_outputDirectory.text());
-    settings.overwrite = m_setting->overwriteFiles();
-    settings.simultaneous = m_setting->simultaneousConversions();
-    settings.keepFolders = m_setting->keepFolders();
-    settings.skipDone = m_setting->skipDone();
-    settings.folderCover = m_setting->folderCover();
+    settings.options = options.options;
+    settings.tagBlock = options.extraction.block;
+    settings.extractTags = options.extraction.enabled;
+    settings.tags = options.extraction.results;
+    settings.outputDirectory = Batch::OutputDirectoryOf(options.options.outputDirectory);
+    settings.overwrite = options.options.overwrite;
+    settings.simultaneous = SimultaneousConversions(options.run.jobs);
+    settings.keepFolders = options.run.keepFolders;
+    settings.skipDone = options.run.skipDone;
+    settings.folderCover = options.run.folderCover;
     const QList<FileEntry> &files = m_files->files().entries();
     settings.files.reserve(files.size());
     for (const FileEntry &file : files)

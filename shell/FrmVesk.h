@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OutputDirectory.h"
+#include "OptionsHolder.h"
 #include "Page.h"
 #include "RunSettings.h"
 #include "Services.h"
@@ -45,6 +45,8 @@ public:
 
     FilesPage *filesPage() const { return m_files; }
     SettingPage *settingPage() const { return m_setting; }
+    // The options the Setting page shows and a run reads.
+    OptionsHolder &options() { return m_options; }
     ConvertPage *convertPage() const { return m_convert; }
     QFrame *page(Page page) const { return m_pages.at(size_t(page)); }
     QPushButton *stepButton(int index) const { return m_steps.at(index); }
@@ -57,7 +59,6 @@ protected:
 private:
     void createBackground();
     void createButtonColumn();
-    void showOutputDirectory();
     void layOutPages();
     void passCommandLineThrough(const QByteArrayList &arguments);
     void openFeedback();
@@ -65,13 +66,13 @@ private:
     void showRunButtons();
 
     Platform::Services m_services;
+    OptionsHolder m_options;
     QLabel *m_background = nullptr;  // Image1
     QLabel *m_titlePrompt = nullptr; // LblTitlePrompt
     FilesPage *m_files = nullptr;
     SettingPage *m_setting = nullptr;
     ConvertPage *m_convert = nullptr;
     AboutPage *m_about = nullptr;
-    OutputDirectory m_outputDirectory;
     std::array<QFrame *, 4> m_pages{};
     std::array<QPushButton *, 6> m_steps{};
     bool m_activated = false;

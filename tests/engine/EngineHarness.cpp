@@ -88,8 +88,8 @@ QList<QStringList> ScriptedEncoder::argumentLists() const
 EncoderOptions TestHost::PlainOptions()
 {
     EncoderOptions options;
-    options.CboOptFixBit = options.Combo1 = ListIndex::Bitrate32 + 8; // "128 kbs"
-    options.ChkOptHigh = CheckValue::Clear;
+    options.bitrate = options.minimumBitrate = ListIndex::Bitrate32 + 8; // "128 kbs"
+    options.highQuality = CheckValue::Clear;
     return options;
 }
 

@@ -78,7 +78,7 @@ QList<DoneEntry> TestBatchRun::run(const RunSettings &settings)
 void TestBatchRun::convertsFromSettingsAlone()
 {
     RunSettings settings = settingsFor({u"01--First.wav"_s, u"Second.mp3"_s});
-    settings.options.TxtOptID3album = u"Album"_s;
+    settings.options.album = u"Album"_s;
     settings.tagBlock = u"NT"_s; // the number, then the title
     settings.extractTags = true;
     settings.simultaneous = 2;

@@ -738,8 +738,8 @@ void TestConvertPage::startBetweenAFailureAndTheRunsTurnIsRefused()
 void TestConvertPage::argumentsAndWorkingDirectory()
 {
     QTemporaryDir out;
-    m_host.outputDirectory = out.path();               // without a trailing separator: one is added
-    m_host.options.TxtOptID3Title = u"Süß & \"\"\""_s; // a tag text loses its quotes
+    m_host.outputDirectory = out.path();      // without a trailing separator: one is added
+    m_host.options.title = u"Süß & \"\"\""_s; // a tag text loses its quotes
     // The extraction runs for every file, MP3 inputs too; the typed title wins over the extracted one.
     m_host.tagBlock = u"T"_s;
     m_host.extractTags = true;
