@@ -175,6 +175,10 @@ bool FrmVesk::load(const QByteArrayList &arguments)
         passCommandLineThrough(arguments);
         hide();
         unload();
+        if (m_handOff) {
+            m_handOffEnd = m_handOff->wait();
+            m_handOff.reset();
+        }
         return false;
     }
 
@@ -185,16 +189,20 @@ bool FrmVesk::load(const QByteArrayList &arguments)
 
 void FrmVesk::passCommandLineThrough(const QByteArrayList &arguments)
 {
+    auto handOff = std::make_unique<HandOff>();
     // The caller's directory, so that relative names mean what they meant in the caller's shell.
-    const LaunchResult launch = LaunchEncoderDetached(m_services.applicationDirectory, currentDirectory(), arguments);
-    if (Launch::Failed(launch)) {
-        const int result = Launch::Code(launch);
-        m_passThroughFailed = true;
-        const QString parameters = QString::fromLocal8Bit(arguments.join(' '));
-        m_services.dialogs->tell(nullptr,
-                                 QStringLiteral("Return Error Number:%1\r\nCmdLine:%2").arg(result).arg(parameters),
-                                 Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Exec Err:"));
+    const LaunchResult launch = handOff->start(m_services.applicationDirectory, currentDirectory(), arguments);
+    if (!Launch::Failed(launch)) {
+        m_handOff = std::move(handOff);
+        return;
     }
+    handOff.reset(); // the signals are the program's own again while the message is read
+    const int result = Launch::Code(launch);
+    m_passThroughFailed = true;
+    const QString parameters = QString::fromLocal8Bit(arguments.join(' '));
+    m_services.dialogs->tell(nullptr,
+                             QStringLiteral("Return Error Number:%1\r\nCmdLine:%2").arg(result).arg(parameters),
+                             Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Exec Err:"));
 }
 
 void FrmVesk::layOutPages()
