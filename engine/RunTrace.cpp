@@ -2,6 +2,20 @@
 
 #include "Settings.h"
 #include "SettingsSchema.h"
+#include "UniqueFd.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Blank lines at most: a file longer than this holds something.
+constexpr qint64 MaxEmptySize = 4096;
+
+} // namespace
 
 const QString RunTrace::Application = SettingsKeys::TraceApplication;
 const QString RunTrace::Section = SettingsKeys::TraceSection;
@@ -34,6 +48,17 @@ void RunTrace::checkpoint(const QString &text)
 void RunTrace::deleteTrail()
 {
     m_store->deleteSection(Section);
+    // The trail was all the file held: no empty file stays behind in the person's configuration folder.
+    const QByteArray path = QFile::encodeName(m_store->filePath());
+    struct stat st
+    {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxEmptySize)
+        return;
+    const UniqueFd file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    QByteArray bytes(qsizetype(st.st_size) + 1, '\0');
+    const ssize_t got = file ? ::read(file.get(), bytes.data(), size_t(bytes.size())) : -1;
+    if (got >= 0 && got <= st.st_size && bytes.left(got).trimmed().isEmpty())
+        ::unlink(path.constData());
 }
 
 namespace Checkpoint {

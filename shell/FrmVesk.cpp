@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include <unistd.h>
 
@@ -100,6 +101,10 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
 
     createButtonColumn();
     showOutputDirectory();
+    // Ctrl+Q closes the window as its close button does, as on every desktop.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
     connect(m_setting, &SettingPage::allFormatsChanged, m_files, &FilesPage::setAllFormats);
     connect(m_files, &FilesPage::quickStartRequested, this, [this] {
         showPage(Page::Convert);
