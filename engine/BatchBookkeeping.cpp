@@ -188,12 +188,6 @@ QString ErrorEntry(const QString &input)
     return QStringLiteral("Error:") + input;
 }
 
-bool IsOpenableDoneEntry(const QString &entry)
-{
-    return !entry.contains(QStringLiteral("skip"), Qt::CaseInsensitive) &&
-           !entry.contains(QStringLiteral("error"), Qt::CaseInsensitive);
-}
-
 QString OverwriteQuestion(const QString &output)
 {
     return QStringLiteral("output file(") + output +

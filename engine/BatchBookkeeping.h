@@ -72,8 +72,6 @@ QString EncodingCaption(const QString &input, int others = 0, QChar separator = 
 // Done-list entries.
 QString SkipEntry(const QString &input);
 QString ErrorEntry(const QString &input);
-// A done-list entry opens on double-click unless it holds "skip" or "error" in any letter case.
-bool IsOpenableDoneEntry(const QString &entry);
 
 QString OverwriteQuestion(const QString &output);
 // The "Exec Err:" text: the result, the switch text and the encoder program that could not be started.

@@ -806,21 +806,24 @@ void TestConvertPage::inputWithoutExtensionStaysInItsFolder()
 
 void TestConvertPage::doneListDoubleClick()
 {
+    // The outcome decides, never the words of a name: a converted "Trial and Error" or "Skip to My Lou" opens.
     QListWidget *done = m_page->doneList();
-    for (const DoneEntry &entry : {DoneEntry::converted(u"/out/a.mp3"_s), DoneEntry::skipped(u"/in/b.wav"_s),
-                                   DoneEntry::converted(u"/Music/Skipper/c.mp3"_s),
-                                   DoneEntry::failed(u"/in/d.wav"_s, u"mp3enc: not a sound file"_s)})
-        m_page->addDoneEntry(entry);
+    const QStringList opening{u"/out/a.mp3"_s, u"/out/Trial and Error.mp3"_s, u"/Music/Skipper/Skip to My Lou.mp3"_s};
+    for (const QString &output : opening)
+        m_page->addDoneEntry(DoneEntry::converted(output));
+    m_page->addDoneEntry(DoneEntry::skipped(u"/in/b.wav"_s));
+    m_page->addDoneEntry(DoneEntry::failed(u"/in/d.wav"_s, u"mp3enc: not a sound file"_s));
     const auto doubleClick = [done](int row) {
         const QPoint at = done->visualItemRect(done->item(row)).center();
         QTest::mouseClick(done->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(done->viewport(), Qt::LeftButton, {}, at);
     };
-    doubleClick(0);
-    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(u"/out/a.mp3"_s)});
-    for (int row = 1; row < 4; ++row)
+    for (int row = 0; row < done->count(); ++row)
         doubleClick(row);
-    QCOMPARE(m_desktop.opened.size(), 1);
+    QList<QUrl> opened;
+    for (const QString &output : opening)
+        opened.append(QUrl::fromLocalFile(output));
+    QCOMPARE(m_desktop.opened, opened);
 
     // A refusal of the desktop is shown, and the program goes on.
     m_desktop.succeed = false;
@@ -833,7 +836,7 @@ void TestConvertPage::doneListDoubleClick()
     // Nothing selected: nothing happens.
     done->clearSelection();
     m_page->LstDone_DblClick();
-    QCOMPARE(m_desktop.opened.size(), 2);
+    QCOMPARE(m_desktop.opened.size(), 4);
 }
 
 void TestConvertPage::traceOfOneFileRun()
