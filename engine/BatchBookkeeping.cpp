@@ -178,6 +178,11 @@ QString EncodingCaption(const QString &input, int others, QChar separator)
     return QStringLiteral("Encoding ") + FileStemOf(input, separator) + more + QStringLiteral(" ...");
 }
 
+QString IdleCaption()
+{
+    return QStringLiteral("Encoding ...");
+}
+
 QString SkipEntry(const QString &input)
 {
     return QStringLiteral("Skip:") + input;
@@ -203,20 +208,6 @@ QString LaunchFailureText(int result, const QString &switchText, const QString &
 QString NotStartedReason(int result, const QString &program)
 {
     return QStringLiteral("Not converted: %1 could not be started (error %2).").arg(program).arg(result);
-}
-
-bool IsUpToDate(const QString &output, const QString &input)
-{
-    struct stat out
-    {};
-    struct stat in
-    {};
-    if (::stat(QFile::encodeName(output).constData(), &out) != 0 || !S_ISREG(out.st_mode) ||
-        ::stat(QFile::encodeName(input).constData(), &in) != 0)
-        return false;
-    if (out.st_mtim.tv_sec != in.st_mtim.tv_sec)
-        return out.st_mtim.tv_sec > in.st_mtim.tv_sec;
-    return out.st_mtim.tv_nsec > in.st_mtim.tv_nsec;
 }
 
 bool IsRegularFile(const QString &path)

@@ -69,6 +69,8 @@ QString OverallPercentText(qint32 i, qint32 last);
 // "Encoding <file stem> ...", the per-file caption and its tool tip; with others converting beside it,
 // "Encoding <file stem> (+others more) ...".
 QString EncodingCaption(const QString &input, int others = 0, QChar separator = FileSystem::NativeSeparator);
+// The per-file caption when it names no file: "Encoding ...".
+QString IdleCaption();
 // Done-list entries.
 QString SkipEntry(const QString &input);
 QString ErrorEntry(const QString &input);
@@ -78,8 +80,6 @@ QString OverwriteQuestion(const QString &output);
 QString LaunchFailureText(int result, const QString &switchText, const QString &program);
 // The tool tip of a file that was not started because the encoder could not be.
 QString NotStartedReason(int result, const QString &program);
-// True when output exists and was modified after input: the file is converted already.
-bool IsUpToDate(const QString &output, const QString &input);
 // True when path is a regular file (links followed).
 bool IsRegularFile(const QString &path);
 // The tool tip of a file whose encoder reported success but left no output.

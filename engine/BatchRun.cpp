@@ -5,13 +5,15 @@
 #include "EncoderLauncher.h"
 #include "FileSystem.h"
 #include "OptionString.h"
+#include "OutputCheck.h"
 #include "ProgressChannel.h"
 #include "Services.h"
 #include "TimeLeft.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 struct BatchRun::Job
 {
@@ -135,12 +137,15 @@ void BatchRun::continueStart(RunSettings settings)
     m_flags.CancelRequested = false;
     m_flags.AbortRequested = false;
     m_costs.assign(size_t(m_settings.files.size()), Cost());
+    m_guard = OutputGuard();
+    m_guard.addInputs(m_settings.files.size());
     m_nextToSize = 0;
     m_sized = 0;
     m_totalWeight = 0;
     m_convertedWeight = 0;
     m_anyFileEnded = false;
     m_captionInput.clear();
+    m_lastEncoded.clear();
     m_heldBack.clear();
     m_sizing.start();
     m_last = qint32(m_settings.files.size()) - 1;
@@ -247,20 +252,29 @@ void BatchRun::sizeSomeFiles()
         if (slice.elapsed() >= SizingSliceMs)
             break;
     }
-    if (isRunning() && m_nextToSize < qint32(m_costs.size()))
+    if (!isRunning())
+        return;
+    if (m_nextToSize < qint32(m_costs.size()))
         m_sizing.start();
+    else
+        scheduleTurn(); // a file that waited for every input to be known goes on
 }
 
 qint64 BatchRun::weightOf(qint32 i)
 {
     Cost &cost = m_costs[size_t(i)];
     if (cost.weight < 0) {
-        cost.weight = std::max<qint64>(1, QFileInfo(inputAt(i)).size());
+        // One look at the input gives its size and which file it is.
+        struct stat st
+        {};
+        const bool found = ::stat(QFile::encodeName(inputAt(i)).constData(), &st) == 0;
+        cost.weight = found ? std::max<qint64>(1, st.st_size) : 1;
+        m_guard.noteInput(i, found ? std::optional(OutputCheck::FileIdentity{quint64(st.st_dev), quint64(st.st_ino)})
+                                   : std::nullopt);
         ++m_sized;
         // The time left counts only what will be converted.
         if (m_settings.skipDone && i >= m_next &&
-            Batch::IsUpToDate(Batch::OutputPathOf(inputAt(i), m_settings.outputDirectory + subFolderOf(i)).path,
-                              inputAt(i)))
+            isUpToDate(i, Batch::OutputPathOf(inputAt(i), m_settings.outputDirectory + subFolderOf(i)).path))
             cost.counted = false;
         if (cost.counted)
             m_totalWeight += cost.weight;
@@ -328,6 +342,12 @@ void BatchRun::turn()
         const std::optional<Planned> planned = nextLaunchable();
         if (!planned)
             break;
+        // An output that is there may be another input of the run: that is known once every input has been
+        // looked at. Until then the file waits; the end of the looking brings the next turn.
+        if (!m_guard.allInputsKnown() && Batch::PathExists(planned->output.path)) {
+            m_heldBack.prepend(*planned);
+            break;
+        }
         launchFile(*planned);
     }
     if (m_phase == Phase::Converting && filesInFlight() == 0 &&
@@ -447,15 +467,24 @@ int BatchRun::runningEncoders() const
                              [](const std::unique_ptr<Job> &job) { return job->state == Job::State::Converting; }));
 }
 
+void BatchRun::showCaption(const QString &input, int others)
+{
+    m_captionInput = input;
+    emit fileCaptionChanged(input.isEmpty() ? Batch::IdleCaption() : Batch::EncodingCaption(input, others));
+}
+
 void BatchRun::showRunningCaption()
 {
-    // The caption names the file started last among those still converting; with none left it stays.
+    // The caption names the file started last among those still converting; with none left, the file
+    // encoded last: never one that was skipped.
     const auto last = std::find_if(m_jobs.rbegin(), m_jobs.rend(), [](const std::unique_ptr<Job> &job) {
         return job->state == Job::State::Converting;
     });
     if (last != m_jobs.rend()) {
-        m_captionInput = (*last)->input;
-        emit fileCaptionChanged(Batch::EncodingCaption(m_captionInput, runningEncoders() - 1));
+        m_lastEncoded = (*last)->input;
+        showCaption(m_lastEncoded, runningEncoders() - 1);
+    } else if (m_captionInput != m_lastEncoded) {
+        showCaption(m_lastEncoded);
     }
 }
 
@@ -467,10 +496,8 @@ void BatchRun::launchFile(const Planned &planned)
     const QString &input = inputAt(i);
     m_trace.checkpoint(Checkpoint::CurrentFile(input));
     m_trace.checkpoint(Checkpoint::Encoding());
-    m_captionInput = input;
-    const QString caption = Batch::EncodingCaption(input, runningEncoders());
-    emit fileCaptionChanged(caption);
-    m_trace.checkpoint(Checkpoint::CaptionToolTip(caption));
+    // Shown once the file is encoded or asked about: a file skipped on its own never shows.
+    m_trace.checkpoint(Checkpoint::CaptionToolTip(Batch::EncodingCaption(input, runningEncoders())));
 
     m_trace.checkpoint(Checkpoint::SwitchTextComing());
     // For every file, MP3 inputs included: the extraction shows its tags on the Setting page.
@@ -486,6 +513,7 @@ void BatchRun::launchFile(const Planned &planned)
         launchWithTags(planned, m_settings.tags);
         return;
     }
+    showCaption(input, runningEncoders());
     askBeforeLaunch(QStringLiteral("Please input filename and extract param block!"),
                     Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Error:"),
                     [this, planned](Platform::Answer) { launchWithTags(planned, m_settings.tags); });
@@ -511,31 +539,57 @@ void BatchRun::launchWithTags(const Planned &planned, const TagTexts &tags)
     m_trace.checkpoint(AudioFiles::IsMp3(input) ? Checkpoint::WavOutput(output.path)
                                                 : Checkpoint::Mp3Output(output.path));
 
-    // Converted already: left as it is, as a "No" to the question would leave it, and never asked about.
-    const bool upToDate = m_settings.skipDone && Batch::IsUpToDate(output.path, input);
-    if (!m_settings.overwrite || upToDate) {
-        m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
-        if (upToDate) {
-            overwriteAnswered(launch, Platform::Answer::No);
-            return;
-        }
-        if (Batch::PathExists(output.path)) {
-            // Yes to All and No to All hold for the rest of this run; the next Start asks again.
-            if (m_answerForAll) {
-                overwriteAnswered(launch, *m_answerForAll);
-                return;
-            }
-            askBeforeLaunch(Batch::OverwriteQuestion(output.path),
-                            Platform::Buttons::YesAllNoAllCancel | Platform::Icon::Question, QString(),
-                            [this, launch](Platform::Answer answer) {
-                                if (answer == Platform::Answer::YesToAll || answer == Platform::Answer::NoToAll)
-                                    m_answerForAll = answer;
-                                overwriteAnswered(launch, answer);
-                            });
-            return;
-        }
+    const qint32 i = planned.index;
+    Batch::OutputSituation situation;
+    situation.exists = Batch::PathExists(output.path);
+    situation.overwrite = m_settings.overwrite;
+    if (const std::optional<OutputCheck::FileIdentity> at = OutputCheck::IdentityOf(output.path)) {
+        situation.isAnotherInput = m_guard.isAnotherInput(*at, i);
+        situation.written = m_guard.writtenAt(*at, i);
     }
-    startEncoder(launch);
+    if (m_settings.skipDone && situation.exists && !situation.isAnotherInput &&
+        situation.written != OutputGuard::Written::FromAnotherSource)
+        situation.upToDate = isUpToDate(i, output.path);
+    const Batch::OutputVerdict verdict = Batch::DecideOutput(situation);
+    if (!m_settings.overwrite || verdict == Batch::OutputVerdict::Ask || verdict == Batch::OutputVerdict::Skip)
+        m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
+    switch (verdict) {
+    case Batch::OutputVerdict::Launch:
+        startEncoder(launch);
+        return;
+    case Batch::OutputVerdict::IsAnInput:
+        // Converting would destroy that input: its own conversion would then read what this one wrote.
+        leaveOutOfEstimate(i);
+        fileFinished(DoneEntry::failed(input, Batch::OutputIsAnInputReason(output.path)));
+        showRunningCaption();
+        return;
+    case Batch::OutputVerdict::Skip:
+        // Converted already: left as it is, as a "No" to the question would leave it, and never asked about.
+        overwriteAnswered(launch, Platform::Answer::No);
+        return;
+    case Batch::OutputVerdict::Ask:
+        break;
+    }
+    // Yes to All and No to All hold for the rest of this run; the next Start asks again.
+    if (m_answerForAll) {
+        overwriteAnswered(launch, *m_answerForAll);
+        return;
+    }
+    showCaption(input, runningEncoders());
+    askBeforeLaunch(Batch::OverwriteQuestion(output.path),
+                    Platform::Buttons::YesAllNoAllCancel | Platform::Icon::Question, QString(),
+                    [this, launch](Platform::Answer answer) {
+                        if (answer == Platform::Answer::YesToAll || answer == Platform::Answer::NoToAll)
+                            m_answerForAll = answer;
+                        overwriteAnswered(launch, answer);
+                    });
+}
+
+bool BatchRun::isUpToDate(qint32 i, const QString &output) const
+{
+    const std::optional<OutputCheck::SourceFacts> source = OutputCheck::LookAtSource(inputAt(i));
+    const OutputCheck::Kind kind = AudioFiles::IsMp3(inputAt(i)) ? OutputCheck::Kind::Wav : OutputCheck::Kind::Mp3;
+    return source && OutputCheck::IsUpToDate(OutputCheck::LookAtOutput(output, kind), *source);
 }
 
 void BatchRun::overwriteAnswered(const Prepared &launch, Platform::Answer answer)
@@ -544,11 +598,13 @@ void BatchRun::overwriteAnswered(const Prepared &launch, Platform::Answer answer
     if (answer == Platform::Answer::No || answer == Platform::Answer::NoToAll) {
         leaveOutOfEstimate(i); // no time goes into it
         fileFinished(DoneEntry::skipped(inputAt(i)));
+        showRunningCaption();
         return;
     }
     if (answer != Platform::Answer::Yes && answer != Platform::Answer::YesToAll) {
         leaveOutOfEstimate(i);
         stopLaunching();
+        showRunningCaption();
         return;
     }
     m_trace.checkpoint(Checkpoint::OverwriteAnswer(int(answer)));
@@ -566,10 +622,12 @@ void BatchRun::startEncoder(const Prepared &launch)
         if (const Expected<> made = Batch::MakeFolders(m_settings.outputDirectory, planned.subFolder); !made) {
             leaveOutOfEstimate(i);
             fileFinished(DoneEntry::failed(input, made.error()));
+            showRunningCaption();
             return;
         }
     }
 
+    showCaption(input, runningEncoders());
     m_trace.checkpoint(Checkpoint::LaunchOutput(output));
     const QString cover = m_settings.folderCover ? m_folderCovers.coverFor(input) : QString();
     EncoderProcess process = LaunchEncoder(
@@ -581,6 +639,7 @@ void BatchRun::startEncoder(const Prepared &launch)
         return;
     }
     weightOf(i); // the time left needs it now
+    m_lastEncoded = input;
     auto job = std::make_unique<Job>();
     job->index = i;
     job->input = input;
@@ -631,6 +690,11 @@ void BatchRun::listen(Job &job, ProgressChannel *channel)
             job.converted = false;
             job.reason = Batch::MissingOutputReason(job.output);
         }
+        // What this run wrote is never replaced unasked, nor taken for another source's conversion.
+        if (job.converted) {
+            if (const std::optional<OutputCheck::FileIdentity> written = OutputCheck::IdentityOf(job.output))
+                m_guard.noteWritten(*written, job.index);
+        }
         onEnded(job);
     }));
     connect(channel, &ProgressChannel::released, channel, &QObject::deleteLater);
@@ -639,9 +703,10 @@ void BatchRun::listen(Job &job, ProgressChannel *channel)
 void BatchRun::finishRun()
 {
     m_trace.checkpoint(Checkpoint::RunEnd());
-    // Nothing converts any more: the caption names no others.
-    if (!m_captionInput.isEmpty())
-        emit fileCaptionChanged(Batch::EncodingCaption(m_captionInput));
+    // Nothing converts any more: the caption names the file that converted last, and no others; a run that
+    // encoded nothing names none.
+    if (m_last >= 0)
+        showCaption(m_captionInput);
     m_phase = Phase::Idle;
     setRunning(false);
 }

@@ -5,6 +5,7 @@
 #include "DoneEntry.h"
 #include "EncoderReport.h"
 #include "FolderCover.h"
+#include "OutputGuard.h"
 #include "RunFlags.h"
 #include "RunSettings.h"
 #include "RunTrace.h"
@@ -140,6 +141,8 @@ private:
     void launchFile(const Planned &planned);
     void launchWithTags(const Planned &planned, const TagTexts &tags);
     void overwriteAnswered(const Prepared &launch, Platform::Answer answer);
+    // "Skip files already converted": output is a whole conversion of input i as it is now.
+    bool isUpToDate(qint32 i, const QString &output) const;
     void startEncoder(const Prepared &launch);
     void stopLaunching();
     void sizeSomeFiles();
@@ -151,6 +154,8 @@ private:
     void showOverallTitle(const QString &title);
     void fileFinished(const DoneEntry &entry);
     void launchFailed(const Prepared &launch, int result);
+    // The caption names input, with others converting beside it; an empty input gives the idle caption.
+    void showCaption(const QString &input, int others = 0);
     void showRunningCaption();
     int runningEncoders() const;
     int filesInFlight() const;
@@ -166,6 +171,7 @@ private:
     const Platform::Services &m_services;
     RunTrace m_trace;
     FolderCovers m_folderCovers; // per run: a folder's pictures may change between runs
+    OutputGuard m_guard;         // the files the run reads and writes
     Platform::Dialogs *m_dialogs;
     qint32 m_overallShapeKind = 0;
     RunFlags m_flags;
@@ -203,6 +209,7 @@ private:
     QElapsedTimer m_idleQuestion; // valid while such a question is open
     QTimer m_sizing;
     QString m_captionInput; // the file the caption names
+    QString m_lastEncoded;  // the file the caption named last while it converted
     QTimer m_estimateTimer;
     QString m_overallTitle;
 

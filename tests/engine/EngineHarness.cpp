@@ -103,6 +103,8 @@ RunSettings TestHost::settings() const
     settings.overwrite = overwrite;
     settings.simultaneous = simultaneous;
     settings.keepFolders = keep;
+    settings.skipDone = skipDone;
+    settings.folderCover = folderCover;
     for (qsizetype i = 0; i < files.size(); ++i)
         settings.files.append({files[i], roots.value(i)});
     return settings;

@@ -2,6 +2,7 @@
 // question, a failed launch, the overall progress, the done list and the run trace.
 #include "BatchRun.h"
 #include "ConvertPage.h"
+#include "ConvertedFiles.h"
 #include "EngineHarness.h"
 #include "ListTexts.h"
 #include "ProgressShape.h"
@@ -66,6 +67,8 @@ private slots:
     void noteOfAConvertedFileIsItsToolTip();
     void keptFoldersNeverRemakeAMissingOutputDirectory();
     void sizesAreReadAfterTheFirstLaunch();
+    void captionNamesOnlyEncodedFiles_data();
+    void captionNamesOnlyEncodedFiles();
 
 private:
     QLabel *label(const QString &name) const { return m_page->window()->findChild<QLabel *>(name); }
@@ -935,6 +938,46 @@ void TestConvertPage::sizesAreReadAfterTheFirstLaunch()
     QTRY_VERIFY(!m_page->run().isRunning());
     m_encoder->release(u"go"_s);
     QTRY_VERIFY(!m_page->runFlags().EncoderBusy);
+}
+
+void TestConvertPage::captionNamesOnlyEncodedFiles_data()
+{
+    QTest::addColumn<QStringList>("kept"); // outputs there before the run; each is answered No
+    QTest::addColumn<bool>("skipDone");    // or, with skipping on, each is a whole conversion of its source
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("the last file answered No") << QStringList{u"b.mp3"_s} << false << u"Encoding a ..."_s;
+    QTest::newRow("the last file converted already") << QStringList{u"b.mp3"_s} << true << u"Encoding a ..."_s;
+    QTest::newRow("every file converted already") << QStringList{u"a.mp3"_s, u"b.mp3"_s} << true << u"Encoding ..."_s;
+}
+
+void TestConvertPage::captionNamesOnlyEncodedFiles()
+{
+    QFETCH(QStringList, kept);
+    QFETCH(bool, skipDone);
+    QFETCH(QString, caption);
+    QTemporaryDir out;
+    m_host.outputDirectory = out.path();
+    m_host.skipDone = skipDone;
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    for (const QString &name : {u"a.wav"_s, u"b.wav"_s})
+        QVERIFY(ConvertedFiles::Write(input(name), QByteArray(100, 'a')));
+    for (const QString &name : kept) {
+        const QString source = input(name.left(1) + u".wav"_s);
+        QVERIFY(ConvertedFiles::Write(out.filePath(name), ConvertedFiles::Mp3(ConvertedFiles::RecordOf(source))));
+        if (!skipDone)
+            m_dialogs.answers.enqueue(Platform::Answer::No);
+    }
+    label(u"LblOnePrgLabel"_s)->setText(u"Encoding earlier ..."_s);
+    QStringList shown;
+    connect(&m_page->run(), &BatchRun::fileCaptionChanged, this, [&shown](const QString &text) { shown.append(text); });
+    runToEnd();
+    QCOMPARE(label(u"LblOnePrgLabel"_s)->text(), caption);
+    QCOMPARE(label(u"LblOnePrgLabel"_s)->toolTip(), caption);
+    // A file converted already is never named, not even for a moment.
+    if (skipDone) {
+        for (const QString &name : kept)
+            QVERIFY(!shown.contains(u"Encoding %1 ..."_s.arg(name.left(1))));
+    }
 }
 
 QTEST_MAIN(TestConvertPage)
