@@ -83,6 +83,49 @@ QString OutputDirectoryOf(const QString &text, QChar separator)
     return FileSystem::WithTrailingSeparator(directory, separator);
 }
 
+QString MissingOutputDirectoryOf(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QString directory = AbsolutePathOf(text);
+    struct stat st
+    {};
+    // Not there, or a file stands where a folder on the way should be: both name nothing.
+    if (::lstat(QFile::encodeName(directory).constData(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR))
+        return {};
+    return directory;
+}
+
+QString CreateOutputDirectoryQuestion(const QString &directory)
+{
+    return QStringLiteral("The output directory %1 does not exist. Create it?").arg(directory);
+}
+
+Expected<> MakeDirectory(const QString &directory)
+{
+    // Step by step from the root down, so that the answer names the very folder that could not be made.
+    QString folder;
+    const QStringList steps = directory.split(u'/', Qt::SkipEmptyParts);
+    if (directory.startsWith(u'/'))
+        folder = QStringLiteral("/");
+    for (const QString &step : steps) {
+        folder += step;
+        const QByteArray name = QFile::encodeName(folder);
+        struct stat st
+        {};
+        if (::stat(name.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return Unexpected{
+                    QStringLiteral("Could not create the folder %1: a file of that name is in the way.").arg(folder)};
+        } else if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) {
+            return Unexpected{
+                QStringLiteral("Could not create the folder %1: %2.").arg(folder, qt_error_string(errno))};
+        }
+        folder += u'/';
+    }
+    return {};
+}
+
 QString FileStemOf(const QString &input, QChar separator)
 {
     const QString name = input.mid(input.lastIndexOf(separator) + 1);

@@ -28,6 +28,15 @@ QStringList EncoderArguments(const QString &optionPart, int descriptor, const QS
 // ends in one. Absolute here, where it is looked up, so that the lookup, the overwrite question, the
 // encoder (which runs in another directory) and the done list all mean the same folder.
 QString OutputDirectoryOf(const QString &text, QChar separator = FileSystem::NativeSeparator);
+// The output directory text made absolute, when it names nothing at all (no file, no folder, no link; a file
+// may stand where a folder on the way should be): Start asks whether to create it. Empty for an empty text,
+// for one that names something, and for a text whose lookup fails otherwise (no permission on the way): that
+// one keeps the outputs beside their inputs.
+QString MissingOutputDirectoryOf(const QString &text);
+// "The output directory <path> does not exist. Create it?"
+QString CreateOutputDirectoryQuestion(const QString &directory);
+// Creates directory with the folders above it that are missing; otherwise why not, naming the folder.
+Expected<> MakeDirectory(const QString &directory);
 // A relative path joined to the current directory; an absolute one unchanged.
 QString AbsolutePathOf(const QString &path);
 // True when something (a file, a folder, a dangling link) exists at path; no wildcards.

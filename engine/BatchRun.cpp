@@ -119,9 +119,48 @@ void BatchRun::continueStart(RunSettings settings)
         return;
     if (m_phase == Phase::AskingForFiles || m_phase == Phase::PickingFiles)
         m_phase = Phase::Idle;
+    // A run in progress keeps its done list: a Start meanwhile (a quick conversion, a second press) ends here.
+    if (m_phase != Phase::Idle) {
+        m_trace.checkpoint(Checkpoint::OutputDirectory(settings.outputDirectory));
+        return;
+    }
+    // An output directory typed but not there yet: the person says where the files go, before any of them does.
+    if (!m_flags.EncoderBusy && !settings.files.isEmpty() && !settings.missingOutputDirectory.isEmpty()) {
+        m_phase = Phase::AskingForOutputDirectory;
+        const QString directory = settings.missingOutputDirectory;
+        ask(Batch::CreateOutputDirectoryQuestion(directory), Platform::Buttons::YesNoCancel | Platform::Icon::Question,
+            QString(), [this, settings = std::move(settings)](Platform::Answer answer) mutable {
+                if (m_phase == Phase::AskingForOutputDirectory)
+                    m_phase = Phase::Idle;
+                outputDirectoryAnswered(std::move(settings), answer);
+            });
+        return;
+    }
+    beginRun(std::move(settings));
+}
+
+void BatchRun::outputDirectoryAnswered(RunSettings settings, Platform::Answer answer)
+{
+    const QString directory = std::exchange(settings.missingOutputDirectory, {});
+    if (answer == Platform::Answer::Yes) {
+        if (const Expected<> made = Batch::MakeDirectory(directory); !made) {
+            // Nothing converts: the files would land elsewhere than the person said.
+            ask(made.error(), Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Error:"),
+                [](Platform::Answer) {});
+            return;
+        }
+        settings.outputDirectory = FileSystem::WithTrailingSeparator(directory);
+    } else if (answer != Platform::Answer::No) {
+        return; // Cancel: the run ends before it starts
+    }
+    beginRun(std::move(settings));
+}
+
+void BatchRun::beginRun(RunSettings settings)
+{
     m_trace.checkpoint(Checkpoint::OutputDirectory(settings.outputDirectory));
     emit doneListCleared();
-    // One run at a time: a Start during a run, or while an encoder still finishes a cancelled file, ends here.
+    // One run at a time: while an encoder still finishes a cancelled file, a Start ends here.
     if (m_phase != Phase::Idle || m_flags.EncoderBusy)
         return;
 
@@ -156,6 +195,25 @@ void BatchRun::continueStart(RunSettings settings)
     m_simultaneous = qBound(1, m_settings.simultaneous, MaxSimultaneous);
     m_finished = 0;
     turn();
+}
+
+bool BatchRun::join(const QList<RunFile> &files)
+{
+    // Too late for a run that is ending: it starts nothing more.
+    if (!isRunning() || m_stopLaunching)
+        return false;
+    if (files.isEmpty())
+        return true;
+    m_settings.files.append(files);
+    m_costs.resize(size_t(m_settings.files.size()));
+    m_guard.addInputs(files.size());
+    m_last = qint32(m_settings.files.size()) - 1;
+    if (!m_sizing.isActive())
+        m_sizing.start();
+    if (m_simultaneous > 1)
+        emit overallProgressChanged(m_finished, m_last + 1);
+    scheduleTurn();
+    return true;
 }
 
 void BatchRun::cancel()

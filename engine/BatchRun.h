@@ -51,8 +51,9 @@ public:
         AskingForFiles, // Start found no files and asks whether to pick some
         PickingFiles,   // the window's picker is open; continueStart() goes on
         Converting,
-        AwaitingAnswer, // a file's launch waits for the answer to its question
-        Unloaded,       // nothing of the run happens any more
+        AwaitingAnswer,           // a file's launch waits for the answer to its question
+        AskingForOutputDirectory, // Start asks whether to create the output directory that is not there
+        Unloaded,                 // nothing of the run happens any more
     };
 
     explicit BatchRun(const Platform::Services &services, QObject *parent = nullptr);
@@ -69,6 +70,9 @@ public:
     void start(RunSettings settings);
     // After filesWanted(): the settings with the picked files, if any.
     void continueStart(RunSettings settings);
+    // Files dropped during the run join it, after the files already queued, with its settings. False when
+    // no run is in progress or it launches nothing more (a Cancel is pending or was obeyed).
+    bool join(const QList<RunFile> &files);
     // Cancel: the first asks the run to stop launching on its next turn; a second one, while the first is
     // still pending, offers to break at once.
     void cancel();
@@ -130,6 +134,8 @@ private:
              std::function<void(Platform::Answer)> then);
     void askBeforeLaunch(const QString &text, Platform::MessageStyle style, const QString &title,
                          std::function<void(Platform::Answer)> then);
+    void outputDirectoryAnswered(RunSettings settings, Platform::Answer answer);
+    void beginRun(RunSettings settings);
     void scheduleTurn();
     void turn();
     void obeyCancel();

@@ -28,6 +28,8 @@ struct RunSettings
     // The output directory, absolute and ending in a separator (Batch::OutputDirectoryOf); empty when the
     // outputs go beside their inputs.
     QString outputDirectory;
+    // The output directory, absolute, when its text names nothing yet: Start asks whether to create it.
+    QString missingOutputDirectory;
     bool overwrite = false;
     int simultaneous = 1; // encoders at once, "All cores" already resolved
     bool keepFolders = false;

@@ -121,7 +121,8 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     // buttons that a run holds, unless a run still holds them: it frees them itself when it ends, and an
     // enabled Start that refuses every press would only mislead.
     FolderInput *folders = m_files->folderInput();
-    folders->drops().setActions({[this](Page page) { showPage(page); }, [this] { m_convert->CmdStart_Click(); }});
+    folders->drops().setActions(
+        {[this](Page page) { showPage(page); }, [this](const QList<FileEntry> &added) { convertDropped(added); }});
     folders->drops().addTarget(this, true);
     folders->drops().addTarget(m_background, true);
     connect(&folders->search(), &DirectorySearch::runButtonsEnableRequested, this, &FrmVesk::showRunButtons);
@@ -310,6 +311,7 @@ RunSettings FrmVesk::runSettings() const
     settings.extractTags = advanced->extractionSwitchedOn();
     settings.tags = advanced->results();
     settings.outputDirectory = Batch::OutputDirectoryOf(m_outputDirectory.text());
+    settings.missingOutputDirectory = Batch::MissingOutputDirectoryOf(m_outputDirectory.text());
     settings.overwrite = m_setting->overwriteFiles();
     settings.simultaneous = m_setting->simultaneousConversions();
     settings.keepFolders = m_setting->keepFolders();
@@ -320,6 +322,21 @@ RunSettings FrmVesk::runSettings() const
     for (const FileEntry &file : files)
         settings.files.append({file.path, file.folder});
     return settings;
+}
+
+void FrmVesk::convertDropped(const QList<FileEntry> &added)
+{
+    // During a run the dropped files join it; its done list stays as it is.
+    BatchRun &run = m_convert->run();
+    if (run.isRunning()) {
+        QList<RunFile> files;
+        files.reserve(added.size());
+        for (const FileEntry &entry : added)
+            files.append({entry.path, entry.folder});
+        run.join(files);
+        return;
+    }
+    m_convert->CmdStart_Click();
 }
 
 void FrmVesk::showRunButtons()

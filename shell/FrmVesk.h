@@ -68,6 +68,7 @@ private:
     void openFeedback();
     void openHelp();
     void showRunButtons();
+    void convertDropped(const QList<FileEntry> &added);
 
     Platform::Services m_services;
     QLabel *m_background = nullptr;  // Image1

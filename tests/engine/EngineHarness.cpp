@@ -100,6 +100,7 @@ RunSettings TestHost::settings() const
     settings.tagBlock = tagBlock;
     settings.extractTags = extractTags;
     settings.outputDirectory = Batch::OutputDirectoryOf(outputDirectory);
+    settings.missingOutputDirectory = Batch::MissingOutputDirectoryOf(outputDirectory);
     settings.overwrite = overwrite;
     settings.simultaneous = simultaneous;
     settings.keepFolders = keep;

@@ -695,7 +695,7 @@ void TestConvertPage::emptyList()
 
 void TestConvertPage::secondStartWhileBusyIsRefused()
 {
-    // The quick Convert button during a file: the done list empties, the batch in progress goes on.
+    // The quick Convert button during a file: the batch in progress goes on, its done list untouched.
     listInputs({u"a.wav"_s, u"b.wav"_s});
     m_encoder->setBehaviour(u"case $name in\nb.wav) mark bStarted; waitfor go;;\nesac\nreport -1 0\n"_s);
     Scenario scenario;
@@ -703,11 +703,11 @@ void TestConvertPage::secondStartWhileBusyIsRefused()
                   [&] {
                       QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
                       m_page->CmdStart_Click();
-                      QVERIFY(doneEntries().isEmpty());
+                      QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
                       m_encoder->release(u"go"_s);
                   });
     runWith(scenario);
-    QCOMPARE(doneEntries(), QStringList{input(u"b.mp3"_s)});
+    QCOMPARE(doneEntries(), (QStringList{input(u"a.mp3"_s), input(u"b.mp3"_s)}));
     QCOMPARE(m_encoder->calls(), (QStringList{u"a.wav"_s, u"b.wav"_s}));
     QVERIFY(m_page->startButton()->isEnabled());
 }
