@@ -352,3 +352,13 @@ void collectMp3Tags(const InputFile &input, TagCollector &into)
     if (v1.genreNumber() != 255)
         into.genre("(" + std::to_string(v1.genreNumber()) + ")");
 }
+
+std::string id3v2Converted(const std::string &tag)
+{
+    MemoryFile file(tag);
+    const TagLib::ID3v2::Tag parsed(&file, 0);
+    if (parsed.frameList().isEmpty())
+        return {};
+    const TagLib::ByteVector rendered = parsed.render(TagLib::ID3v2::v4);
+    return std::string(rendered.data(), rendered.size());
+}

@@ -28,3 +28,6 @@ bool collectId3v2(const InputFile &input, std::uint64_t offset, std::uint64_t si
 
 // The tags of an MP3 file: its leading ID3v2 tag first, the ID3v1 tag at its end for what that lacks.
 void collectMp3Tags(const InputFile &input, TagCollector &into);
+
+// A whole ID3v2.2 tag carried over into ID3v2.4 by TagLib, with the frames it knows; empty when it reads none.
+std::string id3v2Converted(const std::string &tag);

@@ -5,30 +5,65 @@
 
 #include <algorithm>
 
+namespace {
+
+// The length of the valid UTF-8 sequence at p (no overlong form, no surrogate, nothing beyond U+10FFFF), 0 for none.
+int sequenceLength(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char c = *p;
+    const int length = c < 0x80                ? 1
+                       : c >= 0xC2 && c < 0xE0 ? 2
+                       : c >= 0xE0 && c < 0xF0 ? 3
+                       : c >= 0xF0 && c < 0xF5 ? 4
+                                               : 0;
+    if (length == 0 || end - p < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    }
+    if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0) || (c == 0xF0 && p[1] < 0x90) ||
+        (c == 0xF4 && p[1] >= 0x90))
+        return 0;
+    return length;
+}
+
+} // namespace
+
 bool isUtf8(std::string_view text)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
     const auto *end = p + text.size();
     while (p < end) {
-        const unsigned char c = *p;
-        const int more = c < 0x80                ? 0
-                         : c >= 0xC2 && c < 0xE0 ? 1
-                         : c >= 0xE0 && c < 0xF0 ? 2
-                         : c >= 0xF0 && c < 0xF5 ? 3
-                                                 : -1;
-        if (more < 0 || end - p <= more)
+        const int length = sequenceLength(p, end);
+        if (length == 0)
             return false;
-        for (int i = 1; i <= more; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-        }
-        // no overlong forms, no surrogates, nothing beyond U+10FFFF
-        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0) || (c == 0xF0 && p[1] < 0x90) ||
-            (c == 0xF4 && p[1] >= 0x90))
-            return false;
-        p += more + 1;
+        p += length;
     }
     return true;
+}
+
+std::string repairedUtf8(std::string_view text, bool asLatin1)
+{
+    std::string out;
+    out.reserve(text.size());
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *end = p + text.size();
+    while (p < end) {
+        const int length = sequenceLength(p, end);
+        if (length > 0) {
+            out.append(reinterpret_cast<const char *>(p), std::size_t(length));
+            p += length;
+        } else if (asLatin1) {
+            out += char(0xC0 | (*p >> 6));
+            out += char(0x80 | (*p & 0x3F));
+            ++p;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++p;
+        }
+    }
+    return out;
 }
 
 std::string toUtf8(std::string_view text)

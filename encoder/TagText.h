@@ -13,6 +13,9 @@ constexpr std::size_t kMaxTagText = 64 * 1024;
 bool isUtf8(std::string_view text);
 // Bytes that are not UTF-8 are taken as Latin-1, as older tools wrote RIFF INFO texts.
 std::string toUtf8(std::string_view text);
+// The text with each byte that is no part of valid UTF-8 taken as Latin-1 (`asLatin1`) or replaced by U+FFFD; valid
+// sequences are kept as they are.
+std::string repairedUtf8(std::string_view text, bool asLatin1);
 
 // Collects what is copied from an input's tags, field by field, and the notes about what was skipped.
 class TagCollector

@@ -10,6 +10,7 @@
 #include <sndfile.h>
 
 using namespace EncoderHarness;
+using namespace Qt::StringLiterals;
 
 class TestMp3encConversion : public QObject
 {
@@ -194,7 +195,8 @@ void TestMp3encConversion::decodeMatchesMpg123_data()
     QTest::newRow("broken APE footer at the end") << 44100 << 2 << 128 << 0 << apeFooter;
 }
 
-// Debian's mpg123 is the judge: its -w output is what a decoded WAV file without tags must be, byte for byte.
+// Debian's mpg123 is the judge: its -w output is what a decoded WAV file without tags must be, byte for byte, but
+// for the id3 chunk that records the source.
 void TestMp3encConversion::decodeMatchesMpg123()
 {
     QFETCH(int, rate);
@@ -224,10 +226,12 @@ void TestMp3encConversion::decodeMatchesMpg123()
     QVERIFY(reference.waitForFinished(60000));
     QCOMPARE(reference.exitCode(), 0);
     const QByteArray expected = fileBytes(theirs);
-    const QByteArray got = fileBytes(ours);
     QVERIFY(expected.size() > 44);
-    QCOMPARE(got.size(), expected.size());
-    QVERIFY2(got == expected, "the same samples as mpg123 -w");
+    // its chunks, and ours beside the id3 chunk that records the MP3 they were made from
+    auto chunks = riffChunks(fileBytes(ours));
+    QCOMPARE(chunks.size(), 3);
+    QCOMPARE(chunks.takeAt(1).first, "id3 "_ba);
+    QVERIFY2(chunks == riffChunks(expected), "the same format and samples as mpg123 -w");
 }
 
 void TestMp3encConversion::truncatedWavSaysSo_data()

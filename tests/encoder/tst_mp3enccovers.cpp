@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
 using namespace EncoderHarness;
 using namespace Qt::StringLiterals;
@@ -46,7 +47,7 @@ quint32 syncsafe(const QByteArray &b, qsizetype at)
     return v;
 }
 
-// An ID3v2.3 tag with one title and one APIC frame, as tag editors write into a WAV "id3 " chunk.
+// An ID3v2.3 tag with one title and one APIC frame (front cover), as tag editors write into a WAV "id3 " chunk.
 QByteArray id3WithPicture(const QByteArray &picture, const QByteArray &mime)
 {
     const QByteArray title = QByteArray(1, 0) + "Tagged";
@@ -57,14 +58,6 @@ QByteArray id3WithPicture(const QByteArray &picture, const QByteArray &mime)
     for (int i = 0; i < 4; ++i)
         size[i] = char((body.size() >> (21 - 7 * i)) & 0x7F);
     return "ID3" + QByteArray(1, 3) + QByteArray(2, 0) + size + body;
-}
-
-// The ID3v2 tag at the start of an MP3 file, header and all; empty without one.
-QByteArray leadingTag(const QByteArray &mp3)
-{
-    if (mp3.size() < 10 || !mp3.startsWith("ID3"))
-        return {};
-    return mp3.left(10 + syncsafe(mp3, 6));
 }
 
 struct Apic
@@ -113,7 +106,8 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
-    // The source of a row: "wav", "wav-id3" (a JPEG in its id3 chunk), "flac" and "opus" (back, then front cover).
+    // The source of a row: "wav", "wav-id3" (a JPEG in its id3 chunk), "wav-gif" (a GIF there), "flac" and "opus"
+    // (back, then front cover), "flac-as-wav" (that FLAC file named .wav).
     QString makeSource(const QString &kind);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -131,6 +125,9 @@ void TestMp3encCovers::init()
     // one byte over the limit, with PNG's first bytes
     QVERIFY(writeBytes(path(u"huge.png"_s), kFrontPng + QByteArray((16 << 20) + 1 - kFrontPng.size(), 0)));
     QVERIFY(writeSine(path(u"plain.wav"_s), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 0.5, 440.0));
+    // what a folder may hold under a picture's name
+    QVERIFY(::mkfifo(QFile::encodeName(path(u"fifo.jpg"_s)).constData(), 0600) == 0);
+    QVERIFY(QFile::link(u"/dev/zero"_s, path(u"zero.jpg"_s)));
 }
 
 QString TestMp3encCovers::makeSource(const QString &kind)
@@ -138,18 +135,20 @@ QString TestMp3encCovers::makeSource(const QString &kind)
     const QString wav = path(u"plain.wav"_s);
     if (kind == "wav"_L1)
         return wav;
-    if (kind == "wav-id3"_L1) {
+    if (kind == "wav-id3"_L1 || kind == "wav-gif"_L1) {
         QByteArray file = fileBytes(wav);
-        const QByteArray tag = id3WithPicture(kJpeg, "image/jpeg");
+        const bool gif = kind == "wav-gif"_L1;
+        const QByteArray tag =
+            gif ? id3WithPicture("GIF89a" + QByteArray(32, 0), "image/gif") : id3WithPicture(kJpeg, "image/jpeg");
         file += "id3 " + le32(quint32(tag.size())) + tag + QByteArray(tag.size() % 2, 0);
         file.replace(4, 4, le32(quint32(file.size() - 8)));
-        const QString out = path(u"id3.wav"_s);
+        const QString out = path(gif ? u"gif.wav"_s : u"id3.wav"_s);
         return writeBytes(out, file) ? out : QString();
     }
     const QString back = u"4||||"_s + path(u"back.png"_s);
     const QString front = u"3||||"_s + path(u"front.png"_s);
-    if (kind == "flac"_L1) {
-        const QString out = path(u"source.flac"_s);
+    if (kind == "flac"_L1 || kind == "flac-as-wav"_L1) {
+        const QString out = path(kind == "flac"_L1 ? u"source.flac"_s : u"flac.wav"_s);
         return runTool(u"flac"_s,
                        {u"-s"_s, u"-f"_s, u"--picture="_s + back, u"--picture="_s + front, wav, u"-o"_s, out})
                    ? out
@@ -163,10 +162,11 @@ QString TestMp3encCovers::makeSource(const QString &kind)
 void TestMp3encCovers::coverReachesMp3_data()
 {
     QTest::addColumn<QString>("source");
-    QTest::addColumn<QStringList>("switches"); // file names in the test folder follow --cover
+    QTest::addColumn<QStringList>("switches"); // file names in the test folder follow --cover and --cover-fallback
     QTest::addColumn<QByteArray>("mime");      // empty: no picture in the MP3
     QTest::addColumn<QByteArray>("picture");
-    QTest::addColumn<QByteArray>("note"); // a line expected on standard error, empty for none
+    QTest::addColumn<QByteArray>("note"); // a line expected on standard error, empty for none; the test folder first
+                                          // unless it begins with "/"
 
     const QByteArray none;
     QTest::newRow("--cover PNG") << u"wav"_s << QStringList{u"--cover"_s, u"front.png"_s} << "image/png"_ba << kFrontPng
@@ -197,6 +197,40 @@ void TestMp3encCovers::coverReachesMp3_data()
     QTest::newRow("--no-tag-copy keeps --cover")
         << u"flac"_s << QStringList{u"--no-tag-copy"_s, u"--cover"_s, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg
         << none;
+
+    // the fallback: only where no picture of the source's own is written
+    const QString fallback = u"--cover-fallback"_s;
+    QTest::newRow("fallback for a source without a picture")
+        << u"wav"_s << QStringList{fallback, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg << none;
+    QTest::newRow("the source's picture wins over the fallback")
+        << u"flac"_s << QStringList{fallback, u"cover.jpg"_s} << "image/png"_ba << kFrontPng << none;
+    QTest::newRow("the id3 chunk's picture wins over the fallback")
+        << u"wav-id3"_s << QStringList{fallback, u"front.png"_s} << "image/jpeg"_ba << kJpeg << none;
+    QTest::newRow("a FLAC file named .wav keeps its own picture")
+        << u"flac-as-wav"_s << QStringList{fallback, u"cover.jpg"_s} << "image/png"_ba << kFrontPng << none;
+    QTest::newRow("a GIF the encoder drops does not keep the fallback out")
+        << u"wav-gif"_s << QStringList{fallback, u"front.png"_s} << "image/png"_ba << kFrontPng
+        << "gif.wav: tags: a picture that is neither JPEG nor PNG; skipped"_ba;
+    QTest::newRow("--cover wins over the fallback")
+        << u"wav"_s << QStringList{fallback, u"front.png"_s, u"--cover"_s, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg
+        << none;
+    QTest::newRow("--no-tag-copy writes the fallback, not the source's picture")
+        << u"flac"_s << QStringList{u"--no-tag-copy"_s, fallback, u"cover.jpg"_s} << "image/jpeg"_ba << kJpeg << none;
+    QTest::newRow("fallback not a picture") << u"wav"_s << QStringList{fallback, u"cover.gif"_s} << none << none
+                                            << "cover.gif: cover fallback: a picture that is neither JPEG nor PNG; "
+                                               "skipped"_ba;
+    QTest::newRow("fallback over 16 MB") << u"wav"_s << QStringList{fallback, u"huge.png"_s} << none << none
+                                         << "huge.png: cover fallback: a picture of 16777217 bytes is larger than "
+                                            "16 MB; skipped"_ba;
+    QTest::newRow("fallback missing") << u"wav"_s << QStringList{fallback, u"missing.png"_s} << none << none
+                                      << "missing.png: cover fallback: cannot be read (No such file or directory); "
+                                         "skipped"_ba;
+    QTest::newRow("fallback a FIFO") << u"wav"_s << QStringList{fallback, u"fifo.jpg"_s} << none << none
+                                     << "fifo.jpg: cover fallback: not a regular file; skipped"_ba;
+    QTest::newRow("fallback a link to /dev/zero") << u"wav"_s << QStringList{fallback, u"zero.jpg"_s} << none << none
+                                                  << "zero.jpg: cover fallback: not a regular file; skipped"_ba;
+    QTest::newRow("fallback a device") << u"wav"_s << QStringList{fallback, u"/dev/zero"_s} << none << none
+                                       << "/dev/zero: cover fallback: not a regular file; skipped"_ba;
 }
 
 void TestMp3encCovers::coverReachesMp3()
@@ -210,7 +244,7 @@ void TestMp3encCovers::coverReachesMp3()
     const QString input = makeSource(source);
     QVERIFY(!input.isEmpty());
     for (qsizetype i = 0; i + 1 < switches.size(); ++i) {
-        if (switches[i] == "--cover"_L1)
+        if ((switches[i] == "--cover"_L1 || switches[i] == "--cover-fallback"_L1) && !switches[i + 1].startsWith(u'/'))
             switches[i + 1] = path(switches[i + 1]);
     }
     const QString mp3 = path(u"out.mp3"_s);
@@ -228,6 +262,8 @@ void TestMp3encCovers::coverReachesMp3()
     }
     if (note.isEmpty())
         QCOMPARE(run.errorOutput, QByteArray());
+    else if (note.startsWith('/'))
+        QCOMPARE(run.errorOutput, "mp3enc: " + note + "\n");
     else
         QCOMPARE(run.errorOutput, "mp3enc: " + m_dir->path().toUtf8() + "/" + note + "\n");
 }
@@ -249,7 +285,8 @@ void TestMp3encCovers::decodeKeepsTheTag()
 
     const QString wav = path(u"out.wav"_s);
     const QStringList noCopy = copyTags ? QStringList() : QStringList{u"--no-tag-copy"_s};
-    const Run decoded = run(noCopy + QStringList{u"--decode"_s, mp3, wav});
+    // the window passes a folder's picture with any source: decoding takes it without a word
+    const Run decoded = run(noCopy + QStringList{u"--cover-fallback"_s, path(u"cover.jpg"_s), u"--decode"_s, mp3, wav});
     QCOMPARE(decoded.exitCode, 0);
     QCOMPARE(decoded.errorOutput, QByteArray());
     QMap<QByteArray, QByteArray> chunks;
@@ -257,7 +294,13 @@ void TestMp3encCovers::decodeKeepsTheTag()
         chunks.insert(id, body);
     QVERIFY(chunks.contains("data"));
     QCOMPARE(chunks.contains("LIST"), copyTags);
-    QCOMPARE(chunks.value("id3 "), copyTags ? tag : QByteArray());
+    // the MP3's tag, pictures included, with the record of the MP3 in place of the record of its source
+    auto frames = id3Frames(tag);
+    QCOMPARE(frames.first().first, "TXXX"_ba);
+    frames.first().second = recordPayload(sourceRecordOf(mp3));
+    if (!copyTags)
+        frames = frames.mid(0, 1);
+    QCOMPARE(id3Frames(chunks.value("id3 ")), frames);
     QCOMPARE(readAudio(wav, 440.0).frames, readAudio(path(u"plain.wav"_s), 440.0).frames);
 
     // and back: the WAV's chunk gives the MP3 its picture again

@@ -549,11 +549,12 @@ void TestMp3encTags::longTextKeepsTheWavWellFormed()
     // every chunk whole, the text among them, and the audio after it
     const QByteArray bytes = fileBytes(wav);
     const auto chunks = riffChunks(bytes);
-    QCOMPARE(chunks.size(), 3);
+    QCOMPARE(chunks.size(), 4);
     QCOMPARE(chunks[0].first, QByteArray("fmt "));
     QCOMPARE(chunks[1].first, QByteArray("LIST"));
     QCOMPARE(chunks[1].second, "INFO" + QByteArray("IART") + le32(quint32(length + 1)) + artist + QByteArray(2, 0));
-    QCOMPARE(chunks[2].first, QByteArray("data"));
+    QCOMPARE(chunks[2].first, QByteArray("id3 "));
+    QCOMPARE(chunks[3].first, QByteArray("data"));
     const Audio audio = readAudio(wav, 440.0);
     QVERIFY(audio.ok);
     QVERIFY(qAbs(double(audio.frames) / audio.rate - 1.0) < 1152.0 / 44100);
@@ -565,12 +566,15 @@ void TestMp3encTags::noTagCopy()
     QVERIFY(writeBytes(input, wavFile({}, infoList({{"INAM", "Title"}, {"IART", "Artist"}, {"IGNR", "Rock"}}))));
     const QString mp3 = path(QStringLiteral("out.mp3"));
 
-    // nothing copied: no tag at all...
+    // nothing copied: no texts at all, the ID3v2 tag holds only the record of the source...
     QCOMPARE(run({QStringLiteral("--no-tag-copy"), input, mp3}).exitCode, 0);
     Mp3Facts facts = readMp3(mp3);
     QVERIFY(facts.ok);
     QVERIFY(!facts.hasV2);
     QVERIFY(!facts.hasV1);
+    const auto frames = id3Frames(leadingTag(fileBytes(mp3)));
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames.first().second, recordPayload(sourceRecordOf(input)));
     // ...or only what the command line gives
     QCOMPARE(
         run({QStringLiteral("--no-tag-copy"), QStringLiteral("--ta"), QStringLiteral("Typed"), input, mp3}).exitCode,
