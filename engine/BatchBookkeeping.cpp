@@ -47,12 +47,12 @@ QStringList SplitOptionString(const QString &options)
 }
 
 QStringList EncoderArguments(const QString &optionPart, int descriptor, const QString &input, const QString &output,
-                             const QString &cover)
+                             const QString &coverFallback)
 {
     QStringList arguments = SplitOptionString(optionPart);
     // An argument of its own: a picture's path is never split or read as switches.
-    if (!cover.isEmpty())
-        arguments << QStringLiteral("--cover") << cover;
+    if (!coverFallback.isEmpty())
+        arguments << QStringLiteral("--cover-fallback") << coverFallback;
     arguments << QStringLiteral("--nwh") << QString::number(descriptor) << QStringLiteral("--") << input << output;
     return arguments;
 }

@@ -18,10 +18,11 @@ QString SwitchText(const QString &optionPart, int descriptor);
 // The option string split into arguments: at blanks, with double quotes grouping (a pair of quotes gives
 // an argument even when it is empty; the quotes themselves are not part of it).
 QStringList SplitOptionString(const QString &options);
-// What the encoder is started with: the option arguments, "--nwh", the descriptor, "--" so that no path
-// is read as a switch, the input and the output, each unchanged.
+// What the encoder is started with: the option arguments, "--cover-fallback" and the folder's picture when
+// there is one (an argument pair of its own, never part of the option string), "--nwh", the descriptor, "--"
+// so that no path is read as a switch, the input and the output, each unchanged.
 QStringList EncoderArguments(const QString &optionPart, int descriptor, const QString &input, const QString &output,
-                             const QString &cover = {});
+                             const QString &coverFallback = {});
 
 // The output directory of a run: none (empty) when the text is empty or names nothing in the file system,
 // otherwise the text made absolute against the current directory, with a separator appended unless it

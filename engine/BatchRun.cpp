@@ -687,9 +687,10 @@ void BatchRun::startEncoder(const Prepared &launch)
 
     showCaption(input, runningEncoders());
     m_trace.checkpoint(Checkpoint::LaunchOutput(output));
-    const QString cover = m_settings.folderCover ? m_folderCovers.coverFor(input) : QString();
+    // The encoder decides whether the source's own picture wins: the window never opens a source.
+    const QString fallback = m_settings.folderCover ? m_folderCovers.coverFor(input) : QString();
     EncoderProcess process = LaunchEncoder(
-        m_applicationDirectory, Batch::EncoderArguments(launch.optionPart, ReportDescriptor, input, output, cover));
+        m_applicationDirectory, Batch::EncoderArguments(launch.optionPart, ReportDescriptor, input, output, fallback));
     const int result = Launch::Code(process.result);
     m_trace.checkpoint(Checkpoint::LaunchResult(result));
     if (Launch::Failed(process.result)) {

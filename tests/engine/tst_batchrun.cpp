@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "Services.h"
 #include "Settings.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,8 @@ private slots:
     void whatTheRunWroteIsNeverReplacedUnasked();
     void skipsOnlyWhatIsConverted_data();
     void skipsOnlyWhatIsConverted();
+    void folderPictureGoesToTheEncoder_data();
+    void folderPictureGoesToTheEncoder();
 
 private:
     QString input(const QString &name) const { return m_inputs->filePath(name); }
@@ -415,6 +418,74 @@ void TestBatchRun::skipsOnlyWhatIsConverted()
     else
         QCOMPARE(Contents(out), QByteArray("new"));
     QVERIFY(m_dialogs.messages.isEmpty());
+}
+
+void TestBatchRun::folderPictureGoesToTheEncoder_data()
+{
+    QTest::addColumn<QStringList>("pictures"); // name=kind, in the source's folder
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("folderCover");
+    QTest::addColumn<QString>("fallback"); // the picture passed on, or none
+    QTest::newRow("cover.jpg") << QStringList{u"cover.jpg=jpeg"_s} << u"02.flac"_s << true << u"cover.jpg"_s;
+    QTest::newRow("letter case ignored") << QStringList{u"Cover.JPG=jpeg"_s} << u"02.flac"_s << true << u"Cover.JPG"_s;
+    QTest::newRow("in its order") << QStringList{u"front.jpg=jpeg"_s, u"folder.png=png"_s, u"cover.png=png"_s}
+                                  << u"02.flac"_s << true << u"cover.png"_s;
+    QTest::newRow("a link to /dev/zero is passed over")
+        << QStringList{u"cover.jpg=zero"_s, u"folder.jpg=jpeg"_s} << u"02.flac"_s << true << u"folder.jpg"_s;
+    QTest::newRow("a FIFO is passed over")
+        << QStringList{u"cover.jpg=fifo"_s, u"front.png=png"_s} << u"02.flac"_s << true << u"front.png"_s;
+    QTest::newRow("a GIF is passed over")
+        << QStringList{u"cover.jpg=gif"_s, u"folder.png=png"_s} << u"02.flac"_s << true << u"folder.png"_s;
+    QTest::newRow("20 MB are too many") << QStringList{u"cover.jpg=huge"_s, u"front.jpg=jpeg"_s} << u"02.flac"_s << true
+                                        << u"front.jpg"_s;
+    QTest::newRow("nothing usable") << QStringList{u"cover.jpg=gif"_s, u"folder.jpg=zero"_s} << u"02.flac"_s << true
+                                    << QString();
+    QTest::newRow("the box clear") << QStringList{u"cover.jpg=jpeg"_s} << u"02.flac"_s << false << QString();
+    QTest::newRow("an MP3 to decode") << QStringList{u"cover.jpg=jpeg"_s} << u"02.mp3"_s << true << QString();
+}
+
+void TestBatchRun::folderPictureGoesToTheEncoder()
+{
+    // The window never opens a source, not even a FIFO named like a sound file: the encoder gets the folder's
+    // picture and decides whether the source's own wins.
+    QFETCH(QStringList, pictures);
+    QFETCH(QString, source);
+    QFETCH(bool, folderCover);
+    QFETCH(QString, fallback);
+    for (const QString &picture : pictures) {
+        const QString path = input(picture.section(u'=', 0, 0));
+        const QString kind = picture.section(u'=', 1);
+        if (kind == u"jpeg"_s) {
+            QVERIFY(CF::Write(path, TestPictures::Jpeg()));
+        } else if (kind == u"png"_s) {
+            QVERIFY(CF::Write(path, TestPictures::FrontPng()));
+        } else if (kind == u"gif"_s) {
+            QVERIFY(CF::Write(path, QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14)));
+        } else if (kind == u"huge"_s) {
+            QVERIFY(CF::Write(path, TestPictures::Jpeg()));
+            QVERIFY(QFile::resize(path, 20 * 1024 * 1024));
+        } else if (kind == u"zero"_s) {
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        }
+    }
+    const QString in = input(source);
+    QCOMPARE(::mkfifo(QFile::encodeName(in).constData(), 0644), 0);
+    RunSettings settings;
+    settings.options = TestHost::PlainOptions();
+    settings.outputDirectory = m_out->path() + u'/';
+    settings.folderCover = folderCover;
+    settings.files.append({in, {}});
+    QCOMPARE(run(settings).size(), 1);
+
+    QStringList expected =
+        source.endsWith(u".mp3"_s) ? QStringList{u"--decode"_s} : QStringList{u"-b"_s, u"128"_s, u"-m"_s, u"j"_s};
+    if (!fallback.isEmpty())
+        expected << u"--cover-fallback"_s << input(fallback);
+    const QString output = m_out->filePath(source.endsWith(u".mp3"_s) ? u"02.wav"_s : u"02.mp3"_s);
+    expected << u"--nwh"_s << u"3"_s << u"--"_s << in << output;
+    QCOMPARE(m_encoder->argumentLists(), QList<QStringList>{expected});
 }
 
 QTEST_GUILESS_MAIN(TestBatchRun)
