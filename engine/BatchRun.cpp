@@ -322,7 +322,7 @@ qint64 BatchRun::weightOf(qint32 i)
 {
     Cost &cost = m_costs[size_t(i)];
     if (cost.weight < 0) {
-        // One look at the input gives its size and which file it is.
+        // One look at the input gives its size, which file it is and what its output would record.
         struct stat st
         {};
         const bool found = ::stat(QFile::encodeName(inputAt(i)).constData(), &st) == 0;
@@ -331,9 +331,12 @@ qint64 BatchRun::weightOf(qint32 i)
                                    : std::nullopt);
         ++m_sized;
         // The time left counts only what will be converted.
-        if (m_settings.skipDone && i >= m_next &&
-            isUpToDate(i, Batch::OutputPathOf(inputAt(i), m_settings.outputDirectory + subFolderOf(i)).path))
-            cost.counted = false;
+        const std::optional<OutputCheck::SourceFacts> source = found ? OutputCheck::SourceOf(st) : std::nullopt;
+        if (m_settings.skipDone && i >= m_next && source) {
+            const QString output = Batch::OutputPathOf(inputAt(i), m_settings.outputDirectory + subFolderOf(i)).path;
+            if (OutputCheck::IsUpToDate(OutputCheck::LookAtOutput(output, outputKind(i)), *source))
+                cost.counted = false;
+        }
         if (cost.counted)
             m_totalWeight += cost.weight;
     }
@@ -426,14 +429,19 @@ BatchRun::Planned BatchRun::plan(qint32 i) const
     planned.index = i;
     planned.subFolder = subFolderOf(i);
     planned.output = Batch::OutputPathOf(inputAt(i), m_settings.outputDirectory + planned.subFolder);
-    planned.sameFile = Batch::ComparablePathOf(planned.output.path);
     return planned;
 }
 
-bool BatchRun::outputInFlight(const QString &sameFile) const
+bool BatchRun::outputInFlight(Planned &planned) const
 {
-    return std::any_of(m_jobs.begin(), m_jobs.end(), [&sameFile](const std::unique_ptr<Job> &job) {
-        return job->state == Job::State::Converting && job->sameFile == sameFile;
+    // The path is resolved only when there is something to compare it with: a long run of files that are
+    // skipped pays nothing for it.
+    if (runningEncoders() == 0)
+        return false;
+    if (planned.sameFile.isEmpty())
+        planned.sameFile = Batch::ComparablePathOf(planned.output.path);
+    return std::any_of(m_jobs.begin(), m_jobs.end(), [&planned](const std::unique_ptr<Job> &job) {
+        return job->state == Job::State::Converting && job->sameFile == planned.sameFile;
     });
 }
 
@@ -443,12 +451,12 @@ std::optional<BatchRun::Planned> BatchRun::nextLaunchable()
     // listed twice) never convert at once: the later one waits until the other has ended, then meets the
     // usual question about an existing output. Other files go on meanwhile.
     for (qsizetype k = 0; k < m_heldBack.size(); ++k) {
-        if (!outputInFlight(m_heldBack[k].sameFile))
+        if (!outputInFlight(m_heldBack[k]))
             return m_heldBack.takeAt(k);
     }
     while (m_next <= m_last) {
         Planned planned = plan(m_next++);
-        if (!outputInFlight(planned.sameFile))
+        if (!outputInFlight(planned))
             return planned;
         m_heldBack.append(std::move(planned));
     }
@@ -601,13 +609,19 @@ void BatchRun::launchWithTags(const Planned &planned, const TagTexts &tags)
     Batch::OutputSituation situation;
     situation.exists = Batch::PathExists(output.path);
     situation.overwrite = m_settings.overwrite;
-    if (const std::optional<OutputCheck::FileIdentity> at = OutputCheck::IdentityOf(output.path)) {
-        situation.isAnotherInput = m_guard.isAnotherInput(*at, i);
-        situation.written = m_guard.writtenAt(*at, i);
+    if (situation.exists) {
+        const OutputCheck::OutputFacts facts =
+            OutputCheck::LookAtOutput(output.path, outputKind(i), m_settings.skipDone);
+        if (facts.found) {
+            situation.isAnotherInput = m_guard.isAnotherInput(facts.identity, i);
+            situation.written = m_guard.writtenAt(facts.identity, i);
+        }
+        if (m_settings.skipDone && !situation.isAnotherInput &&
+            situation.written != OutputGuard::Written::FromAnotherSource) {
+            const std::optional<OutputCheck::SourceFacts> source = OutputCheck::LookAtSource(input);
+            situation.upToDate = source && OutputCheck::IsUpToDate(facts, *source);
+        }
     }
-    if (m_settings.skipDone && situation.exists && !situation.isAnotherInput &&
-        situation.written != OutputGuard::Written::FromAnotherSource)
-        situation.upToDate = isUpToDate(i, output.path);
     const Batch::OutputVerdict verdict = Batch::DecideOutput(situation);
     if (!m_settings.overwrite || verdict == Batch::OutputVerdict::Ask || verdict == Batch::OutputVerdict::Skip)
         m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
@@ -643,11 +657,9 @@ void BatchRun::launchWithTags(const Planned &planned, const TagTexts &tags)
                     });
 }
 
-bool BatchRun::isUpToDate(qint32 i, const QString &output) const
+OutputCheck::Kind BatchRun::outputKind(qint32 i) const
 {
-    const std::optional<OutputCheck::SourceFacts> source = OutputCheck::LookAtSource(inputAt(i));
-    const OutputCheck::Kind kind = AudioFiles::IsMp3(inputAt(i)) ? OutputCheck::Kind::Wav : OutputCheck::Kind::Mp3;
-    return source && OutputCheck::IsUpToDate(OutputCheck::LookAtOutput(output, kind), *source);
+    return AudioFiles::IsMp3(inputAt(i)) ? OutputCheck::Kind::Wav : OutputCheck::Kind::Mp3;
 }
 
 void BatchRun::overwriteAnswered(const Prepared &launch, Platform::Answer answer)
@@ -703,7 +715,7 @@ void BatchRun::startEncoder(const Prepared &launch)
     job->index = i;
     job->input = input;
     job->output = output;
-    job->sameFile = planned.sameFile;
+    job->sameFile = planned.sameFile.isEmpty() ? Batch::ComparablePathOf(output) : planned.sameFile;
     listen(*job, new ProgressChannel(std::move(process), this));
     m_jobs.push_back(std::move(job));
     updateBusy();

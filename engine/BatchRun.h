@@ -120,7 +120,7 @@ private:
         qint32 index = 0;
         QString subFolder;
         Batch::OutputPath output;
-        QString sameFile;
+        QString sameFile; // resolved once it is compared
     };
     // What a launch has worked out by the time it may have to ask.
     struct Prepared
@@ -143,12 +143,12 @@ private:
     std::optional<Planned> nextLaunchable();
     Planned plan(qint32 i) const;
     QString subFolderOf(qint32 i) const;
-    bool outputInFlight(const QString &sameFile) const;
+    bool outputInFlight(Planned &planned) const;
     void launchFile(const Planned &planned);
     void launchWithTags(const Planned &planned, const TagTexts &tags);
     void overwriteAnswered(const Prepared &launch, Platform::Answer answer);
-    // "Skip files already converted": output is a whole conversion of input i as it is now.
-    bool isUpToDate(qint32 i, const QString &output) const;
+    // What input i gives: a WAV for an MP3, an MP3 otherwise.
+    OutputCheck::Kind outputKind(qint32 i) const;
     void startEncoder(const Prepared &launch);
     void stopLaunching();
     void sizeSomeFiles();

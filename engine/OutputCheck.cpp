@@ -287,14 +287,21 @@ std::optional<SourceStamp> ParseRecord(std::string_view text)
     return SourceStamp{*size, negative ? -*whole : *whole, *nanoseconds};
 }
 
+std::optional<SourceFacts> SourceOf(const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode))
+        return std::nullopt;
+    return SourceFacts{{quint64(st.st_dev), quint64(st.st_ino)},
+                       {qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)}};
+}
+
 std::optional<SourceFacts> LookAtSource(const QString &path)
 {
     struct stat st
     {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
-    return SourceFacts{{quint64(st.st_dev), quint64(st.st_ino)},
-                       {qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)}};
+    return SourceOf(st);
 }
 
 std::optional<FileIdentity> IdentityOf(const QString &path)
@@ -306,20 +313,23 @@ std::optional<FileIdentity> IdentityOf(const QString &path)
     return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
-OutputFacts LookAtOutput(const QString &path, Kind kind)
+OutputFacts LookAtOutput(const QString &path, Kind kind, bool readContent)
 {
     OutputFacts facts;
     const QByteArray encoded = QFile::encodeName(path);
     struct stat st
     {};
-    if (path.isEmpty() || ::stat(encoded.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (path.isEmpty() || ::stat(encoded.constData(), &st) != 0)
+        return facts;
+    facts.found = true;
+    facts.identity = {quint64(st.st_dev), quint64(st.st_ino)};
+    if (!S_ISREG(st.st_mode))
         return facts;
     facts.regular = true;
-    facts.identity = {quint64(st.st_dev), quint64(st.st_ino)};
     facts.size = st.st_size;
     facts.modified = st.st_mtim;
-    if (st.st_size == 0)
-        return facts; // never whole, nothing to read
+    if (!readContent || st.st_size == 0)
+        return facts; // an empty file is never whole: nothing to read
     const LookedAtFile file(encoded, st);
     if (!file.isOpen())
         return facts; // what cannot be read cannot be told whole

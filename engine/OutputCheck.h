@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
 
 // What an output of a run says about itself, and whether it is a finished conversion of its source as the
 // source is now ("Skip files already converted"). mp3enc records in each output the size and modification
@@ -55,15 +56,19 @@ enum class Kind { Mp3, Wav };
 // An output as it is now.
 struct OutputFacts
 {
-    bool regular = false; // a regular file, links followed; nothing else below is read otherwise
+    bool found = false; // something is there, links followed: identity tells which file
     FileIdentity identity;
+    bool regular = false; // a regular file; nothing below is read otherwise
     qint64 size = 0;
     timespec modified{};
     std::optional<SourceStamp> record; // the source it was made from, as mp3enc recorded it
     bool whole = false;                // its size is what its own headers promise: it was not cut short
 };
-// Reads the few bytes that tell the record and the wholeness of an MP3 or WAV output.
-OutputFacts LookAtOutput(const QString &path, Kind kind);
+// Reads the few bytes that tell the record and the wholeness of an MP3 or WAV output; without readContent,
+// only what stat tells.
+OutputFacts LookAtOutput(const QString &path, Kind kind, bool readContent = true);
+// The source of a stat of it: nothing unless it is a regular file.
+std::optional<SourceFacts> SourceOf(const struct stat &st);
 
 // Up to date: a whole output whose record equals the source now; an output without a record counts when it
 // is whole and newer than its source (what older versions and other programs left). An empty or cut output
