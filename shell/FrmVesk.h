@@ -1,8 +1,8 @@
 #pragma once
 
-#include "OptionsHolder.h"
 #include "EncoderLauncher.h"
 #include "FileList.h"
+#include "OptionsHolder.h"
 #include "Page.h"
 #include "RunSettings.h"
 #include "Services.h"
