@@ -14,14 +14,15 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME corvalen)
 set(CPACK_PACKAGE_VENDOR "Corvalen developers")
 set(CPACK_PACKAGE_CONTACT "Corvalen developers <feedback@corvalen.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch converter between WAV and MP3")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch converter from WAV, FLAC, AIFF, Ogg and Opus to MP3, and MP3 to WAV")
 # Lines of the extended description stay within 80 columns on a terminal.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "Corvalen converts batches of WAV files to MP3, and MP3 files back to WAV,"
-    "in one window: collect files by picking them, by searching folders or by"
-    "dropping them, choose bitrate, channel mode, quality and ID3 tags, and"
-    "start. It ships mp3enc, the command-line encoder on libmp3lame, libmpg123"
-    "and libsndfile that the window runs once per file.")
+    "Corvalen converts batches of WAV, FLAC, AIFF, Ogg Vorbis and Opus files to"
+    "MP3, and MP3 files back to WAV, in one window: collect files by picking"
+    "them, by searching folders or by dropping them, choose bitrate, channel"
+    "mode, quality and ID3 tags, and start. Tags and cover pictures travel with"
+    "the sound. It ships mp3enc, the command-line encoder on libmp3lame,"
+    "libmpg123, libsndfile and TagLib that the window runs once per file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

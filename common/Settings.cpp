@@ -1,13 +1,12 @@
 #include "Settings.h"
 
-#include "SettingsSchema.h"
+#include <algorithm>
 
-using namespace SettingsKeys;
-
-Settings::Settings(const QString &configDirectory, SettingsFile::Durability durability)
-    : m_configDirectory(configDirectory.isEmpty() ? SettingsStore::defaultConfigDirectory() : configDirectory),
+Settings::Settings(const QString &configDirectory, SettingsFile::Durability durability, QObject *parent)
+    : QObject(parent),
+      m_configDirectory(configDirectory.isEmpty() ? SettingsStore::defaultConfigDirectory() : configDirectory),
       m_unreadable(std::make_shared<UnreadableFiles>()),
-      m_options(Application, m_configDirectory, durability, m_unreadable)
+      m_options(SettingKeys::Options.toString(), m_configDirectory, durability, m_unreadable)
 {}
 
 std::unique_ptr<SettingsStore> Settings::openStore(const QString &application,
@@ -16,122 +15,37 @@ std::unique_ptr<SettingsStore> Settings::openStore(const QString &application,
     return std::make_unique<SettingsStore>(application, m_configDirectory, durability, m_unreadable);
 }
 
-QString Settings::value(const QString &key, const QString &fallback) const
+bool Settings::storedText(const SettingRow &row, QString &text) const
 {
-    return m_options.read(Section, key, fallback);
+    const QString section = row.section.toString();
+    const QString key = row.key.toString();
+    if (!m_options.contains(section, key))
+        return false;
+    text = m_options.read(section, key);
+    return true;
 }
 
-bool Settings::set(const QString &key, const QString &value)
+bool Settings::write(const QList<SettingValue> &values)
 {
-    return m_options.write(Section, key, value);
-}
-
-QString Settings::normalCboCfg() const
-{
-    return value(NormalCboCfg);
-}
-
-QString Settings::normalChkCfg() const
-{
-    return value(NormalChkCfg);
-}
-
-QString Settings::normalTxtCfg() const
-{
-    return value(NormalTxtCfg);
-}
-
-QString Settings::additionOption() const
-{
-    return value(AdditionOption);
-}
-
-QString Settings::outDir() const
-{
-    return value(OutDir);
-}
-
-QString Settings::includeSubDir() const
-{
-    return value(IncludeSubDir);
-}
-
-QString Settings::feedbackAddress() const
-{
-    return value(FeedbackAddress, SettingsKeys::DefaultFeedbackAddress);
-}
-
-QString Settings::jobs() const
-{
-    return value(Jobs);
-}
-
-QString Settings::keepFolders() const
-{
-    return value(KeepFolders);
-}
-
-QString Settings::allFormats() const
-{
-    return value(AllFormats);
-}
-
-QString Settings::skipDone() const
-{
-    return value(SkipDone);
-}
-
-QString Settings::folderCover() const
-{
-    return value(FolderCover, QStringLiteral("1"));
-}
-
-bool Settings::setNormalCboCfg(const QString &value)
-{
-    return set(NormalCboCfg, value);
-}
-
-bool Settings::setNormalChkCfg(const QString &value)
-{
-    return set(NormalChkCfg, value);
-}
-
-bool Settings::setNormalTxtCfg(const QString &value)
-{
-    return set(NormalTxtCfg, value);
-}
-
-bool Settings::setAdditionOption(const QString &value)
-{
-    return set(AdditionOption, value);
-}
-
-bool Settings::setOutDir(const QString &value)
-{
-    return set(OutDir, value);
-}
-
-bool Settings::setIncludeSubDir(int state)
-{
-    return set(IncludeSubDir, QString::number(state));
-}
-
-bool Settings::setFeedbackAddress(const QString &value)
-{
-    return set(FeedbackAddress, value);
-}
-
-bool Settings::setJobs(const QString &value)
-{
-    return set(Jobs, value);
-}
-
-bool Settings::setKeepFolders(const QString &value)
-{
-    return set(KeepFolders, value);
-}
-
-bool Settings::write(const QList<std::pair<QString, QString>> &values)
-{
-    return m_options.write(Section, values);
+    m_lastError.clear();
+    // Every key of the table lies in one section of the options file, so one change of the file writes them all.
+    QList<std::pair<QString, QString>> lines;
+    QList<Setting> changedKeys;
+    for (const SettingValue &value : values) {
+        const auto row = std::find_if(SettingsTable().cbegin(), SettingsTable().cend(),
+                                      [&value](const SettingRow &r) { return r.key == value.key; });
+        if (row == SettingsTable().cend()) {
+            m_lastError = QStringLiteral("%1 is no setting of %2").arg(value.key, filePath());
+            return false;
+        }
+        QString before;
+        if (!storedText(*row, before) || before != value.value)
+            changedKeys.append(row->id);
+        lines.append({value.key, value.value});
+    }
+    if (!m_options.write(SettingKeys::Section.toString(), lines))
+        return false;
+    for (const Setting key : changedKeys)
+        emit changed(key);
+    return true;
 }

@@ -1,7 +1,5 @@
 #include "SettingsStore.h"
 
-#include "SettingsSchema.h"
-
 #include <QDir>
 #include <QFile>
 #include <QHash>

@@ -77,8 +77,8 @@ namespace {
 
 bool takesValue(const std::string &name)
 {
-    static const std::array names{"-b",   "-B",   "-V",   "-m",   "--tt",  "--ta",   "--tl",
-                                  "--ty", "--tc", "--tn", "--tg", "--nwh", "--cover"};
+    static const std::array names{"-b",   "-B",   "-V",   "-m",   "--tt",  "--ta",    "--tl",
+                                  "--ty", "--tc", "--tn", "--tg", "--nwh", "--cover", "--cover-fallback"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -102,15 +102,15 @@ Arguments finish(Arguments &a, const std::vector<std::string> &files);
 
 bool TagTexts::any() const
 {
-    return !title.empty() || !artist.empty() || !album.empty() || !year.empty() || !comment.empty() || !track.empty() ||
-           genre >= 0 || !genreName.empty();
+    return !title.empty() || !artist.empty() || !albumArtist.empty() || !album.empty() || !year.empty() ||
+           !comment.empty() || !track.empty() || !disc.empty() || genre >= 0 || !genreName.empty();
 }
 
 TagTexts TagTexts::over(const TagTexts &copied) const
 {
     TagTexts result = copied;
-    for (auto field : {&TagTexts::title, &TagTexts::artist, &TagTexts::album, &TagTexts::year, &TagTexts::comment,
-                       &TagTexts::track}) {
+    for (auto field : {&TagTexts::title, &TagTexts::artist, &TagTexts::albumArtist, &TagTexts::album, &TagTexts::year,
+                       &TagTexts::comment, &TagTexts::track, &TagTexts::disc}) {
         if (!(this->*field).empty())
             result.*field = this->*field;
     }
@@ -238,6 +238,12 @@ std::optional<Failure> applySwitch(Arguments &a, const std::string &arg, const s
         if (value.empty())
             return badValue(name, value, "the cover is a JPEG or PNG file");
         a.cover = value;
+    } else if (name == "--cover-fallback") {
+        if (value.empty())
+            return badValue(name, value, "the cover is a JPEG or PNG file");
+        a.coverFallback = value;
+    } else if (name == "--print-tags") {
+        a.printTags = true;
     } else if (name == "--decode") {
         a.decode = true;
     } else if (name == "--no-tag-copy") {
@@ -260,6 +266,10 @@ Arguments finish(Arguments &a, const std::vector<std::string> &files)
         return a;
     if (files.empty())
         throw Failure(Status::BadSwitch, "no input file given (see --help)");
+    if (a.printTags) {
+        a.inputs = files;
+        return a;
+    }
     if (files.size() > 2)
         throw Failure(Status::BadSwitch, files[2] + ": one input and at most one output file are taken");
     if (files[0].empty())

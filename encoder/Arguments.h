@@ -9,10 +9,12 @@ struct TagTexts
 {
     std::string title;
     std::string artist;
+    std::string albumArtist;
     std::string album;
     std::string year; // a year, or a date that begins with one
     std::string comment;
     std::string track;     // "7" or "7/12"
+    std::string disc;      // "1" or "1/2"
     int genre = -1;        // ID3v1 genre number, -1 for none
     std::string genreName; // a genre outside the ID3v1 list, used when genre is -1
 
@@ -42,13 +44,16 @@ struct Arguments
     bool version = false;
     bool genreList = false;
     bool decode = false;
-    bool copyTags = true; // --no-tag-copy turns it off
-    std::string cover;    // --cover: a JPEG or PNG file for the front cover
+    bool printTags = false;    // --print-tags: tell the tags of each input instead of converting
+    bool copyTags = true;      // --no-tag-copy turns it off
+    std::string cover;         // --cover: a JPEG or PNG file for the front cover
+    std::string coverFallback; // --cover-fallback: the front cover when the input has no picture to write
     int reportDescriptor = -1;
     EncoderSettings encoder;
     TagTexts tags;
     std::string input;
-    std::string output; // derived from the input when not given
+    std::string output;              // derived from the input when not given
+    std::vector<std::string> inputs; // with --print-tags: every file named
 };
 
 // Finds "--nwh FD" (the last one) before anything else, so that even a bad switch can be reported; -1 when

@@ -10,6 +10,7 @@
 #include "Pictures.h"
 #include "Reporter.h"
 #include "RiffChunks.h"
+#include "SourceRecord.h"
 #include "TagText.h"
 #include "WavWriter.h"
 
@@ -71,8 +72,10 @@ std::vector<std::string> decodeFile(const Arguments &arguments, Reporter &report
     OutputFile output(arguments.output, input.info(), OutputFile::Content::Wav);
     WavWriter wav(output, int(decoder.sampleRate()), decoder.channels());
     wav.setTags(arguments.tags.over(copied), notes);
-    if (arguments.copyTags)
-        wav.setId3Tag(rawId3v2Tag(input, notes));
+    // The id3 chunk always holds the record of the MP3 it was made from, in the MP3's own tag where that is kept.
+    wav.setId3Tag(
+        withSourceRecord(arguments.copyTags ? rawId3v2Tag(input, notes) : std::string(), sourceRecord(input.info())));
+    // no word about --cover-fallback: the window passes it with any source, and a WAV file has no cover to fall back on
     if (!arguments.cover.empty())
         notes.push_back(aboutFile(arguments.cover, "cover: a WAV file gets no cover from --cover; ignored"));
     const std::size_t frameBytes = sizeof(short) * std::size_t(decoder.channels());

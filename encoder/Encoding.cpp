@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "Failure.h"
+#include "Id3Tags.h"
 #include "InputFile.h"
 #include "Interruption.h"
 #include "Mp3Encoder.h"
@@ -10,6 +11,7 @@
 #include "Reporter.h"
 #include "RiffChunks.h"
 #include "SoundReader.h"
+#include "SourceRecord.h"
 #include "SourceTags.h"
 
 #include <algorithm>
@@ -73,26 +75,34 @@ std::vector<std::string> encodeFile(const Arguments &arguments, Reporter &report
     if (reader.frames() == 0)
         throw Failure(Status::InputUnreadable, aboutFile(input.path(), "holds no audio"));
     std::vector<std::string> notes;
-    // A cover given on the command line wins; the source's picture is read only when none is.
-    std::optional<Picture> picture;
-    if (!arguments.cover.empty())
-        picture = readCoverFile(arguments.cover, notes);
-    const TagTexts tags =
-        arguments.copyTags
-            ? arguments.tags.over(readSourceTags(input, chunks, reader, notes, picture ? nullptr : &picture))
-            : arguments.tags;
-    Mp3Encoder encoder(arguments.encoder, tags, reader.sampleRate(), reader.channels(), input.path(),
-                       picture ? &*picture : nullptr);
+    // A cover given on the command line takes the place of the source's pictures, which are read only when none
+    // is; the fallback only when neither gave one that can be written.
+    Mp3Tags tags;
+    if (!arguments.cover.empty()) {
+        if (std::optional<Picture> cover = readCoverFile(arguments.cover, "cover", notes))
+            tags.pictures.push_back(std::move(*cover));
+    }
+    const LibraryText libraryText = [&reader](int kind) { return std::string(reader.text(kind)); };
+    tags.texts = arguments.copyTags
+                     ? arguments.tags.over(readSourceTags(input, chunks, libraryText, notes,
+                                                          tags.pictures.empty() ? &tags.pictures : nullptr))
+                     : arguments.tags;
+    if (tags.pictures.empty() && !arguments.coverFallback.empty()) {
+        if (std::optional<Picture> cover = readCoverFile(arguments.coverFallback, "cover fallback", notes))
+            tags.pictures.push_back(std::move(*cover));
+    }
+    tags.sourceRecord = sourceRecord(input.info());
+    Mp3Encoder encoder(arguments.encoder, reader.sampleRate(), reader.channels(), input.path());
     OutputFile output(arguments.output, input.info(), OutputFile::Content::Mp3);
 
-    const std::vector<unsigned char> id3v2 = encoder.id3v2Tag();
-    output.write(id3v2.data(), id3v2.size());
+    const std::string id3v2 = id3v2Tag(tags);
+    output.write(reinterpret_cast<const unsigned char *>(id3v2.data()), id3v2.size());
     if (reader.usesFloat())
         encodeBlocks<float>(reader, encoder, output, reporter, input.path());
     else
         encodeBlocks<short>(reader, encoder, output, reporter, input.path());
-    const std::vector<unsigned char> id3v1 = encoder.id3v1Tag();
-    output.write(id3v1.data(), id3v1.size());
+    const std::string id3v1 = id3v1Tag(tags.texts);
+    output.write(reinterpret_cast<const unsigned char *>(id3v1.data()), id3v1.size());
     // The header frame carries the length and the encoder delay that gapless players and our decoder use.
     const std::vector<unsigned char> header = encoder.headerFrame();
     if (!header.empty() && output.seekable())

@@ -32,6 +32,24 @@ const std::vector<std::pair<int, std::string>> &genreList()
     return list;
 }
 
+int exactGenre(std::string_view text)
+{
+    const int number = genreFromText(text);
+    if (number < 0)
+        return -1;
+    const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits || genreName(number) == text ? number : -1;
+}
+
+std::string genreName(int number)
+{
+    for (const auto &[n, name] : genreList()) {
+        if (n == number)
+            return name;
+    }
+    return {};
+}
+
 int genreFromText(std::string_view text)
 {
     const auto &list = genreList();

@@ -1,11 +1,10 @@
 #include "Id3Tags.h"
 
-#include "Arguments.h"
-#include "Pictures.h"
+#include "Genres.h"
+#include "TagText.h"
 
 #include <algorithm>
-#include <string>
-#include <vector>
+#include <cstdint>
 
 namespace {
 
@@ -14,110 +13,163 @@ bool isAscii(const std::string &text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// UTF-8 to UTF-16 with a byte-order mark, as libmp3lame takes it; a byte that is no valid UTF-8 is read as Latin-1.
-std::vector<unsigned short> utf16(const std::string &text)
+void putBig32(std::string &to, std::uint32_t v)
 {
-    std::vector<unsigned short> out{0xFEFF};
-    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
-    const auto *end = p + text.size();
+    for (int shift = 24; shift >= 0; shift -= 8)
+        to += char((v >> shift) & 0xFF);
+}
+
+// UTF-16 with a byte-order mark, little-endian, from valid UTF-8.
+std::string utf16(const std::string &utf8)
+{
+    std::string out = "\xFF\xFE";
+    const auto unit = [&out](std::uint32_t u) {
+        out += char(u & 0xFF);
+        out += char(u >> 8);
+    };
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *end = p + utf8.size();
     while (p < end) {
-        char32_t c = *p;
-        int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (c >= 0x80 && c < 0xC0)
-            more = -1;
-        bool valid = more >= 0 && c < 0xF8 && end - p > more;
-        char32_t value = more == 3 ? c & 0x07 : more == 2 ? c & 0x0F : more == 1 ? c & 0x1F : c;
-        for (int i = 1; valid && i <= more; ++i) {
-            valid = (p[i] & 0xC0) == 0x80;
-            value = (value << 6) | (p[i] & 0x3F);
-        }
-        const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (more > 0 && valid)
-            valid = value >= smallest[more] && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
-        if (!valid || more < 0) {
-            out.push_back(static_cast<unsigned short>(*p));
-            ++p;
-            continue;
-        }
+        const int length = *p < 0x80 ? 1 : *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : 4;
+        if (end - p < length)
+            break;
+        std::uint32_t value = length == 1 ? *p : length == 2 ? *p & 0x1F : length == 3 ? *p & 0x0F : *p & 0x07;
+        for (int i = 1; i < length; ++i)
+            value = value << 6 | (p[i] & 0x3F);
         if (value >= 0x10000) {
-            value -= 0x10000;
-            out.push_back(static_cast<unsigned short>(0xD800 + (value >> 10)));
-            out.push_back(static_cast<unsigned short>(0xDC00 + (value & 0x3FF)));
+            unit(0xD800 + ((value - 0x10000) >> 10));
+            unit(0xDC00 + ((value - 0x10000) & 0x3FF));
         } else {
-            out.push_back(static_cast<unsigned short>(value));
+            unit(value);
         }
-        p += more + 1;
+        p += length;
     }
-    out.push_back(0);
     return out;
+}
+
+enum class Encoding : char { Latin1 = 0, Utf16 = 1 };
+
+Encoding encodingFor(const std::string &text)
+{
+    return isAscii(text) ? Encoding::Latin1 : Encoding::Utf16;
+}
+
+std::string encoded(const std::string &text, Encoding encoding, bool terminated)
+{
+    if (encoding == Encoding::Latin1)
+        return terminated ? text + '\0' : text;
+    return utf16(text) + (terminated ? std::string(2, '\0') : std::string());
+}
+
+void addFrame(std::string &tag, const char *id, const std::string &payload)
+{
+    tag.append(id, 4);
+    putBig32(tag, std::uint32_t(payload.size()));
+    tag.append(2, '\0');
+    tag += payload;
+}
+
+void addText(std::string &tag, const char *id, const std::string &raw)
+{
+    if (raw.empty())
+        return;
+    const std::string text = writtenText(raw);
+    const Encoding encoding = encodingFor(text);
+    addFrame(tag, id, char(encoding) + encoded(text, encoding, false));
+}
+
+void addComment(std::string &tag, const std::string &raw)
+{
+    if (raw.empty())
+        return;
+    const std::string text = writtenText(raw);
+    const Encoding encoding = encodingFor(text);
+    // no description: the comment people wrote, not a player's bookkeeping
+    addFrame(tag, "COMM",
+             char(encoding) + std::string("eng") + encoded({}, encoding, true) + encoded(text, encoding, false));
+}
+
+void addPicture(std::string &tag, const Picture &picture)
+{
+    const std::string description = writtenText(picture.description);
+    const Encoding encoding = encodingFor(description);
+    addFrame(tag, "APIC",
+             char(encoding) + picture.mime + '\0' + char(picture.type & 0xFF) + encoded(description, encoding, true) +
+                 picture.data);
+}
+
+// ID3v1's fixed-width field: ASCII only, as non-ASCII text there would show as another script's letters.
+std::string field(const std::string &text, std::size_t width)
+{
+    std::string out = isAscii(text) ? text.substr(0, width) : std::string();
+    out.resize(width, '\0');
+    return out;
+}
+
+// The number a text begins with, as ID3v1 keeps years and tracks; 0 for none.
+int leadingNumber(const std::string &text, int largest)
+{
+    int value = 0;
+    for (std::size_t i = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(largest + 1, value * 10 + (text[i] - '0'));
+    return value > largest ? 0 : value;
 }
 
 } // namespace
 
-void applyTags(lame_t lame, const TagTexts &tags, const Picture *picture)
+std::string writtenText(const std::string &text)
 {
-    if (!tags.any() && picture == nullptr)
-        return;
-    id3tag_init(lame);
-    const auto text = [&](const std::string &value, void (*setAscii)(lame_t, const char *), const char *frame) {
-        if (value.empty())
-            return;
-        if (isAscii(value)) {
-            setAscii(lame, value.c_str());
-        } else {
-            id3tag_set_textinfo_utf16(lame, frame, utf16(value).data());
-        }
-    };
-    text(tags.title, id3tag_set_title, "TIT2");
-    text(tags.artist, id3tag_set_artist, "TPE1");
-    text(tags.album, id3tag_set_album, "TALB");
-    text(tags.year, id3tag_set_year, "TYER");
-    if (!tags.comment.empty()) {
-        if (isAscii(tags.comment)) {
-            id3tag_set_comment(lame, tags.comment.c_str());
-        } else {
-            const std::vector<unsigned short> noDescription{0xFEFF, 0};
-            id3tag_set_comment_utf16(lame, "eng", noDescription.data(), utf16(tags.comment).data());
-        }
-    }
-    if (!tags.track.empty())
-        id3tag_set_track(lame, tags.track.c_str()); // beyond ID3v1's 255 it goes to ID3v2 only
-    if (tags.genre >= 0) {
-        id3tag_set_genre(lame, std::to_string(tags.genre).c_str());
-    } else if (!tags.genreName.empty()) {
-        // a name outside the ID3v1 list: ID3v2 only, ID3v1 says "Other"
-        if (isAscii(tags.genreName))
-            id3tag_set_genre(lame, tags.genreName.c_str());
-        else
-            id3tag_set_textinfo_utf16(lame, "TCON", utf16(tags.genreName).data());
-    }
-    // libmp3lame tells JPEG and PNG by their bytes, as the picture was checked, and writes a front cover
-    if (picture != nullptr)
-        id3tag_set_albumart(lame, picture->data.data(), picture->data.size());
-    // ID3v2 always, so that no player has to make do with ID3v1's widths; ID3v1 as well for the old ones.
-    id3tag_add_v2(lame);
+    return repairedUtf8(text, true);
 }
 
-void markFrontCover(std::vector<unsigned char> &tag)
+std::string writtenGenre(const TagTexts &texts)
 {
-    // libmp3lame's own tag: ID3v2.3 without extended header or unsynchronisation, sizes as plain numbers
-    if (tag.size() < 10 || tag[0] != 'I' || tag[1] != 'D' || tag[2] != '3' || tag[3] != 3 || (tag[5] & 0xC0) != 0)
-        return;
-    std::size_t at = 10;
-    while (at + 10 <= tag.size() && tag[at] != 0) {
-        const std::size_t size = std::size_t(tag[at + 4]) << 24 | std::size_t(tag[at + 5]) << 16 |
-                                 std::size_t(tag[at + 6]) << 8 | std::size_t(tag[at + 7]);
-        const std::size_t payload = at + 10;
-        if (size > tag.size() - payload)
-            return;
-        if (std::equal(tag.begin() + std::ptrdiff_t(at), tag.begin() + std::ptrdiff_t(at + 4), "APIC")) {
-            // text encoding, the MIME type up to its NUL, then the picture type
-            const auto end = tag.begin() + std::ptrdiff_t(payload + size);
-            const auto nul = std::find(tag.begin() + std::ptrdiff_t(payload + 1), end, 0);
-            if (nul != end && nul + 1 != end)
-                *(nul + 1) = 3;
-            return;
-        }
-        at = payload + size;
-    }
+    return texts.genre >= 0 ? genreName(texts.genre) : writtenText(texts.genreName);
+}
+
+std::string id3v2Tag(const Mp3Tags &tags)
+{
+    const TagTexts &t = tags.texts;
+    std::string frames;
+    if (!tags.sourceRecord.empty())
+        addFrame(frames, "TXXX", std::string(1, '\0') + "Corvalen source" + '\0' + tags.sourceRecord);
+    addText(frames, "TIT2", t.title);
+    addText(frames, "TPE1", t.artist);
+    addText(frames, "TPE2", t.albumArtist);
+    addText(frames, "TALB", t.album);
+    addText(frames, "TYER", t.year);
+    addComment(frames, t.comment);
+    addText(frames, "TRCK", t.track);
+    addText(frames, "TPOS", t.disc);
+    addText(frames, "TCON", writtenGenre(t));
+    for (const Picture &picture : tags.pictures)
+        addPicture(frames, picture);
+    if (frames.empty())
+        return {};
+    std::string tag = "ID3\x03";
+    tag += std::string(2, '\0'); // no unsynchronisation, no extended header
+    for (int shift = 21; shift >= 0; shift -= 7)
+        tag += char((frames.size() >> shift) & 0x7F);
+    return tag + frames;
+}
+
+std::string id3v1Tag(const TagTexts &t)
+{
+    if (t.title.empty() && t.artist.empty() && t.album.empty() && t.year.empty() && t.comment.empty() &&
+        t.track.empty() && t.genre < 0 && t.genreName.empty())
+        return {};
+    std::string tag = "TAG" + field(t.title, 30) + field(t.artist, 30) + field(t.album, 30);
+    const int year = leadingNumber(t.year, 9999);
+    tag += field(year > 0 ? std::to_string(year) : std::string(), 4);
+    // a track number takes the comment's last two bytes: a zero, then the number
+    const int track = leadingNumber(t.track, 255);
+    if (track > 0)
+        tag += field(t.comment, 28) + '\0' + char(track);
+    else
+        tag += field(t.comment, 30);
+    // ID3v1 holds only numbers: a name spelled another way ("rock") is still its genre, anything else "Other"
+    constexpr int kOther = 12;
+    const int named = genreFromText(t.genreName);
+    tag += char(t.genre >= 0 ? t.genre : t.genreName.empty() ? 255 : named >= 0 ? named : kOther);
+    return tag;
 }

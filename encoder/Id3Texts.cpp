@@ -5,6 +5,8 @@
 #include "RiffChunks.h"
 #include "TagText.h"
 
+#include <taglib/apeitem.h>
+#include <taglib/apetag.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
 #include <taglib/id3v1tag.h>
@@ -152,8 +154,28 @@ bool validId(const std::string &id)
     return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
-// The frames of the tag that TagLib is given: whole, readable, and each of a size a tag can hold.
-std::string readableFrames(const TagBody &body, std::uint64_t at, int version, TagCollector &into)
+// A frame of a group carries the group's byte before its data, where TagLib looks for the text encoding: the byte
+// goes, and so does the flag. ID3v2.3 puts it after a compressed frame's size (encrypted frames are not read).
+void withoutGroup(std::string &frame, int version)
+{
+    const unsigned flags = static_cast<unsigned char>(frame[9]);
+    const unsigned group = version == 3 ? 0x20 : version == 4 ? 0x40 : 0;
+    if (group == 0 || (flags & group) == 0)
+        return;
+    const std::size_t at = version == 3 && (flags & 0x80) != 0 ? 14 : 10;
+    if (frame.size() <= at)
+        return;
+    frame.erase(at, 1);
+    frame[9] = char(flags & ~group);
+    const std::uint64_t size = frame.size() - 10;
+    for (int i = 0; i < 4; ++i)
+        frame[std::size_t(4 + i)] =
+            version == 4 ? char((size >> (21 - 7 * i)) & 0x7F) : char((size >> (24 - 8 * i)) & 0xFF);
+}
+
+// The frames of the tag that TagLib is given: whole, readable, and each of a size a tag can hold. Pictures only
+// when they are wanted: they are most of a tag's bytes.
+std::string readableFrames(const TagBody &body, std::uint64_t at, int version, TagCollector &into, bool pictures)
 {
     const std::uint64_t headerSize = version == 2 ? 6 : 10;
     std::string kept;
@@ -173,12 +195,17 @@ std::string readableFrames(const TagBody &body, std::uint64_t at, int version, T
             into.skip(name + " runs past its tag");
             break;
         }
+        if (!pictures && (id == "APIC" || id == "PIC")) {
+            at += headerSize + size;
+            continue;
+        }
         if ((version == 3 && (flags & 0x40) != 0) || (version == 4 && (flags & 0x04) != 0)) {
             into.skip(name + " is encrypted");
         } else if (size > kMaxFrame || kept.size() + size > kMaxId3Tag) {
             into.skip(name + " of " + std::to_string(size) + " bytes is larger than tags can be");
         } else {
             std::string frame = header + body.read(at + headerSize, size);
+            withoutGroup(frame, version);
             const bool compressed = (version == 3 && (flags & 0x80) != 0) || (version == 4 && (flags & 0x08) != 0);
             if (compressed && !unpacks(frame, version))
                 into.skip(name + " is compressed and cannot be unpacked");
@@ -196,17 +223,27 @@ const TagLib::ID3v2::Frame *firstFrame(const TagLib::ID3v2::Tag &tag, const char
     return frames.isEmpty() ? nullptr : frames.front();
 }
 
-void collectFrames(const TagLib::ID3v2::Tag &tag, TagCollector &into, std::optional<std::string> *picture)
+void collectFrames(const TagLib::ID3v2::Tag &tag, TagCollector &into)
 {
+    // every value of a text, as ID3v2.4 keeps several; numbers and dates by their first
     const auto text = [&](bool (TagCollector::*field)(std::string_view), const char *name, const char *id) {
-        if (const TagLib::ID3v2::Frame *frame = firstFrame(tag, id))
-            collectText(into, field, name, frame->toString());
+        if (const auto *frame = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame *>(firstFrame(tag, id)))
+            collectTexts(into, field, name, frame->fieldList());
+    };
+    const auto first = [&](bool (TagCollector::*field)(std::string_view), const char *name, const char *id) {
+        if (const TagLib::ID3v2::Frame *frame = firstFrame(tag, id)) {
+            const auto *texts = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame *>(frame);
+            collectText(into, field, name,
+                        texts != nullptr && !texts->fieldList().isEmpty() ? texts->fieldList().front()
+                                                                          : frame->toString());
+        }
     };
     text(&TagCollector::title, "title", "TIT2");
     text(&TagCollector::artist, "artist", "TPE1");
+    text(&TagCollector::albumArtist, "album artist", "TPE2");
     text(&TagCollector::album, "album", "TALB");
-    text(&TagCollector::date, "date", "TDRC");
-    text(&TagCollector::date, "date", "TYER");
+    first(&TagCollector::date, "date", "TDRC");
+    first(&TagCollector::date, "date", "TYER");
     // the comment people wrote, not a player's bookkeeping such as "iTunNORM" kept under a description
     for (const TagLib::ID3v2::Frame *frame : tag.frameList("COMM")) {
         const auto *comment = dynamic_cast<const TagLib::ID3v2::CommentsFrame *>(frame);
@@ -215,22 +252,86 @@ void collectFrames(const TagLib::ID3v2::Tag &tag, TagCollector &into, std::optio
             break;
         }
     }
-    text(&TagCollector::track, "track", "TRCK");
-    // a genre may be a list; TagLib has already turned ID3v2.3's "(17)" into "17"
-    const auto *genre = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame *>(firstFrame(tag, "TCON"));
-    if (genre != nullptr && !genre->fieldList().isEmpty())
-        collectText(into, &TagCollector::genre, "genre", genre->fieldList().front());
-    if (picture == nullptr)
+    first(&TagCollector::track, "track", "TRCK");
+    first(&TagCollector::disc, "disc", "TPOS");
+    // TagLib has already turned ID3v2.3's "(17)" into "17" and "(RX)" into "RX"
+    if (const auto *genre = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame *>(firstFrame(tag, "TCON")))
+        collectGenres(into, genre->fieldList());
+    if (!into.wantsPictures())
         return;
-    const TagLib::ID3v2::AttachedPictureFrame *chosen = nullptr;
     for (const TagLib::ID3v2::Frame *frame : tag.frameList("APIC")) {
-        const auto *apic = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame *>(frame);
-        if (apic != nullptr &&
-            (chosen == nullptr || (chosen->type() != chosen->FrontCover && apic->type() == apic->FrontCover)))
-            chosen = apic;
+        if (const auto *apic = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame *>(frame)) {
+            bool repaired = false;
+            into.picture(std::string(apic->picture().data(), apic->picture().size()), int(apic->type()),
+                         utf8Text(apic->description(), repaired));
+        }
     }
-    if (chosen != nullptr)
-        *picture = std::string(chosen->picture().data(), chosen->picture().size());
+}
+
+std::uint32_t little32(const unsigned char *p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+// An APE tag whose footer ends at `end`, as some players and taggers write it into MP3 files.
+void collectApeTag(const InputFile &input, std::uint64_t end, TagCollector &into)
+{
+    if (end < 32)
+        return;
+    const auto footer = readAt(input.descriptor(), end - 32, 32);
+    if (!footer || footer->size() < 32 || footer->compare(0, 8, "APETAGEX") != 0)
+        return;
+    // the size counts the items and the footer, not a header before them
+    const std::uint64_t size = little32(bytes(*footer) + 12);
+    if (size < 32 || size > end) {
+        into.skip("the APE tag says it has " + std::to_string(size) + " bytes, which the file cannot hold");
+        return;
+    }
+    if (size > kMaxId3Tag) {
+        into.skip("the APE tag of " + std::to_string(size) + " bytes is larger than tags can be");
+        return;
+    }
+    const auto tagBytes = readAt(input.descriptor(), end - size, std::size_t(size));
+    if (!tagBytes || tagBytes->size() < size)
+        return;
+    MemoryFile file(*tagBytes);
+    const TagLib::APE::Tag tag(&file, long(size - 32));
+    const TagLib::APE::ItemListMap &items = tag.itemListMap();
+    const auto item = [&](const char *key) -> const TagLib::APE::Item * {
+        const auto it = items.find(key);
+        return it != items.end() && it->second.type() == TagLib::APE::Item::Text ? &it->second : nullptr;
+    };
+    const auto text = [&](bool (TagCollector::*field)(std::string_view), const char *name, const char *key) {
+        if (const TagLib::APE::Item *found = item(key))
+            collectTexts(into, field, name, found->values());
+    };
+    const auto first = [&](bool (TagCollector::*field)(std::string_view), const char *name, const char *key) {
+        if (const TagLib::APE::Item *found = item(key); found != nullptr && !found->values().isEmpty())
+            collectText(into, field, name, found->values().front());
+    };
+    text(&TagCollector::title, "title", "TITLE");
+    text(&TagCollector::artist, "artist", "ARTIST");
+    text(&TagCollector::albumArtist, "album artist", "ALBUM ARTIST");
+    text(&TagCollector::albumArtist, "album artist", "ALBUMARTIST");
+    text(&TagCollector::album, "album", "ALBUM");
+    first(&TagCollector::date, "date", "YEAR");
+    text(&TagCollector::comment, "comment", "COMMENT");
+    first(&TagCollector::track, "track", "TRACK");
+    first(&TagCollector::disc, "disc", "DISC");
+    if (const TagLib::APE::Item *genre = item("GENRE"))
+        collectGenres(into, genre->values());
+    if (!into.wantsPictures())
+        return;
+    // a picture item holds a file name, a NUL, then the picture
+    for (const auto &[key, type] : {std::pair{"COVER ART (FRONT)", 3}, std::pair{"COVER ART (BACK)", 4}}) {
+        const auto it = items.find(key);
+        if (it == items.end() || it->second.type() != TagLib::APE::Item::Binary)
+            continue;
+        const TagLib::ByteVector data = it->second.binaryData();
+        const int nul = data.find('\0');
+        if (nul >= 0)
+            into.picture(std::string(data.data() + nul + 1, data.size() - unsigned(nul) - 1), type, {});
+    }
 }
 
 // ID3v1 texts as their bytes stand: UTF-8 where they are, else Latin-1, as for every other tag.
@@ -289,8 +390,47 @@ bool collectText(TagCollector &into, bool (TagCollector::*field)(std::string_vie
     return taken;
 }
 
-bool collectId3v2(const InputFile &input, std::uint64_t offset, std::uint64_t size, TagCollector &into,
-                  std::optional<std::string> *picture)
+namespace {
+
+// Each value as UTF-8, without blanks around it; empty ones left out.
+std::vector<std::string> utf8Values(const TagLib::StringList &values, bool &repaired)
+{
+    std::vector<std::string> out;
+    for (const TagLib::String &value : values) {
+        std::string text = utf8Text(value, repaired);
+        const auto start = text.find_first_not_of(" \t\r\n");
+        if (start == std::string::npos)
+            continue;
+        out.push_back(text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1));
+    }
+    return out;
+}
+
+} // namespace
+
+bool collectTexts(TagCollector &into, bool (TagCollector::*field)(std::string_view), const char *name,
+                  const TagLib::StringList &values)
+{
+    bool repaired = false;
+    std::string joined;
+    for (const std::string &value : utf8Values(values, repaired))
+        joined += (joined.empty() ? "" : "/") + value;
+    const bool taken = (into.*field)(joined);
+    if (taken && repaired)
+        into.note(std::string(name) + " holds a UTF-16 surrogate without its pair; it became U+FFFD");
+    return taken;
+}
+
+bool collectGenres(TagCollector &into, const TagLib::StringList &values)
+{
+    bool repaired = false;
+    const bool taken = into.genres(utf8Values(values, repaired));
+    if (taken && repaired)
+        into.note("genre holds a UTF-16 surrogate without its pair; it became U+FFFD");
+    return taken;
+}
+
+bool collectId3v2(const InputFile &input, std::uint64_t offset, std::uint64_t size, TagCollector &into)
 {
     const auto head = readAt(input.descriptor(), offset, 10);
     if (size < 10 || !head || head->size() < 10 || head->compare(0, 3, "ID3") != 0)
@@ -319,12 +459,12 @@ bool collectId3v2(const InputFile &input, std::uint64_t offset, std::uint64_t si
         body.resynchronise();
     }
     const std::uint64_t start = version > 2 && (flags & 0x40) != 0 ? extendedHeaderSize(body, version, into) : 0;
-    const std::string frames = readableFrames(body, start, version, into);
+    const std::string frames = readableFrames(body, start, version, into, into.wantsPictures());
     if (frames.empty())
         return true;
     MemoryFile file(tagHeader(version, frames.size()) + frames);
     const TagLib::ID3v2::Tag tag(&file, 0);
-    collectFrames(tag, into, picture);
+    collectFrames(tag, into);
     return true;
 }
 
@@ -332,23 +472,36 @@ void collectMp3Tags(const InputFile &input, TagCollector &into)
 {
     const auto size = std::uint64_t(input.size());
     collectId3v2(input, 0, size, into);
-    if (size < 128)
+    const auto last = size >= 128 ? readAt(input.descriptor(), size - 128, 128) : std::optional<std::string>();
+    const bool v1 = last && last->size() == 128 && last->compare(0, 3, "TAG") == 0;
+    // an APE tag ends where the ID3v1 tag begins, or at the end
+    into.from("the APE tag");
+    collectApeTag(input, v1 ? size - 128 : size, into);
+    if (!v1)
         return;
-    const auto last = readAt(input.descriptor(), size - 128, 128);
-    if (!last || last->size() != 128 || last->compare(0, 3, "TAG") != 0)
-        return;
+    into.from("the ID3v1 tag");
     static const Latin1OrUtf8 handler;
     TagLib::ID3v1::Tag::setStringHandler(&handler);
     MemoryFile file(*last);
-    const TagLib::ID3v1::Tag v1(&file, 0);
-    into.title(v1.title().to8Bit(true));
-    into.artist(v1.artist().to8Bit(true));
-    into.album(v1.album().to8Bit(true));
-    if (v1.year() != 0)
-        into.date(std::to_string(v1.year()));
-    into.comment(v1.comment().to8Bit(true));
-    if (v1.track() != 0)
-        into.track(std::to_string(v1.track()));
-    if (v1.genreNumber() != 255)
-        into.genre("(" + std::to_string(v1.genreNumber()) + ")");
+    const TagLib::ID3v1::Tag tag(&file, 0);
+    into.title(tag.title().to8Bit(true));
+    into.artist(tag.artist().to8Bit(true));
+    into.album(tag.album().to8Bit(true));
+    if (tag.year() != 0)
+        into.date(std::to_string(tag.year()));
+    into.comment(tag.comment().to8Bit(true));
+    if (tag.track() != 0)
+        into.track(std::to_string(tag.track()));
+    if (tag.genreNumber() != 255)
+        into.genre("(" + std::to_string(tag.genreNumber()) + ")");
+}
+
+std::string id3v2Converted(const std::string &tag)
+{
+    MemoryFile file(tag);
+    const TagLib::ID3v2::Tag parsed(&file, 0);
+    if (parsed.frameList().isEmpty())
+        return {};
+    const TagLib::ByteVector rendered = parsed.render(TagLib::ID3v2::v4);
+    return std::string(rendered.data(), rendered.size());
 }

@@ -2,7 +2,6 @@
 
 #include "Arguments.h"
 #include "Failure.h"
-#include "Id3Tags.h"
 
 #include <algorithm>
 #include <climits>
@@ -40,9 +39,8 @@ MPEG_mode modeOf(char letter)
 
 } // namespace
 
-Mp3Encoder::Mp3Encoder(const EncoderSettings &s, const TagTexts &tags, int sampleRate, int channels,
-                       const std::string &inputPath, const Picture *picture)
-    : m_channels(channels), m_inRate(sampleRate), m_inputPath(inputPath), m_hasPicture(picture != nullptr)
+Mp3Encoder::Mp3Encoder(const EncoderSettings &s, int sampleRate, int channels, const std::string &inputPath)
+    : m_channels(channels), m_inRate(sampleRate), m_inputPath(inputPath)
 {
     m_lame.reset(lame_init());
     if (!m_lame)
@@ -82,8 +80,7 @@ Mp3Encoder::Mp3Encoder(const EncoderSettings &s, const TagTexts &tags, int sampl
         lame_set_lowpassfreq(lame, -1);
         lame_set_highpassfreq(lame, -1);
     }
-    applyTags(lame, tags, picture);
-    lame_set_write_id3tag_automatic(lame, 0);
+    lame_set_write_id3tag_automatic(lame, 0); // the tags are ours, written around the audio
 
     g_lastLameError.clear();
     if (lame_init_params(lame) < 0) {
@@ -130,16 +127,6 @@ std::size_t Mp3Encoder::flushWorstCase() const
     return worstCase(32);
 }
 
-std::vector<unsigned char> Mp3Encoder::id3v2Tag()
-{
-    std::vector<unsigned char> tag(lame_get_id3v2_tag(m_lame.get(), nullptr, 0));
-    if (!tag.empty())
-        tag.resize(lame_get_id3v2_tag(m_lame.get(), tag.data(), tag.size()));
-    if (m_hasPicture)
-        markFrontCover(tag);
-    return tag;
-}
-
 std::size_t Mp3Encoder::encode(const short *pcm, int frames, unsigned char *out, std::size_t capacity)
 {
     const int room = int(std::min<std::size_t>(capacity, INT_MAX));
@@ -159,14 +146,6 @@ std::size_t Mp3Encoder::encode(const float *pcm, int frames, unsigned char *out,
 std::size_t Mp3Encoder::flush(unsigned char *out, std::size_t capacity)
 {
     return checked(lame_encode_flush(m_lame.get(), out, int(std::min<std::size_t>(capacity, INT_MAX))));
-}
-
-std::vector<unsigned char> Mp3Encoder::id3v1Tag()
-{
-    std::vector<unsigned char> tag(128);
-    const std::size_t size = lame_get_id3v1_tag(m_lame.get(), tag.data(), tag.size());
-    tag.resize(size <= tag.size() ? size : 0);
-    return tag;
 }
 
 std::vector<unsigned char> Mp3Encoder::headerFrame()

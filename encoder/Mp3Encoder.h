@@ -7,15 +7,13 @@
 #include <vector>
 
 struct EncoderSettings;
-struct Picture;
-struct TagTexts;
 
-// One libmp3lame encoding, set up from the switches; encoded bytes go into the caller's buffer.
+// One libmp3lame encoding, set up from the switches; encoded bytes go into the caller's buffer. The tags around the
+// audio are written by the caller (Id3Tags.h).
 class Mp3Encoder
 {
 public:
-    Mp3Encoder(const EncoderSettings &settings, const TagTexts &tags, int sampleRate, int channels,
-               const std::string &inputPath, const Picture *picture = nullptr);
+    Mp3Encoder(const EncoderSettings &settings, int sampleRate, int channels, const std::string &inputPath);
     Mp3Encoder(const Mp3Encoder &) = delete;
     Mp3Encoder &operator=(const Mp3Encoder &) = delete;
 
@@ -29,11 +27,9 @@ public:
     // the flush's padding covers the resampler's tail, and each input frame is worth up to 8000 output frames.
     std::size_t flushWorstCase() const;
 
-    std::vector<unsigned char> id3v2Tag();
     std::size_t encode(const short *interleaved, int frames, unsigned char *out, std::size_t capacity);
     std::size_t encode(const float *interleaved, int frames, unsigned char *out, std::size_t capacity);
     std::size_t flush(unsigned char *out, std::size_t capacity);
-    std::vector<unsigned char> id3v1Tag();
     // The finished LAME/Info header frame, which replaces the placeholder at the start of the audio.
     std::vector<unsigned char> headerFrame();
 
@@ -45,5 +41,4 @@ private:
     int m_inRate = 0;
     int m_outRate = 0;
     std::string m_inputPath;
-    bool m_hasPicture = false;
 };

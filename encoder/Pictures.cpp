@@ -41,28 +41,36 @@ std::optional<Picture> checkedPicture(std::string data, const std::string &path,
         notes.push_back(aboutFile(path, where + ": a picture that is neither JPEG nor PNG; skipped"));
         return std::nullopt;
     }
-    return Picture{std::move(mime), std::move(data)};
+    Picture picture;
+    picture.mime = std::move(mime);
+    picture.data = std::move(data);
+    return picture;
 }
 
-std::optional<Picture> readCoverFile(const std::string &path, std::vector<std::string> &notes)
+std::optional<Picture> readCoverFile(const std::string &path, const std::string &where, std::vector<std::string> &notes)
 {
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat info = {};
-    const auto unreadable = [&](int error) {
-        notes.push_back(aboutFile(path, std::string("cover: cannot be read (") + std::strerror(error) + "); skipped"));
+    const auto unusable = [&](const std::string &why) {
+        notes.push_back(aboutFile(path, where + ": " + why + "; skipped"));
         return std::nullopt;
     };
+    const auto unreadable = [&](int error) {
+        return unusable(std::string("cannot be read (") + std::strerror(error) + ")");
+    };
+    // Looked at before it is opened: opening some devices has effects of its own.
+    struct stat info = {};
+    if (::stat(path.c_str(), &info) != 0)
+        return unreadable(errno);
+    if (!S_ISREG(info.st_mode))
+        return unusable("not a regular file");
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!file || ::fstat(file.get(), &info) != 0)
         return unreadable(errno);
     if (!S_ISREG(info.st_mode))
-        return unreadable(EINVAL);
-    if (std::uint64_t(info.st_size) > kMaxPicture) {
-        notes.push_back(aboutFile(path, "cover: a picture of " + std::to_string(info.st_size) +
-                                            " bytes is larger than " + mb(kMaxPicture) + "; skipped"));
-        return std::nullopt;
-    }
+        return unusable("not a regular file");
+    if (std::uint64_t(info.st_size) > kMaxPicture)
+        return unusable("a picture of " + std::to_string(info.st_size) + " bytes is larger than " + mb(kMaxPicture));
     auto bytes = readAt(file.get(), 0, std::size_t(info.st_size));
     if (!bytes)
         return unreadable(errno);
-    return checkedPicture(std::move(*bytes), path, "cover", notes);
+    return checkedPicture(std::move(*bytes), path, where, notes);
 }

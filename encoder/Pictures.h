@@ -6,11 +6,13 @@
 #include <string_view>
 #include <vector>
 
-// A picture that goes into the MP3's ID3v2 tag as its front cover.
+// A picture that goes into the MP3's ID3v2 tag.
 struct Picture
 {
     std::string mime; // image/jpeg or image/png, told by the bytes
     std::string data;
+    int type = 3;            // as ID3 and FLAC number them: 3 the front cover, 4 the back cover, ...
+    std::string description; // UTF-8
 };
 
 // Covers are a few hundred kilobytes; beyond this a "picture" is a broken or hostile file.
@@ -26,5 +28,8 @@ std::string pictureMime(std::string_view data);
 std::optional<Picture> checkedPicture(std::string data, const std::string &path, const std::string &where,
                                       std::vector<std::string> &notes);
 
-// The picture file of --cover, or nothing with a note when it cannot be read or is no JPEG or PNG.
-std::optional<Picture> readCoverFile(const std::string &path, std::vector<std::string> &notes);
+// A picture file given on the command line as the front cover, or nothing with a note ("<path>: <where>: ...")
+// when it is not a regular file, cannot be read, or is no JPEG or PNG of at most 16 MB. Opening it never waits
+// (a FIFO) and never opens a device.
+std::optional<Picture> readCoverFile(const std::string &path, const std::string &where,
+                                     std::vector<std::string> &notes);

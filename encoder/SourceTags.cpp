@@ -5,10 +5,12 @@
 #include "InputFile.h"
 #include "Pictures.h"
 #include "RiffChunks.h"
-#include "SoundReader.h"
 #include "StreamTags.h"
 #include "TagText.h"
 
+#include <sndfile.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -105,15 +107,25 @@ void readInfo(const InputFile &input, const RiffChunks::Chunk &chunk, TagCollect
     }
 }
 
-void readId3Chunk(const InputFile &input, const RiffChunks::Chunk &chunk, TagCollector &tags,
-                  std::optional<Picture> *picture, std::vector<std::string> &notes)
+void readId3Chunk(const InputFile &input, const RiffChunks::Chunk &chunk, TagCollector &tags)
 {
     const std::uint64_t size = heldSize(input, chunk, tags);
-    std::optional<std::string> found;
-    if (!collectId3v2(input, chunk.offset, size, tags, picture != nullptr && !*picture ? &found : nullptr))
+    if (!collectId3v2(input, chunk.offset, size, tags))
         tags.skip("the \"" + idText(chunk.id) + "\" chunk holds no ID3 tag that can be read");
-    if (found)
-        *picture = checkedPicture(std::move(*found), input.path(), "tags", notes);
+}
+
+// An MP3 file: an ID3v2 tag, or an MPEG audio frame header, at its start.
+bool looksLikeMp3(const InputFile &input)
+{
+    const auto head = readAt(input.descriptor(), 0, 4);
+    if (!head || head->size() < 4)
+        return false;
+    const auto *u = reinterpret_cast<const unsigned char *>(head->data());
+    if (head->compare(0, 3, "ID3") == 0)
+        return true;
+    // sync, a version and layer that exist, a bitrate that is not "bad" and a sampling rate that is not reserved
+    return u[0] == 0xFF && (u[1] & 0xE0) == 0xE0 && (u[1] & 0x18) != 0x08 && (u[1] & 0x06) != 0 &&
+           (u[2] & 0xF0) != 0xF0 && (u[2] & 0x0C) != 0x0C;
 }
 
 // ID3 keeps a year (ID3v1 four digits): the first four-digit number of a date such as "2004-05-01".
@@ -135,11 +147,11 @@ void keepYearOnly(TagTexts &tags, TagCollector &collector)
 
 } // namespace
 
-TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const SoundReader &reader,
-                        std::vector<std::string> &notes, std::optional<Picture> *picture)
+TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const LibraryText &libraryText,
+                        std::vector<std::string> &notes, std::vector<Picture> *pictures)
 {
     TagTexts tags;
-    TagCollector collector(tags, notes, input.path(), "tags");
+    TagCollector collector(tags, notes, input.path(), "tags", pictures);
     using Container = RiffChunks::Container;
     if (chunks.capped)
         collector.note("the file has more than " + std::to_string(RiffChunks::kMaxChunks) +
@@ -151,7 +163,7 @@ TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const 
         }
         for (const auto &chunk : chunks.chunks) {
             if (chunk.is("id3 ") || chunk.is("ID3 "))
-                readId3Chunk(input, chunk, collector, picture, notes);
+                readId3Chunk(input, chunk, collector);
         }
     } else if (chunks.container == Container::Aiff) {
         for (const auto &chunk : chunks.chunks) {
@@ -170,18 +182,24 @@ TagTexts readSourceTags(const InputFile &input, const RiffChunks &chunks, const 
         }
         for (const auto &chunk : chunks.chunks) {
             if (chunk.is("ID3 ") || chunk.is("id3 "))
-                readId3Chunk(input, chunk, collector, picture, notes);
+                readId3Chunk(input, chunk, collector);
         }
-    } else if (!readStreamTags(input, collector, notes, picture)) {
-        const auto text = [&reader](int kind) { return std::string_view(reader.text(kind)); };
-        collector.title(text(SF_STR_TITLE));
-        collector.artist(text(SF_STR_ARTIST));
-        collector.album(text(SF_STR_ALBUM));
-        collector.date(text(SF_STR_DATE));
-        collector.comment(text(SF_STR_COMMENT));
-        collector.track(text(SF_STR_TRACKNUMBER));
-        collector.genre(text(SF_STR_GENRE));
+    } else if (!readStreamTags(input, collector)) {
+        if (looksLikeMp3(input)) {
+            collectMp3Tags(input, collector);
+        } else {
+            collector.title(libraryText(SF_STR_TITLE));
+            collector.artist(libraryText(SF_STR_ARTIST));
+            collector.album(libraryText(SF_STR_ALBUM));
+            collector.date(libraryText(SF_STR_DATE));
+            collector.comment(libraryText(SF_STR_COMMENT));
+            collector.track(libraryText(SF_STR_TRACKNUMBER));
+            collector.genre(libraryText(SF_STR_GENRE));
+        }
     }
     keepYearOnly(tags, collector);
+    // players show the first picture, or look for the front cover
+    if (pictures != nullptr)
+        std::stable_partition(pictures->begin(), pictures->end(), [](const Picture &p) { return p.type == 3; });
     return tags;
 }

@@ -60,32 +60,46 @@ private:
 void collectComments(const TagLib::Ogg::XiphComment &comments, TagCollector &into)
 {
     const TagLib::Ogg::FieldListMap &fields = comments.fieldListMap();
-    const auto text = [&](bool (TagCollector::*field)(std::string_view), const char *name, const char *key) {
+    const auto values = [&](const char *key) {
         const auto it = fields.find(key);
-        if (it != fields.end() && !it->second.isEmpty())
-            collectText(into, field, name, it->second.front());
+        return it != fields.end() ? it->second : TagLib::StringList();
+    };
+    const auto first = [&](const char *key) {
+        const TagLib::StringList list = values(key);
+        return list.isEmpty() ? TagLib::String() : list.front();
+    };
+    // every value of a text, joined as ID3v2.3 joins them
+    const auto text = [&](bool (TagCollector::*field)(std::string_view), const char *name, const char *key) {
+        if (const TagLib::StringList list = values(key); !list.isEmpty())
+            collectTexts(into, field, name, list);
+    };
+    // a number and, in a comment of its own, the count it belongs to: "3" and "12" are ID3's "3/12"
+    const auto counted = [&](bool (TagCollector::*field)(std::string_view), const char *name, const char *key,
+                             const char *total, const char *otherTotal) {
+        TagLib::String value = first(key).stripWhiteSpace();
+        TagLib::String count = first(total);
+        if (count.isEmpty())
+            count = first(otherTotal);
+        count = count.stripWhiteSpace();
+        if (!value.isEmpty() && value.find("/") < 0 && !count.isEmpty() &&
+            std::all_of(count.begin(), count.end(), [](wchar_t c) { return c >= '0' && c <= '9'; }))
+            value += "/" + count;
+        if (!value.isEmpty())
+            collectText(into, field, name, value);
     };
     text(&TagCollector::title, "title", "TITLE");
     text(&TagCollector::artist, "artist", "ARTIST");
+    text(&TagCollector::albumArtist, "album artist", "ALBUMARTIST");
+    text(&TagCollector::albumArtist, "album artist", "ALBUM ARTIST");
     text(&TagCollector::album, "album", "ALBUM");
-    text(&TagCollector::date, "date", "DATE");
+    if (const TagLib::String date = first("DATE"); !date.isEmpty())
+        collectText(into, &TagCollector::date, "date", date);
     text(&TagCollector::comment, "comment", "COMMENT");
     text(&TagCollector::comment, "comment", "DESCRIPTION");
-    text(&TagCollector::track, "track", "TRACKNUMBER");
-    text(&TagCollector::genre, "genre", "GENRE");
-}
-
-// The picture a player shows: the front cover, else the first one.
-std::optional<std::string> chosenPicture(const TagLib::List<TagLib::FLAC::Picture *> &pictures)
-{
-    const TagLib::FLAC::Picture *chosen = nullptr;
-    for (const TagLib::FLAC::Picture *picture : pictures) {
-        if (chosen == nullptr || (chosen->type() != chosen->FrontCover && picture->type() == picture->FrontCover))
-            chosen = picture;
-    }
-    if (chosen == nullptr)
-        return std::nullopt;
-    return std::string(chosen->data().data(), chosen->data().size());
+    counted(&TagCollector::track, "track", "TRACKNUMBER", "TRACKTOTAL", "TOTALTRACKS");
+    counted(&TagCollector::disc, "disc", "DISCNUMBER", "DISCTOTAL", "TOTALDISCS");
+    if (const TagLib::StringList genres = values("GENRE"); !genres.isEmpty())
+        collectGenres(into, genres);
 }
 
 bool flacAfterId3(const InputFile &input, const std::string &head)
@@ -100,8 +114,7 @@ bool flacAfterId3(const InputFile &input, const std::string &head)
 
 } // namespace
 
-bool readStreamTags(const InputFile &input, TagCollector &into, std::vector<std::string> &notes,
-                    std::optional<Picture> *picture)
+bool readStreamTags(const InputFile &input, TagCollector &into)
 {
     const auto head = readAt(input.descriptor(), 0, 64);
     if (!head || head->size() < 4)
@@ -143,9 +156,12 @@ bool readStreamTags(const InputFile &input, TagCollector &into, std::vector<std:
         if (pictures.isEmpty())
             pictures = comments->pictureList();
     }
-    if (picture != nullptr) {
-        if (auto bytes = chosenPicture(pictures))
-            *picture = checkedPicture(std::move(*bytes), input.path(), "tags", notes);
+    if (into.wantsPictures()) {
+        for (const TagLib::FLAC::Picture *picture : pictures) {
+            bool repaired = false;
+            into.picture(std::string(picture->data().data(), picture->data().size()), int(picture->type()),
+                         utf8Text(picture->description(), repaired));
+        }
     }
     return true;
 }

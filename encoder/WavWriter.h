@@ -8,7 +8,7 @@ class OutputFile;
 struct TagTexts;
 
 // A 16-bit PCM WAV file written straight into the output's descriptor while the audio streams in. The length
-// is never asked for beforehand: the header is completed at the end. Without tags the file is byte for byte
+// is never asked for beforehand: the header is completed at the end. Format and samples are byte for byte
 // what `mpg123 -w` writes (a 44-byte header, then the samples); tags go into a LIST/INFO chunk before the
 // audio. Audio that outgrows what a RIFF size can count makes the file RF64 when it is finished.
 class WavWriter

@@ -3,6 +3,7 @@
 #include "Encoding.h"
 #include "Failure.h"
 #include "Interruption.h"
+#include "PrintTags.h"
 #include "Reporter.h"
 #include "UniqueFd.h"
 #include "Usage.h"
@@ -51,6 +52,8 @@ int main(int argc, char **argv)
                 printGenres(stdout);
             return 0;
         }
+        if (arguments.printTags)
+            return printTags(arguments, stdout);
         const std::vector<std::string> notes =
             arguments.decode ? decodeFile(arguments, reporter) : encodeFile(arguments, reporter);
         // only after success: a failure keeps its one line on standard error

@@ -105,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     if (a.help || a.version || a.genreList)
         return 0;
+    // every file named is one to tell, in order
+    FUZZ_CHECK(!a.printTags || (!a.inputs.empty() && again.inputs == a.inputs));
+    if (a.printTags)
+        return 0;
     FUZZ_CHECK(!a.input.empty());
     FUZZ_CHECK(!a.output.empty());
     const std::string extension = a.decode ? ".wav" : ".mp3";

@@ -3,12 +3,14 @@
 // (TagLib) and a few frames of MP3 encoding, and through the real MP3 decoder, its tags and the WAV writer (into
 // /dev/null). What must hold: a refusal is a Failure with the status the window expects; frames read stay within what
 // a WAV or AIFF header announced and samples within full scale; notes about damage are lines of text; copied tags are
-// valid UTF-8 of bounded size; the encoder's output fits the buffer sized for it; decoded audio is whole frames, at a
-// rate MP3 has, and no longer than the input's bytes can hold.
+// valid UTF-8 of bounded size; the tags written add up and begin with the source record, also when the record goes
+// into whatever ID3v2 tag the input begins with; the encoder's output fits the buffer sized for it; decoded audio is
+// whole frames, at a rate MP3 has, and no longer than the input's bytes can hold.
 #include "Arguments.h"
 #include "Failure.h"
 #include "FuzzCheck.h"
 #include "Genres.h"
+#include "Id3Tags.h"
 #include "Id3Texts.h"
 #include "InputFile.h"
 #include "Mp3Decoder.h"
@@ -17,6 +19,7 @@
 #include "Pictures.h"
 #include "RiffChunks.h"
 #include "SoundReader.h"
+#include "SourceRecord.h"
 #include "SourceTags.h"
 #include "TagText.h"
 #include "UniqueFd.h"
@@ -41,13 +44,14 @@ constexpr int kBlocks = 4;
 
 void checkTags(const TagTexts &tags)
 {
-    for (const std::string *text :
-         {&tags.title, &tags.artist, &tags.album, &tags.year, &tags.comment, &tags.track, &tags.genreName}) {
+    for (const std::string *text : {&tags.title, &tags.artist, &tags.albumArtist, &tags.album, &tags.year,
+                                    &tags.comment, &tags.track, &tags.disc, &tags.genreName}) {
         FUZZ_CHECK(text->size() <= 2 * kMaxTagText); // Latin-1 may double in UTF-8
         FUZZ_CHECK(isUtf8(*text));
         FUZZ_CHECK(text->find('\0') == std::string::npos);
     }
     FUZZ_CHECK(tags.track.empty() || isTrackNumber(tags.track));
+    FUZZ_CHECK(tags.disc.empty() || isTrackNumber(tags.disc));
     FUZZ_CHECK(tags.genre == -1 || genreFromText(std::to_string(tags.genre)) == tags.genre);
     FUZZ_CHECK(tags.genre == -1 || tags.genreName.empty());
 }
@@ -56,6 +60,33 @@ void checkNotes(const std::vector<std::string> &notes, const std::string &path)
 {
     for (const std::string &note : notes)
         FUZZ_CHECK(note.compare(0, path.size() + 2, path + ": ") == 0);
+}
+
+std::uint32_t syncsafe(const std::string &bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        FUZZ_CHECK((bytes[i] & 0x80) == 0);
+        value = value << 7 | std::uint32_t(bytes[i]);
+    }
+    return value;
+}
+
+// An ID3v2 tag whose size adds up, with the source record as its first frame.
+void checkRecordFirst(const std::string &tag, const std::string &record)
+{
+    FUZZ_CHECK(tag.size() >= 10 && tag.compare(0, 3, "ID3") == 0);
+    const bool footer = tag[3] == 4 && (tag[5] & 0x10) != 0;
+    FUZZ_CHECK(tag.size() == 10 + syncsafe(tag, 6) + (footer ? 10 : 0));
+    const std::string frame = sourceRecordFrame(record);
+    FUZZ_CHECK(tag.compare(10, frame.size(), frame) == 0);
+}
+
+void checkWrittenTags(const Mp3Tags &tags)
+{
+    checkRecordFirst(id3v2Tag(tags), tags.sourceRecord);
+    const std::string v1 = id3v1Tag(tags.texts);
+    FUZZ_CHECK(v1.empty() || (v1.size() == 128 && v1.compare(0, 3, "TAG") == 0));
 }
 
 template<typename Sample> void encodeSome(SoundReader &reader, Mp3Encoder &encoder, bool exactLength)
@@ -94,7 +125,6 @@ template<typename Sample> void encodeSome(SoundReader &reader, Mp3Encoder &encod
     // the flush gets the room the encoder asks for, as in mp3enc
     out.resize(std::max(capacity, encoder.flushWorstCase()));
     FUZZ_CHECK(encoder.flush(out.data(), out.size()) <= out.size());
-    encoder.id3v1Tag();
     encoder.headerFrame();
 }
 
@@ -114,23 +144,30 @@ void encodePath(const InputFile &input)
     FUZZ_CHECK(reader->sampleRate() >= 1);
 
     std::vector<std::string> notes;
-    std::optional<Picture> picture;
-    const TagTexts tags = readSourceTags(input, chunks, *reader, notes, &picture);
+    std::vector<Picture> pictures;
+    const LibraryText libraryText = [&reader](int kind) { return std::string(reader->text(kind)); };
+    const TagTexts tags = readSourceTags(input, chunks, libraryText, notes, &pictures);
     checkTags(tags);
-    FUZZ_CHECK(!picture || (picture->data.size() <= kMaxPicture && !pictureMime(picture->data).empty()));
+    std::size_t pictureBytes = 0;
+    for (const Picture &picture : pictures) {
+        FUZZ_CHECK(picture.data.size() <= kMaxPicture && !pictureMime(picture.data).empty());
+        FUZZ_CHECK(picture.type >= 0 && picture.type <= 255 && isUtf8(picture.description));
+        pictureBytes += picture.data.size();
+    }
+    FUZZ_CHECK(pictureBytes <= kMaxId3Tag);
     checkNotes(notes, input.path());
     FUZZ_CHECK(tags.year.empty() || tags.year.size() == 4);
 
     std::unique_ptr<Mp3Encoder> encoder;
     try {
-        encoder = std::make_unique<Mp3Encoder>(EncoderSettings{}, tags, reader->sampleRate(), reader->channels(),
-                                               input.path(), picture ? &*picture : nullptr);
+        encoder =
+            std::make_unique<Mp3Encoder>(EncoderSettings{}, reader->sampleRate(), reader->channels(), input.path());
     } catch (const Failure &failure) {
         // a rate or channel layout libmp3lame does not take
         FUZZ_CHECK(failure.status() == Status::BadSwitch);
         return;
     }
-    encoder->id3v2Tag();
+    checkWrittenTags(Mp3Tags{tags, pictures, sourceRecord(input.info())});
     const bool exactLength = chunks.container != RiffChunks::Container::Unknown;
     if (reader->usesFloat())
         encodeSome<float>(*reader, *encoder, exactLength);
@@ -140,6 +177,12 @@ void encodePath(const InputFile &input)
 
 void decodePath(const InputFile &input)
 {
+    // the MP3's own tag, whatever it holds, takes the record as its first frame
+    const std::string record = sourceRecord(input.info());
+    const std::string head = readAt(input.descriptor(), 0, 1 << 16).value_or(std::string());
+    const std::string tagged = withSourceRecord(head, record);
+    checkRecordFirst(tagged, record);
+
     std::unique_ptr<Mp3Decoder> decoder;
     std::vector<unsigned char> block(1 << 16);
     std::size_t got = 0;
@@ -169,6 +212,7 @@ void decodePath(const InputFile &input)
     OutputFile output("/dev/null", none);
     WavWriter wav(output, int(decoder->sampleRate()), decoder->channels());
     wav.setTags(tags, notes);
+    wav.setId3Tag(tagged);
     const std::size_t frameBytes = 2 * std::size_t(decoder->channels());
     std::uint64_t frames = 0;
     for (int i = 0; i < kBlocks && got > 0; ++i) {

@@ -27,34 +27,34 @@ int ListPosition(const QByteArray &bytes, qsizetype i)
     return Byte(bytes, i) - 8; // -8..247: every position of every list, and beyond
 }
 
-int Check(const QByteArray &bytes, qsizetype i)
+Check CheckByte(const QByteArray &bytes, qsizetype i)
 {
-    return Byte(bytes, i) % 4; // 0..2 and one that is no check value
+    return static_cast<Check>(Byte(bytes, i) % 4); // 0..2 and one that is no check value
 }
 
 EncoderOptions OptionsOf(const Fuzz::Fields &fields)
 {
     const QByteArray b = fields.raw(0);
     EncoderOptions o;
-    o.CboOptFixBit = ListPosition(b, 0);
-    o.Combo1 = o.CboOptFixBit;
-    o.CboOptVBRq = ListPosition(b, 1);
-    o.CboOptMaxBit = ListPosition(b, 2);
-    o.CboOptMode = ListPosition(b, 3);
-    o.CboOptGenre = ListPosition(b, 4);
-    o.ChkOptVarBit = Check(b, 5);
-    o.ChkOptEnforce = Check(b, 6);
-    o.ChkOptDisfilter = Check(b, 7);
-    o.ChkOptCprt = Check(b, 8);
-    o.ChkOptNonOrg = Check(b, 9);
-    o.ChkOptHigh = Check(b, 10);
-    o.ChkOptFast = Check(b, 11);
-    o.TxtOptID3Title = fields.text(1);
-    o.TxtOptID3artist = fields.text(2);
-    o.TxtOptID3album = fields.text(3);
-    o.TxtOptID3year = fields.text(4);
-    o.TxtOptID3comment = fields.text(5);
-    o.TxtOptID3track = fields.text(6);
+    o.bitrate = ListPosition(b, 0);
+    o.minimumBitrate = o.bitrate;
+    o.vbrQuality = ListPosition(b, 1);
+    o.maximumBitrate = ListPosition(b, 2);
+    o.mode = ListPosition(b, 3);
+    o.genre = ListPosition(b, 4);
+    o.variableBitrate = CheckByte(b, 5);
+    o.enforceMinimum = CheckByte(b, 6);
+    o.disableFilters = CheckByte(b, 7);
+    o.copyright = CheckByte(b, 8);
+    o.notOriginal = CheckByte(b, 9);
+    o.highQuality = CheckByte(b, 10);
+    o.lowQuality = CheckByte(b, 11);
+    o.title = fields.text(1);
+    o.artist = fields.text(2);
+    o.album = fields.text(3);
+    o.year = fields.text(4);
+    o.comment = fields.text(5);
+    o.track = fields.text(6);
     return o;
 }
 
@@ -120,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const TagTexts extracted{fields.text(7), fields.text(8), fields.text(9), fields.text(10), fields.text(11)};
     const QString commandLine = fields.text(12);
     CheckOptionString(options, extracted, fields.text(13), fields.text(14));
-    CheckSplitOptionString(commandLine, {options.TxtOptID3Title, options.TxtOptID3artist, extracted.comment,
-                                         commandLine.left(64), QString()});
+    CheckSplitOptionString(commandLine,
+                           {options.title, options.artist, extracted.comment, commandLine.left(64), QString()});
     CheckSplitCommandLine(commandLine);
     return 0;
 }

@@ -14,10 +14,10 @@
 #include "FuzzInput.h"
 #include "OptionRules.h"
 #include "OptionWords.h"
+#include "OptionsHolder.h"
 #include "Services.h"
 #include "SettingPage.h"
 #include "Settings.h"
-#include "SettingsSchema.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,16 +73,24 @@ struct Loaded
     bool operator==(const Loaded &) const = default;
 };
 
-Loaded Load(std::unique_ptr<SettingPage> &page)
+// A page on its own options, loaded as start-up loads them.
+struct LoadedPage
+{
+    OptionsHolder options;
+    std::unique_ptr<SettingPage> page;
+};
+
+Loaded Load(LoadedPage &p)
 {
     World &world = TheWorld();
-    page = std::make_unique<SettingPage>(world.services);
+    p.page = std::make_unique<SettingPage>(world.services, p.options);
     Loaded loaded;
-    page->loadSettings(*world.settings, [&loaded](int state) { loaded.includeSubDir.append(state); });
-    loaded.options = page->options();
-    loaded.optionString = page->getParams(QStringLiteral("sample"));
-    loaded.jobs = page->advancedOptions()->jobsList()->currentIndex();
-    loaded.keepFolders = page->keepFolders();
+    p.options.load(*world.settings);
+    loaded.includeSubDir.append(world.settings->value(SettingKeys::IncludeSubDir));
+    loaded.options = p.page->options();
+    loaded.optionString = p.page->getParams(QStringLiteral("sample"));
+    loaded.jobs = p.page->advancedOptions()->jobsList()->currentIndex();
+    loaded.keepFolders = p.page->keepFolders();
     return loaded;
 }
 
@@ -104,22 +112,21 @@ bool IsOneLine(const QString &text)
 void CheckHoldable(const Loaded &loaded)
 {
     const EncoderOptions &o = loaded.options;
-    FUZZ_CHECK(Within(o.CboOptFixBit, BitrateList()));
-    FUZZ_CHECK(o.Combo1 == o.CboOptFixBit);
-    FUZZ_CHECK(Within(o.CboOptVBRq, VbrQualityList()));
-    FUZZ_CHECK(Within(o.CboOptMaxBit, MaximumBitrateList()));
-    FUZZ_CHECK(o.CboOptMaxBit != ListIndex::MaximumNone);
-    FUZZ_CHECK(!MaximumBelowFixed(o.CboOptFixBit, o.CboOptMaxBit));
-    FUZZ_CHECK(Within(o.CboOptMode, ModeList()));
-    FUZZ_CHECK(Within(o.CboOptGenre, GenreList()));
-    for (const int check : {o.ChkOptVarBit, o.ChkOptEnforce, o.ChkOptDisfilter, o.ChkOptCprt, o.ChkOptNonOrg,
-                            o.ChkOptHigh, o.ChkOptFast, o.ChkGenopt0, o.ChkGenopt1})
+    FUZZ_CHECK(Within(o.bitrate, BitrateList()));
+    FUZZ_CHECK(o.minimumBitrate == o.bitrate);
+    FUZZ_CHECK(Within(o.vbrQuality, VbrQualityList()));
+    FUZZ_CHECK(Within(o.maximumBitrate, MaximumBitrateList()));
+    FUZZ_CHECK(o.maximumBitrate != ListIndex::MaximumNone);
+    FUZZ_CHECK(!MaximumBelowFixed(o.bitrate, o.maximumBitrate));
+    FUZZ_CHECK(Within(o.mode, ModeList()));
+    FUZZ_CHECK(Within(o.genre, GenreList()));
+    for (const int check : {o.variableBitrate, o.enforceMinimum, o.disableFilters, o.copyright, o.notOriginal,
+                            o.highQuality, o.lowQuality})
         FUZZ_CHECK(IsCheckValue(check));
     // Both clear stays both clear, and a grayed box stays grayed when the other was ticked already (the rules
     // run only on a change); but the rules never leave both ticked.
-    FUZZ_CHECK(!(o.ChkOptHigh == CheckValue::Ticked && o.ChkOptFast == CheckValue::Ticked));
-    for (const QString *text : {&o.TxtOptID3Title, &o.TxtOptID3artist, &o.TxtOptID3album, &o.TxtOptID3year,
-                                &o.TxtOptID3comment, &o.TxtOptID3track})
+    FUZZ_CHECK(!(o.highQuality == CheckValue::Ticked && o.lowQuality == CheckValue::Ticked));
+    for (const QString *text : {&o.title, &o.artist, &o.album, &o.year, &o.comment, &o.track})
         FUZZ_CHECK(IsOneLine(*text));
     FUZZ_CHECK(loaded.includeSubDir.size() == 1 && IsCheckValue(loaded.includeSubDir.front()));
     FUZZ_CHECK(Within(loaded.jobs, JobsList()));
@@ -133,28 +140,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     World &world = TheWorld();
     const Fuzz::Fields fields(data, size);
-    using namespace SettingsKeys;
-    const QString keys[] = {NormalCboCfg,  NormalChkCfg, NormalTxtCfg, AdditionOption,
-                            IncludeSubDir, Jobs,         KeepFolders,  OutDir};
-    QList<std::pair<QString, QString>> values;
+    using namespace SettingKeys;
+    const SettingRow keys[] = {NormalCboCfg.row,  NormalChkCfg.row, NormalTxtCfg.row, AdditionOption.row,
+                               IncludeSubDir.row, Jobs.row,         KeepFolders.row,  OutDir.row};
+    QList<SettingValue> values;
     for (qsizetype i = 0; i < qsizetype(std::size(keys)) && i < fields.count(); ++i)
-        values.append({keys[i], fields.text(i)});
+        values.append({keys[i].key.toString(), fields.text(i)});
     QFile::remove(world.settings->filePath());
     FUZZ_CHECK(values.isEmpty() || world.settings->write(values));
 
-    std::unique_ptr<SettingPage> first;
-    const Loaded loaded = Load(first);
+    auto first = std::make_unique<LoadedPage>();
+    const Loaded loaded = Load(*first);
     CheckHoldable(loaded);
 
     world.dialogs.messages.clear();
-    first->CmdSetDefault_Click();
+    first->page->CmdSetDefault_Click();
     FUZZ_CHECK(world.dialogs.messages == QStringList{QStringLiteral("Settings saved successfully.")});
-    std::unique_ptr<SettingPage> second;
-    const Loaded again = Load(second);
+    auto second = std::make_unique<LoadedPage>();
+    const Loaded again = Load(*second);
     FUZZ_CHECK(again == loaded);
 
-    first.reset();
-    second.reset();
+    first->page.reset();
+    second->page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

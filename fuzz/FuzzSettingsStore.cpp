@@ -7,8 +7,8 @@
 // was; no value adds a key or a section; writing the same value again leaves the file as it is.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "SettingsSchema.h"
 #include "SettingsStore.h"
+#include "SettingsTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,8 @@ namespace {
 // not force each to the disk. The file format is the same for every application.
 const QString &Application()
 {
-    return SettingsKeys::TraceApplication;
+    static const QString application = QStringLiteral("Corvalen");
+    return application;
 }
 
 const QString &Folder()
@@ -195,8 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray file = fields.bytes(0);
     // The program's sections and keys are valid Unicode; a value may be anything a QString holds.
     const auto unicode = [](const QString &text) { return QString::fromUtf8(text.toUtf8()); };
-    const QString section = fields.count() > 1 ? unicode(fields.text(1)) : SettingsKeys::Section;
-    const QString key = fields.count() > 2 ? unicode(fields.text(2)) : SettingsKeys::NormalTxtCfg;
+    const QString section = fields.count() > 1 ? unicode(fields.text(1)) : SettingKeys::Section.toString();
+    const QString key = fields.count() > 2 ? unicode(fields.text(2)) : SettingKeys::NormalTxtCfg.row.key.toString();
     const QString value = fields.text(3);
     // What the store writes is the value's UTF-8; a lone surrogate has none and becomes "?".
     const QString expected = unicode(value);
@@ -209,10 +210,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (keys.size() > 40)
         keys = keys.first(20) + keys.last(20);
     keys.append(written);
-    for (const QString *own : {&SettingsKeys::NormalCboCfg, &SettingsKeys::NormalChkCfg, &SettingsKeys::NormalTxtCfg,
-                               &SettingsKeys::AdditionOption, &SettingsKeys::OutDir, &SettingsKeys::IncludeSubDir})
-        keys.append({SettingsKeys::Section, *own});
-    keys.append({SettingsKeys::TraceSection, SettingsKeys::TraceKeyPrefix + QStringLiteral("001")});
+    for (const SettingRow &own : SettingsTable())
+        keys.append({own.section.toString(), own.key.toString()});
+    keys.append({QStringLiteral("DEBUG"), QStringLiteral("Info001")}); // the run trace's first line
 
     SettingsStore store(Application(), Folder(), SettingsFile::Durability::Fast);
     FUZZ_CHECK(store.readError().isEmpty());

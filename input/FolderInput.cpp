@@ -78,5 +78,5 @@ void FolderInput::ChkIncludeSubDir_Click()
     // A person's click goes between clear and ticked, also after grayed.
     if (value != 2)
         m_includeSubDir->setTristate(false);
-    m_services.settings->setIncludeSubDir(value);
+    m_services.settings->setValue(SettingKeys::IncludeSubDir, value);
 }

@@ -3,7 +3,9 @@
 #include "Dialogs.h"
 #include "EncoderOptions.h"
 #include "OneLineBox.h"
+#include "OptionBinding.h"
 #include "OptionCheckBox.h"
+#include "OptionsHolder.h"
 #include "PageWidgets.h"
 #include "Services.h"
 
@@ -38,13 +40,14 @@ void ShowTextAsToolTip(QLineEdit *box)
 
 } // namespace
 
-AdvancedOptionsPanel::AdvancedOptionsPanel(const Platform::Services &services, QWidget *parent)
-    : OptionFrame(u"Advanced Options"_s, parent), m_services(services)
+AdvancedOptionsPanel::AdvancedOptionsPanel(const Platform::Services &services, OptionsHolder &options, QWidget *parent)
+    : OptionFrame(u"Advanced Options"_s, parent), m_services(services), m_options(options)
 {
     setObjectName(u"FraAdvOpt"_s);
     setAutoFillBackground(true);
     PageWidgets::Fill(this, QPalette::Button, PageWidgets::PageColour); // buttons with the page's face
     createControls();
+    bindControls();
 
     connect(m_extTest, &QPushButton::clicked, this, &AdvancedOptionsPanel::CmdExtTest_Click);
     connect(m_return, &QPushButton::clicked, this, &QWidget::hide);
@@ -133,7 +136,6 @@ void AdvancedOptionsPanel::createControls()
     m_folderCover = new OptionCheckBox(u"Use the folder's cover picture"_s, this);
     m_folderCover->setObjectName(u"ChkFolderCover"_s);
     m_folderCover->setToolTip(u"A source without a picture gets cover, folder or front .jpg or .png of its folder"_s);
-    m_folderCover->setValue(CheckValue::Ticked);
     auto *library = new QGridLayout;
     library->setSpacing(0);
     library->addWidget(m_allFormats, 0, 0, 1, 2);
@@ -150,7 +152,6 @@ void AdvancedOptionsPanel::createControls()
     m_jobs->setToolTip(u"How many files are converted at the same time; \"All cores\" uses every processor core"_s);
     for (const ListEntry &entry : JobsList())
         m_jobs->addItem(entry.text, entry.value);
-    m_jobs->setCurrentIndex(ListIndex::OneJob);
     m_jobsLabel->setBuddy(m_jobs);
 
     auto *buttons = new QHBoxLayout;
@@ -161,27 +162,34 @@ void AdvancedOptionsPanel::createControls()
     column->addLayout(buttons);
 
     ShowTextAsToolTip(m_sample);
-    m_sample->setText(u"01-18-2004-10am--Halbren--Stay Connected To God"_s);
-    m_block->setText(u"YAT"_s);
+}
+
+void AdvancedOptionsPanel::bindControls()
+{
+    BindText(m_sample, m_options, Option::TagSample);
+    BindText(m_block, m_options, Option::TagBlock);
+    BindCheck(m_extFn2IdTag, m_options, Option::ExtractTags);
+    BindText(m_title, m_options, Option::ExtractedTitle);
+    BindText(m_artist, m_options, Option::ExtractedArtist);
+    BindText(m_album, m_options, Option::ExtractedAlbum);
+    BindText(m_year, m_options, Option::ExtractedYear);
+    BindText(m_comment, m_options, Option::ExtractedComment);
+    BindJobs(m_jobs, m_options);
+    BindCheck(m_allFormats, m_options, Option::AllFormats);
+    BindCheck(m_skipDone, m_options, Option::SkipDone);
+    BindCheck(m_folderCover, m_options, Option::FolderCover);
 }
 
 void AdvancedOptionsPanel::CmdExtTest_Click()
 {
-    const std::optional<TagTexts> tags = ExtractTags(m_block->text(), m_sample->text());
-    setResults(tags.value_or(TagTexts{})); // every run first empties all five boxes
-    if (tags)
+    if (m_options.extract())
         return;
     m_services.dialogs->tell(window(), u"Please input filename and extract param block!"_s,
                              Platform::Icon::Critical | Platform::Buttons::Ok, u"Error:"_s);
     // During a batch run the panel is hidden: the focus stays where it is, and the run goes on.
-    QLineEdit *missing = m_sample->text().isEmpty() ? m_sample : m_block;
+    QLineEdit *missing = m_options.extraction().sample.isEmpty() ? m_sample : m_block;
     if (missing->isVisible())
         missing->setFocus(Qt::OtherFocusReason);
-}
-
-bool AdvancedOptionsPanel::extractionSwitchedOn() const
-{
-    return m_extFn2IdTag->value() == CheckValue::Ticked;
 }
 
 QComboBox *AdvancedOptionsPanel::jobsList() const
@@ -189,34 +197,9 @@ QComboBox *AdvancedOptionsPanel::jobsList() const
     return m_jobs;
 }
 
-QString AdvancedOptionsPanel::paramBlock() const
-{
-    return m_block->text();
-}
-
-void AdvancedOptionsPanel::setSample(const QString &sample)
-{
-    m_sample->setText(sample);
-}
-
 TagTexts AdvancedOptionsPanel::results() const
 {
-    return {m_title->text(), m_artist->text(), m_album->text(), m_year->text(), m_comment->text()};
-}
-
-void AdvancedOptionsPanel::showExtraction(const QString &sample, const TagTexts &tags)
-{
-    setSample(sample);
-    setResults(tags);
-}
-
-void AdvancedOptionsPanel::setResults(const TagTexts &tags)
-{
-    m_album->setText(tags.album);
-    m_artist->setText(tags.artist);
-    m_comment->setText(tags.comment);
-    m_title->setText(tags.title);
-    m_year->setText(tags.year);
+    return m_options.extraction().results;
 }
 
 void AdvancedOptionsPanel::pressDefaultButton()

@@ -4,6 +4,7 @@
 #include "TagExtraction.h"
 
 class OptionCheckBox;
+class OptionsHolder;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,34 +15,29 @@ struct Services;
 
 // FraAdvOpt, the "Advanced Options" panel over the Setting page: tries out and switches on the cutting of
 // tag texts out of file names; every start begins with the sample and block "YAT", none of which is saved.
-// It also holds "Simultaneous conversions", which the Setting page saves and loads.
+// It also shows "Simultaneous conversions" and the library switches, which "&Save" keeps. Every control shows a
+// value of the OptionsHolder.
 class AdvancedOptionsPanel : public OptionFrame
 {
     Q_OBJECT
 
 public:
-    explicit AdvancedOptionsPanel(const Platform::Services &services, QWidget *parent = nullptr);
+    AdvancedOptionsPanel(const Platform::Services &services, OptionsHolder &options, QWidget *parent = nullptr);
 
     // "Extract Test": cuts the sample by the block into the five result boxes, or refuses with a message.
     void CmdExtTest_Click();
 
-    bool extractionSwitchedOn() const;                               // ChkExtFn2IDTag ticked
-    QString paramBlock() const;                                      // TxtEPB
-    QComboBox *jobsList() const;                                     // "Simultaneous conversions"
-    OptionCheckBox *allFormatsBox() const { return m_allFormats; }   // ChkAllFormats
-    OptionCheckBox *skipDoneBox() const { return m_skipDone; }       // ChkSkipDone
-    OptionCheckBox *folderCoverBox() const { return m_folderCover; } // ChkFolderCover
-    void setSample(const QString &sample);
+    QComboBox *jobsList() const; // "Simultaneous conversions"
+    // What the last extraction cut out, as the five result boxes show it.
     TagTexts results() const;
-    // What a run's extraction cut out of a file name: the sample and the five result boxes show it.
-    void showExtraction(const QString &sample, const TagTexts &tags);
 
 private:
     void createControls();
-    void setResults(const TagTexts &tags);
+    void bindControls();
     void pressDefaultButton();
 
     const Platform::Services &m_services;
+    OptionsHolder &m_options;
     QLineEdit *m_sample = nullptr;
     QLineEdit *m_block = nullptr;
     QPushButton *m_extTest = nullptr;

@@ -1,9 +1,48 @@
 #pragma once
 
+#include "EncoderOptions.h"
+
 #include <QChar>
+#include <QList>
 #include <QString>
 
-// The decisions of the Setting page's rules, on plain values. The page runs them as its controls change.
+// The rules of the options, on plain values: a state and a change give the new state. A value that really
+// changes runs its own change handling at once, which may change other values, nested, before it goes on; a
+// value set to what it holds already runs nothing. The controls show the state; the person's edits are changes.
+
+// A change of one option: its new number (list position, check value, switch 0 or 1, jobs) or its new text.
+struct OptionChange
+{
+    Option option;
+    int number = 0;
+    QString text;
+
+    bool operator==(const OptionChange &) const = default;
+};
+
+inline OptionChange NumberChange(Option option, int number)
+{
+    return {option, number, {}};
+}
+inline OptionChange TextChange(Option option, const QString &text)
+{
+    return {option, 0, text};
+}
+
+struct RuleOutcome
+{
+    OptionsState state;
+    // Every value that changed, in the order its change handling ran (a value may change more than once).
+    QList<Option> ran;
+};
+
+RuleOutcome ApplyChange(const OptionsState &state, const OptionChange &change);
+// The changes one after the other, each running its rules.
+RuleOutcome ApplyChanges(const OptionsState &state, const QList<OptionChange> &changes);
+// "&Defaults": the changes it makes, in its order; the rules turn the maximum "none" into "320 kbs". The run
+// options, the tag extraction, "Overwrite files." and "Add to *.wav context" are left alone.
+const QList<OptionChange> &ResetChanges();
+
 // Bitrate positions: f in the bitrate list, m in the maximum-bitrate list, whose entry m stands for the
 // same rate as the bitrate list's entry m - 1 (m = 0 is "none").
 

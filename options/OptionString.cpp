@@ -32,40 +32,40 @@ QString BuildOptionString(const EncoderOptions &o, const TagTexts &extracted)
     using namespace CheckValue;
     // A list without a selection (only before the settings are loaded) counts as its default entry.
     const EncoderOptions defaults;
-    const qint32 bitrate = ItemValue(BitrateList(), o.CboOptFixBit, defaults.CboOptFixBit);
-    const qint32 mode = ItemValue(ModeList(), o.CboOptMode, defaults.CboOptMode);
+    const qint32 bitrate = ItemValue(BitrateList(), o.bitrate, defaults.bitrate);
+    const qint32 mode = ItemValue(ModeList(), o.mode, defaults.mode);
 
     QString s = u" -b "_s + PaddedNumber(bitrate) + u" -m "_s + QChar(char16_t(mode));
-    if (o.ChkOptHigh == Ticked)
+    if (o.highQuality == Ticked)
         s += u" -h "_s;
-    if (o.ChkOptFast == Ticked)
+    if (o.lowQuality == Ticked)
         s += u" -f "_s;
-    if (o.ChkOptVarBit == Ticked) {
-        s += u" -v -V "_s + PaddedNumber(ItemValue(VbrQualityList(), o.CboOptVBRq, defaults.CboOptVBRq));
-        const qint32 maximum = ItemValue(MaximumBitrateList(), o.CboOptMaxBit, defaults.CboOptMaxBit);
+    if (o.variableBitrate == Ticked) {
+        s += u" -v -V "_s + PaddedNumber(ItemValue(VbrQualityList(), o.vbrQuality, defaults.vbrQuality));
+        const qint32 maximum = ItemValue(MaximumBitrateList(), o.maximumBitrate, defaults.maximumBitrate);
         if (maximum > 0)
             s += u" -B "_s + PaddedNumber(maximum);
-        if (o.ChkOptEnforce == Ticked)
+        if (o.enforceMinimum == Ticked)
             s += u" -F "_s;
     }
-    if (o.ChkOptCprt == Ticked)
+    if (o.copyright == Ticked)
         s += u" -c "_s;
-    if (o.ChkOptNonOrg == Ticked)
+    if (o.notOriginal == Ticked)
         s += u" -o "_s;
-    if (o.ChkOptDisfilter == Ticked)
+    if (o.disableFilters == Ticked)
         s += u" -k"_s;
 
-    AppendQuotedTag(s, u" --tt "_s, o.TxtOptID3Title, extracted.title);
-    AppendQuotedTag(s, u" --ta "_s, o.TxtOptID3artist, extracted.artist);
-    AppendQuotedTag(s, u" --tl "_s, o.TxtOptID3album, extracted.album);
-    if (IsDigitText(o.TxtOptID3year))
-        s += u" --ty "_s + o.TxtOptID3year;
+    AppendQuotedTag(s, u" --tt "_s, o.title, extracted.title);
+    AppendQuotedTag(s, u" --ta "_s, o.artist, extracted.artist);
+    AppendQuotedTag(s, u" --tl "_s, o.album, extracted.album);
+    if (IsDigitText(o.year))
+        s += u" --ty "_s + o.year;
     else if (IsDigitText(extracted.year))
         s += u" --ty "_s + extracted.year;
-    AppendQuotedTag(s, u" --tc "_s, o.TxtOptID3comment, extracted.comment);
-    if (IsDigitText(o.TxtOptID3track))
-        s += u" --tn "_s + o.TxtOptID3track;
-    const qint32 genre = ItemValue(GenreList(), o.CboOptGenre, defaults.CboOptGenre);
+    AppendQuotedTag(s, u" --tc "_s, o.comment, extracted.comment);
+    if (IsDigitText(o.track))
+        s += u" --tn "_s + o.track;
+    const qint32 genre = ItemValue(GenreList(), o.genre, defaults.genre);
     if (genre >= 0)
         s += u" --tg "_s + PaddedNumber(genre);
     return s;

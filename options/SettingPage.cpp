@@ -3,12 +3,13 @@
 #include "AdvancedOptionsPanel.h"
 #include "Dialogs.h"
 #include "Id3BoxGuard.h"
+#include "OptionBinding.h"
 #include "OptionCheckBox.h"
 #include "OptionFrame.h"
 #include "OptionRules.h"
 #include "OptionString.h"
+#include "OptionsHolder.h"
 #include "PageWidgets.h"
-#include "Processors.h"
 #include "Services.h"
 #include "Settings.h"
 #include "SettingsFormat.h"
@@ -34,13 +35,12 @@ template<typename W> W *Named(W *widget, const QString &name)
     return widget;
 }
 
-// A drop-down list that takes only its own entries; no entry is selected until the settings are loaded.
+// A drop-down list that takes only its own entries.
 QComboBox *OptionList(const QString &name, const QList<ListEntry> &entries, QWidget *parent)
 {
     auto *list = Named(new QComboBox(parent), name);
     for (const ListEntry &entry : entries)
         list->addItem(entry.text, entry.value);
-    list->setCurrentIndex(-1);
     return list;
 }
 
@@ -54,7 +54,8 @@ OptionFrame *Frame(const QString &name, const QString &caption, QRect twips, QWi
 
 } // namespace
 
-SettingPage::SettingPage(const Platform::Services &services, QWidget *parent) : QFrame(parent), m_services(services)
+SettingPage::SettingPage(const Platform::Services &services, OptionsHolder &options, QWidget *parent)
+    : QFrame(parent), m_services(services), m_options(options)
 {
     setObjectName(u"FraWin1"_s);
     Fill(this, QPalette::Window, PageColour);
@@ -64,16 +65,12 @@ SettingPage::SettingPage(const Platform::Services &services, QWidget *parent) : 
     createGeneralControls();
     createId3Controls();
     createButtons();
-    m_advanced = new AdvancedOptionsPanel(m_services, this);
+    m_advanced = new AdvancedOptionsPanel(m_services, m_options, this);
     m_advanced->setGeometry(TwipsRect(0, 0, 5805, 4275));
     m_advanced->hide();
-    connect(m_advanced->allFormatsBox(), &OptionCheckBox::valueChanged, this,
-            [this](int value) { emit allFormatsChanged(value == CheckValue::Ticked); });
 
-    // Before the settings are loaded no box is ticked and the variable-bitrate controls are off.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_enforce, m_vbrQuality, m_minBit, m_maxBit})
-        w->setEnabled(false);
-    connectRules();
+    bindControls();
+    connectButtons();
     layOutControls();
 }
 
@@ -173,16 +170,43 @@ void SettingPage::createButtons()
     m_saveButton->setGeometry(TwipsRect(4620, 3990, 945, 285));
 }
 
-void SettingPage::connectRules()
+void SettingPage::bindControls()
 {
-    connect(m_fixBit, &QComboBox::currentIndexChanged, this, &SettingPage::CboOptFixBit_Click);
-    connect(m_minBit, &QComboBox::currentIndexChanged, this, &SettingPage::Combo1_Click);
-    connect(m_maxBit, &QComboBox::currentIndexChanged, this, &SettingPage::CboOptMaxBit_Click);
-    connect(m_varBit, &OptionCheckBox::valueChanged, this, &SettingPage::ChkOptVarBit_Click);
-    connect(m_enforce, &OptionCheckBox::valueChanged, this, &SettingPage::ChkOptEnforce_Click);
-    connect(m_high, &OptionCheckBox::valueChanged, this, &SettingPage::ChkOptHigh_Click);
-    connect(m_fast, &OptionCheckBox::valueChanged, this, &SettingPage::ChkOptFast_Click);
+    BindList(m_fixBit, m_options, Option::Bitrate);
+    BindList(m_minBit, m_options, Option::MinimumBitrate);
+    BindList(m_maxBit, m_options, Option::MaximumBitrate);
+    BindList(m_vbrQuality, m_options, Option::VbrQuality);
+    BindList(m_mode, m_options, Option::Mode);
+    BindList(m_genre, m_options, Option::Genre);
+    BindCheck(m_varBit, m_options, Option::VariableBitrate);
+    BindCheck(m_enforce, m_options, Option::EnforceMinimum);
+    BindCheck(m_high, m_options, Option::HighQuality);
+    BindCheck(m_fast, m_options, Option::LowQuality);
+    BindCheck(m_disfilter, m_options, Option::DisableFilters);
+    BindCheck(m_copyright, m_options, Option::Copyright);
+    BindCheck(m_nonOriginal, m_options, Option::NotOriginal);
+    BindCheck(m_genopt[0], m_options, Option::Overwrite);
+    BindCheck(m_keepFolders, m_options, Option::KeepFolders);
+    BindText(m_title, m_options, Option::Title);
+    BindText(m_artist, m_options, Option::Artist);
+    BindText(m_album, m_options, Option::Album);
+    BindText(m_comment, m_options, Option::Comment);
+    BindText(m_year, m_options, Option::Year);
+    BindText(m_track, m_options, Option::Track);
+    BindText(m_outDir, m_options, Option::OutputDirectory);
+    showEnabling(m_options.enabling());
+    connect(&m_options, &OptionsHolder::enablingChanged, this, &SettingPage::showEnabling);
+}
 
+void SettingPage::showEnabling(const Enabling &enabling)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_enforce, m_vbrQuality, m_minBit})
+        w->setEnabled(enabling.variableControls);
+    m_maxBit->setEnabled(enabling.maximumBitrate);
+}
+
+void SettingPage::connectButtons()
+{
     connect(m_defaultsButton, &QPushButton::clicked, this, &SettingPage::CmdRsetOpt_Click);
     connect(m_saveButton, &QPushButton::clicked, this, &SettingPage::CmdSetDefault_Click);
     connect(m_advancedButton, &QPushButton::clicked, this, &SettingPage::CmdAdvOpt_Click);
@@ -328,71 +352,9 @@ void SettingPage::changeEvent(QEvent *event)
         layOutControls();
 }
 
-// ---- rules: each reads the controls as they are when it runs, after any nested rule, unless it says not ----
-
-void SettingPage::CboOptFixBit_Click()
-{
-    // The index the rule started with: the nested maximum rule may put the fixed bitrate back to 32 kbs,
-    // and Combo1 then brings it back to f, so a chosen or saved 320 kbs stays 320 kbs.
-    const int f = m_fixBit->currentIndex();
-    if (MaximumBelowFixed(f, m_maxBit->currentIndex()))
-        m_maxBit->setCurrentIndex(ListIndex::Maximum320);
-    m_minBit->setCurrentIndex(f);
-}
-
-void SettingPage::Combo1_Click()
-{
-    m_fixBit->setCurrentIndex(m_minBit->currentIndex());
-}
-
-void SettingPage::CboOptMaxBit_Click()
-{
-    if (!FixedNotBelowMaximum(m_fixBit->currentIndex(), m_maxBit->currentIndex()))
-        return;
-    m_fixBit->setCurrentIndex(ListIndex::Bitrate32);
-    if (MaximumTooLow(m_maxBit->currentIndex()))
-        m_maxBit->setCurrentIndex(ListIndex::Maximum320);
-}
-
-void SettingPage::ChkOptVarBit_Click()
-{
-    const bool on = m_varBit->value() == CheckValue::Ticked;
-    for (QWidget *w : std::initializer_list<QWidget *>{m_enforce, m_vbrQuality, m_maxBit, m_minBit})
-        w->setEnabled(on);
-}
-
-void SettingPage::ChkOptEnforce_Click()
-{
-    m_maxBit->setEnabled(m_enforce->value() != CheckValue::Ticked);
-}
-
-void SettingPage::ChkOptHigh_Click()
-{
-    m_fast->setValue(m_high->value() == CheckValue::Ticked ? CheckValue::Clear : CheckValue::Ticked);
-}
-
-void SettingPage::ChkOptFast_Click()
-{
-    m_high->setValue(m_fast->value() == CheckValue::Ticked ? CheckValue::Clear : CheckValue::Ticked);
-}
-
 void SettingPage::CmdRsetOpt_Click()
 {
-    // In this order: each assignment runs its rule as it changes a value.
-    m_fixBit->setCurrentIndex(ListIndex::Bitrate32);
-    m_high->setValue(CheckValue::Ticked);
-    m_fast->setValue(CheckValue::Clear);
-    m_varBit->setValue(CheckValue::Clear);
-    m_vbrQuality->setCurrentIndex(ListIndex::VbrMedium);
-    m_maxBit->setCurrentIndex(ListIndex::MaximumNone); // the maximum-bitrate rule makes it "320 kbs"
-    m_enforce->setValue(CheckValue::Clear);
-    m_mode->setCurrentIndex(ListIndex::JointStereo);
-    m_disfilter->setValue(CheckValue::Clear);
-    m_copyright->setValue(CheckValue::Clear);
-    m_nonOriginal->setValue(CheckValue::Clear);
-    m_genre->setCurrentIndex(ListIndex::GenreNone);
-    for (QLineEdit *box : {m_album, m_artist, m_comment, m_title, m_track, m_year, m_outDir})
-        box->clear();
+    m_options.reset();
 }
 
 void SettingPage::CmdAdvOpt_Click()
@@ -410,47 +372,24 @@ void SettingPage::CmdBrowserOutDir_Click()
 {
     m_services.dialogs->chooseFolder(window(), u"Select Output Directory:"_s, this, [this](const QString &folder) {
         if (!folder.isEmpty())
-            m_outDir->setText(folder);
+            m_options.setText(Option::OutputDirectory, folder);
     });
 }
 
 // ---- values ----
 
-EncoderOptions SettingPage::options() const
+const EncoderOptions &SettingPage::options() const
 {
-    EncoderOptions o;
-    o.CboOptFixBit = m_fixBit->currentIndex();
-    o.Combo1 = m_minBit->currentIndex();
-    o.ChkOptVarBit = m_varBit->value();
-    o.CboOptVBRq = m_vbrQuality->currentIndex();
-    o.CboOptMaxBit = m_maxBit->currentIndex();
-    o.ChkOptEnforce = m_enforce->value();
-    o.CboOptMode = m_mode->currentIndex();
-    o.ChkOptDisfilter = m_disfilter->value();
-    o.ChkOptCprt = m_copyright->value();
-    o.ChkOptNonOrg = m_nonOriginal->value();
-    o.ChkOptHigh = m_high->value();
-    o.ChkOptFast = m_fast->value();
-    o.TxtOptID3Title = m_title->text();
-    o.TxtOptID3artist = m_artist->text();
-    o.TxtOptID3album = m_album->text();
-    o.TxtOptID3year = m_year->text();
-    o.TxtOptID3comment = m_comment->text();
-    o.TxtOptID3track = m_track->text();
-    o.CboOptGenre = m_genre->currentIndex();
-    o.ChkGenopt0 = m_genopt[0]->value();
-    o.ChkGenopt1 = m_addToWavContext;
-    o.TxtOutDir = m_outDir->text();
-    return o;
+    return m_options.options();
 }
 
 QString SettingPage::getParams(const QString &baseName)
 {
-    if (m_advanced->extractionSwitchedOn() && !m_advanced->paramBlock().isEmpty()) {
-        m_advanced->setSample(baseName);
+    if (m_options.extraction().enabled && !m_options.extraction().block.isEmpty()) {
+        m_options.setText(Option::TagSample, baseName);
         m_advanced->CmdExtTest_Click();
     }
-    return BuildOptionString(options(), m_advanced->results());
+    return BuildOptionString(m_options.options(), m_options.extraction().results);
 }
 
 QLineEdit *SettingPage::outputDirectoryBox() const
@@ -460,129 +399,26 @@ QLineEdit *SettingPage::outputDirectoryBox() const
 
 bool SettingPage::overwriteFiles() const
 {
-    return m_genopt[0]->value() == CheckValue::Ticked;
+    return m_options.options().overwrite;
 }
 
 int SettingPage::simultaneousConversions() const
 {
-    return ResolveJobs(ItemValue(JobsList(), m_advanced->jobsList()->currentIndex(), ListIndex::OneJob),
-                       UsableProcessorCount());
+    return SimultaneousConversions(m_options.run().jobs);
 }
 
 bool SettingPage::keepFolders() const
 {
-    return m_keepFolders->value() == CheckValue::Ticked;
-}
-
-bool SettingPage::allFormats() const
-{
-    return m_advanced->allFormatsBox()->value() == CheckValue::Ticked;
-}
-
-bool SettingPage::skipDone() const
-{
-    return m_advanced->skipDoneBox()->value() == CheckValue::Ticked;
-}
-
-bool SettingPage::folderCover() const
-{
-    return m_advanced->folderCoverBox()->value() == CheckValue::Ticked;
+    return m_options.run().keepFolders;
 }
 
 // ---- settings ----
-
-void SettingPage::loadSettings(const Settings &settings, const std::function<void(int)> &applyIncludeSubDir)
-{
-    const QString lists = settings.normalCboCfg();
-    if (lists.isEmpty()) {
-        CmdRsetOpt_Click();
-    } else {
-        // Each value goes in as the user's change would, so the rules run as it is applied.
-        const StoredOptions stored = ParseStoredOptions(lists, settings.normalChkCfg(), settings.normalTxtCfg());
-        for (const StoredValue &value : stored.values)
-            applyStored(value);
-        if (!stored.complete)
-            CmdRsetOpt_Click();
-    }
-
-    const QString addition = settings.additionOption();
-    if (addition.isEmpty()) {
-        m_genopt[0]->setValue(CheckValue::Clear);
-        m_addToWavContext = CheckValue::Clear;
-    }
-    for (const int box : AdditionOptionBoxes(addition)) {
-        if (box == 0)
-            m_genopt[0]->setValue(CheckValue::Ticked);
-        else
-            m_addToWavContext = CheckValue::Ticked;
-    }
-
-    applyIncludeSubDir(IncludeSubDirState(settings.includeSubDir()));
-    // A folder longer than the box can hold is no folder; the box stays empty rather than take a cut one.
-    if (const QString outDir = settings.outDir(); outDir.size() <= m_outDir->maxLength())
-        m_outDir->setText(outDir);
-
-    m_advanced->jobsList()->setCurrentIndex(JobsIndex(settings.jobs()));
-    m_keepFolders->setValue(KeepFoldersState(settings.keepFolders()));
-    m_advanced->allFormatsBox()->setValue(SwitchState(settings.allFormats()));
-    m_advanced->skipDoneBox()->setValue(SwitchState(settings.skipDone()));
-    m_advanced->folderCoverBox()->setValue(SwitchState(settings.folderCover()));
-}
-
-void SettingPage::applyStored(const StoredValue &value)
-{
-    switch (value.control) {
-    case StoredControl::CboOptFixBit:
-        return m_fixBit->setCurrentIndex(value.number);
-    case StoredControl::CboOptVBRq:
-        return m_vbrQuality->setCurrentIndex(value.number);
-    case StoredControl::CboOptMaxBit:
-        return m_maxBit->setCurrentIndex(value.number);
-    case StoredControl::CboOptMode:
-        return m_mode->setCurrentIndex(value.number);
-    case StoredControl::CboOptGenre:
-        return m_genre->setCurrentIndex(value.number);
-    case StoredControl::ChkOptHigh:
-        return m_high->setValue(value.number);
-    case StoredControl::ChkOptFast:
-        return m_fast->setValue(value.number);
-    case StoredControl::ChkOptVarBit:
-        return m_varBit->setValue(value.number);
-    case StoredControl::ChkOptEnforce:
-        return m_enforce->setValue(value.number);
-    case StoredControl::ChkOptDisfilter:
-        return m_disfilter->setValue(value.number);
-    case StoredControl::ChkOptCprt:
-        return m_copyright->setValue(value.number);
-    case StoredControl::ChkOptNonOrg:
-        return m_nonOriginal->setValue(value.number);
-    case StoredControl::TxtOptID3album:
-        return m_album->setText(OneLine(value.text));
-    case StoredControl::TxtOptID3artist:
-        return m_artist->setText(OneLine(value.text));
-    case StoredControl::TxtOptID3comment:
-        return m_comment->setText(OneLine(value.text));
-    case StoredControl::TxtOptID3Title:
-        return m_title->setText(OneLine(value.text));
-    case StoredControl::TxtOptID3track:
-        return m_track->setText(OneLine(value.text));
-    case StoredControl::TxtOptID3year:
-        return m_year->setText(OneLine(value.text));
-    }
-}
 
 void SettingPage::CmdSetDefault_Click()
 {
     Settings &store = *m_services.settings;
     // One change of the file, which reaches the disk before the message says so.
-    QList<std::pair<QString, QString>> values;
-    for (const SettingValue &setting :
-         FormatSettings(options()) + FormatRunSettings(m_advanced->jobsList()->currentIndex(), m_keepFolders->value()) +
-             FormatLibrarySettings(m_advanced->allFormatsBox()->value(), m_advanced->skipDoneBox()->value(),
-                                   m_advanced->folderCoverBox()->value()))
-        values.append({setting.key, setting.value});
-    const bool saved = store.write(values);
-    if (saved) {
+    if (m_options.save(store)) {
         m_services.dialogs->tell(window(), u"Settings saved successfully."_s,
                                  Platform::Icon::Information | Platform::Buttons::Ok, u"O.K."_s);
         return;

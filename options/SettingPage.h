@@ -5,60 +5,47 @@
 #include <QFrame>
 
 #include <array>
-#include <functional>
 
 class AdvancedOptionsPanel;
 class OptionCheckBox;
 class OptionFrame;
+class OptionsHolder;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class Settings;
-struct StoredValue;
 namespace Platform {
 struct Services;
 }
 
 // The Setting page, FraWin(1): every encoder option, the output directory, the "Advanced Options" panel.
-// The controls hold the option values; the rules run as values change, whether a person or the code
-// changed them, and only when they really change.
+// The page holds no option: its controls show the values of an OptionsHolder, and an edit of a control is a
+// change request to it, where the rules run.
 class SettingPage : public QFrame
 {
     Q_OBJECT
 
 public:
-    SettingPage(const Platform::Services &services, QWidget *parent = nullptr);
+    SettingPage(const Platform::Services &services, OptionsHolder &options, QWidget *parent = nullptr);
 
     // The option string for one input file's base name; runs the tag extraction when it is switched on.
     QString getParams(const QString &baseName);
     QLineEdit *outputDirectoryBox() const; // TxtOutDir
-    bool overwriteFiles() const;           // ChkGenopt(0) ticked
+    // What the holder holds now.
+    const EncoderOptions &options() const;
+    bool overwriteFiles() const; // "Overwrite files." ticked
     // "Simultaneous conversions" as a number of encoders: 1 to 16, "All cores" as the processors this
     // process may use.
     int simultaneousConversions() const;
     bool keepFolders() const;   // "Keep sub-folders" ticked
-    bool allFormats() const;    // "Also convert FLAC, AIFF, Ogg and Opus" ticked
-    bool skipDone() const;      // "Skip files already converted" ticked
-    bool folderCover() const;   // "Use the folder's cover picture" ticked
     void hideAdvancedOptions(); // FraAdvOpt
 
-    // Start-up: every saved setting into the controls; applyIncludeSubDir gets the Files page's
-    // "Include SubDirectory" state at its place in the order.
-    void loadSettings(const Settings &settings, const std::function<void(int state)> &applyIncludeSubDir);
-
-    // The option values as the controls hold them now.
-    EncoderOptions options() const;
     AdvancedOptionsPanel *advancedOptions() const { return m_advanced; }
 
     void CmdRsetOpt_Click();       // "&Defaults"
     void CmdSetDefault_Click();    // "&Save"
     void CmdAdvOpt_Click();        // "Ad&vanced"
     void CmdBrowserOutDir_Click(); // "Browse..."
-
-signals:
-    // "Also convert FLAC, AIFF, Ogg and Opus" changed, by a click or by loading.
-    void allFormatsChanged(bool allFormats);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -69,19 +56,13 @@ private:
     void createGeneralControls();
     void createId3Controls();
     void createButtons();
-    void connectRules();
+    void bindControls();
+    void connectButtons();
     void layOutControls();
-    void applyStored(const StoredValue &value);
-
-    void CboOptFixBit_Click();
-    void Combo1_Click();
-    void CboOptMaxBit_Click();
-    void ChkOptVarBit_Click();
-    void ChkOptEnforce_Click();
-    void ChkOptHigh_Click();
-    void ChkOptFast_Click();
+    void showEnabling(const Enabling &enabling);
 
     const Platform::Services &m_services;
+    OptionsHolder &m_options;
 
     OptionFrame *m_frame4 = nullptr; // "Fixed Bitrate"
     OptionFrame *m_frame1 = nullptr; // quality
@@ -97,10 +78,8 @@ private:
     QLabel *m_outDirLabel = nullptr;
     QLineEdit *m_outDir = nullptr; // TxtOutDir
     QPushButton *m_browseOutDir = nullptr;
-    std::array<OptionCheckBox *, 1> m_genopt{}; // "Overwrite files."
-    // "Add to *.wav context": loaded and saved with the options, never shown and never changed here.
-    int m_addToWavContext = 0;
-    OptionCheckBox *m_keepFolders = nullptr; // "Keep sub-folders"
+    std::array<OptionCheckBox *, 1> m_genopt{}; // "Overwrite files."; "Add to *.wav context" is never shown
+    OptionCheckBox *m_keepFolders = nullptr;    // "Keep sub-folders"
     OptionCheckBox *m_varBit = nullptr;
     OptionCheckBox *m_enforce = nullptr;
     QLabel *m_vbrQualityLabel = nullptr;

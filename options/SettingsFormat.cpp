@@ -1,13 +1,13 @@
 #include "SettingsFormat.h"
 
 #include "Conversions.h"
-#include "OptionRules.h"
+#include "Processors.h"
+#include "Settings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-using namespace SettingsKeys;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -35,21 +35,32 @@ QList<SettingValue> FormatSettings(const EncoderOptions &o)
 {
     const auto n = [](int value) { return QString::number(value); };
     QString addition;
-    if (o.ChkGenopt1 == CheckValue::Ticked)
+    if (o.addToWavContext)
         addition += u"1\t";
-    if (o.ChkGenopt0 == CheckValue::Ticked)
+    if (o.overwrite)
         addition += u"0\t";
+    using namespace SettingKeys;
     return {
-        {NormalCboCfg,
-         JoinFields({n(o.CboOptFixBit), n(o.CboOptVBRq), n(o.CboOptMaxBit), n(o.CboOptMode), n(o.CboOptGenre)})},
-        {NormalChkCfg, JoinFields({n(o.ChkOptHigh), n(o.ChkOptFast), n(o.ChkOptVarBit), n(o.ChkOptEnforce),
-                                   n(o.ChkOptDisfilter), n(o.ChkOptCprt), n(o.ChkOptNonOrg)})},
-        {AdditionOption, addition},
+        Stored(NormalCboCfg, JoinFields({n(o.bitrate), n(o.vbrQuality), n(o.maximumBitrate), n(o.mode), n(o.genre)})),
+        Stored(NormalChkCfg, JoinFields({n(o.highQuality), n(o.lowQuality), n(o.variableBitrate), n(o.enforceMinimum),
+                                         n(o.disableFilters), n(o.copyright), n(o.notOriginal)})),
+        Stored(AdditionOption, addition),
         // A tab in a text would shift every later field: the texts go in as one line each.
-        {NormalTxtCfg, JoinFields({OneLine(o.TxtOptID3album), OneLine(o.TxtOptID3artist), OneLine(o.TxtOptID3comment),
-                                   OneLine(o.TxtOptID3Title), OneLine(o.TxtOptID3track), OneLine(o.TxtOptID3year)})},
-        {OutDir, o.TxtOutDir},
+        Stored(NormalTxtCfg, JoinFields({OneLine(o.album), OneLine(o.artist), OneLine(o.comment), OneLine(o.title),
+                                         OneLine(o.track), OneLine(o.year)})),
+        Stored(OutDir, o.outputDirectory),
     };
+}
+
+QList<SettingValue> FormatSavedState(const OptionsState &state)
+{
+    using namespace SettingKeys;
+    const RunOptions &run = state.run;
+    return FormatSettings(state.options) +
+           QList<SettingValue>{
+               Stored(Jobs, run.jobs),         Stored(KeepFolders, run.keepFolders), Stored(AllFormats, run.allFormats),
+               Stored(SkipDone, run.skipDone), Stored(FolderCover, run.folderCover),
+           };
 }
 
 namespace {
@@ -88,7 +99,7 @@ StoredOptions ParseStoredOptions(const QString &cboCfg, const QString &chkCfg, c
         const auto index = field ? WholeNumber16(*field) : std::nullopt;
         if (!index || *index < 0 || *index >= listOf[i]->size())
             return result;
-        result.values.append({StoredControl(int(StoredControl::CboOptFixBit) + i), *index, {}});
+        result.values.append(NumberChange(Option(int(Option::Bitrate) + i), *index));
     }
 
     FieldReader checks(chkCfg);
@@ -97,7 +108,7 @@ StoredOptions ParseStoredOptions(const QString &cboCfg, const QString &chkCfg, c
         const auto state = field ? WholeNumber16(*field) : std::nullopt;
         if (!state || *state < CheckValue::Clear || *state > CheckValue::Grayed)
             return result;
-        result.values.append({StoredControl(int(StoredControl::ChkOptHigh) + i), *state, {}});
+        result.values.append(NumberChange(Option(int(Option::HighQuality) + i), *state));
     }
 
     FieldReader texts(txtCfg);
@@ -105,7 +116,7 @@ StoredOptions ParseStoredOptions(const QString &cboCfg, const QString &chkCfg, c
         const auto field = texts.next();
         if (!field)
             return result;
-        result.values.append({StoredControl(int(StoredControl::TxtOptID3album) + i), 0, *field});
+        result.values.append(TextChange(Option(int(Option::Album) + i), *field));
     }
     result.complete = true;
     return result;
@@ -124,45 +135,65 @@ QList<int> AdditionOptionBoxes(const QString &value)
     return boxes;
 }
 
-int IncludeSubDirState(const QString &value)
+SavedOptions ReadSavedOptions(const Settings &settings)
 {
-    if (value.isEmpty())
-        return CheckValue::Ticked;
-    const auto state = RoundedLeadingNumber(value);
-    if (!state || *state < CheckValue::Clear || *state > CheckValue::Grayed)
-        return CheckValue::Ticked;
-    return *state;
-}
-
-QList<SettingValue> FormatRunSettings(int jobsIndex, int keepFolders)
-{
+    using namespace SettingKeys;
     return {
-        {Jobs, QString::number(ItemValue(JobsList(), jobsIndex, ListIndex::OneJob))},
-        {KeepFolders, keepFolders == CheckValue::Ticked ? u"1"_s : u"0"_s},
+        settings.value(NormalCboCfg),
+        settings.value(NormalChkCfg),
+        settings.value(NormalTxtCfg),
+        settings.value(AdditionOption),
+        settings.value(OutDir),
+        {settings.value(Jobs), settings.value(KeepFolders), settings.value(AllFormats), settings.value(SkipDone),
+         settings.value(FolderCover)},
     };
 }
 
-QList<SettingValue> FormatLibrarySettings(int allFormats, int skipDone, int folderCover)
+RuleOutcome LoadOptions(const OptionsState &state, const SavedOptions &saved)
 {
-    const auto text = [](int state) { return state == CheckValue::Ticked ? u"1"_s : u"0"_s; };
-    return {{AllFormats, text(allFormats)}, {SkipDone, text(skipDone)}, {FolderCover, text(folderCover)}};
+    QList<OptionChange> changes;
+    if (saved.lists.isEmpty()) {
+        changes = ResetChanges();
+    } else {
+        const StoredOptions stored = ParseStoredOptions(saved.lists, saved.checks, saved.texts);
+        changes = stored.values;
+        if (!stored.complete)
+            changes += ResetChanges();
+    }
+
+    if (saved.additions.isEmpty()) {
+        changes += NumberChange(Option::Overwrite, CheckValue::Clear);
+        changes += NumberChange(Option::AddToWavContext, CheckValue::Clear);
+    }
+    for (const int box : AdditionOptionBoxes(saved.additions))
+        changes += NumberChange(box == 0 ? Option::Overwrite : Option::AddToWavContext, CheckValue::Ticked);
+
+    if (saved.outputDirectory.size() <= LongestOutputDirectory)
+        changes += TextChange(Option::OutputDirectory, saved.outputDirectory);
+
+    changes += NumberChange(Option::Jobs, saved.run.jobs);
+    changes += NumberChange(Option::KeepFolders, saved.run.keepFolders);
+    changes += NumberChange(Option::AllFormats, saved.run.allFormats);
+    changes += NumberChange(Option::SkipDone, saved.run.skipDone);
+    changes += NumberChange(Option::FolderCover, saved.run.folderCover);
+    return ApplyChanges(state, changes);
 }
 
-int JobsIndex(const QString &value)
+int JobsIndex(int jobs)
 {
     for (int i = 0; i < JobsList().size(); ++i) {
-        if (QString::number(JobsList().at(i).value) == value)
+        if (JobsList().at(i).value == jobs)
             return i;
     }
     return ListIndex::OneJob;
 }
 
-int KeepFoldersState(const QString &value)
-{
-    return value == u"1"_s ? CheckValue::Ticked : CheckValue::Clear;
-}
-
 int ResolveJobs(int jobsValue, int usableProcessors)
 {
     return jobsValue > 0 ? jobsValue : std::max(usableProcessors, 1);
+}
+
+int SimultaneousConversions(int jobsValue)
+{
+    return ResolveJobs(jobsValue, UsableProcessorCount());
 }

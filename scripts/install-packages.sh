@@ -5,12 +5,16 @@ set -euo pipefail
 # flac, opus-tools: the cover tests make FLAC and Opus sources with pictures; the reader tests make FLAC, Ogg FLAC
 # and Opus sources with them.
 # libflac-dev, libvorbis-dev, libopusfile-dev: mp3enc reads FLAC and Ogg FLAC, Ogg Vorbis and Opus with them.
+# python3-mutagen: the encoder's tag tests read sources and results with mutagen, as an independent judge.
 # dbus-daemon: the notification tests start a session bus of their own.
 # dpkg-dev, lintian, appstream, desktop-file-utils: the Debian package and its checks.
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
           libmp3lame-dev libmpg123-dev libsndfile1-dev libtag1-dev libflac-dev libvorbis-dev libopusfile-dev
-          clang-format mpg123 flac opus-tools dbus-daemon
+          clang-format mpg123 flac opus-tools python3-mutagen dbus-daemon
           dpkg-dev lintian appstream desktop-file-utils "$@")
+# librsvg2-bin, fonts-dejavu-core: the icons, the banner and the logo are rendered from their SVG sources at build
+# time, their words set in DejaVu Sans.
+packages+=(librsvg2-bin fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

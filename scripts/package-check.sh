@@ -43,13 +43,29 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/corvalen usr/bin/mp3enc usr/lib/corvalen/corvalen usr/lib/corvalen/mp3enc \
     usr/lib/corvalen/corvalen.html usr/share/applications/corvalen.desktop \
     usr/share/metainfo/org.corvalen.Corvalen.metainfo.xml usr/share/icons/hicolor/scalable/apps/corvalen.svg \
-    usr/share/man/man1/corvalen.1.gz usr/share/man/man1/mp3enc.1.gz usr/share/doc/corvalen/copyright \
+    usr/share/man/man1/corvalen.1.gz usr/share/man/man1/corvalen-batch.1.gz usr/share/man/man1/mp3enc.1.gz \
+    usr/share/doc/corvalen/copyright \
     usr/share/doc/corvalen/changelog.gz; do
     [ -e "$root/$file" ] || fail "missing in the package: /$file"
 done
-for size in 48 128 256; do
-    [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/corvalen.png" ] || fail "no ${size} px icon"
+# Every icon is the packaged SVG drawn at its size: none can drift from the drawing.
+icons="$root/usr/share/icons/hicolor"
+for size in 16 24 32 48 64 96 128 256; do
+    [ -f "$icons/${size}x${size}/apps/corvalen.png" ] || fail "no ${size} px icon"
 done
+for icon in "$icons"/*x*/apps/corvalen.png; do
+    size=$(basename "$(dirname "$(dirname "$icon")")")
+    rsvg-convert --width "${size%x*}" --height "${size#*x}" --output "$work/icon.png" "$icons/scalable/apps/corvalen.svg"
+    cmp -s "$icon" "$work/icon.png" || fail "the $size icon is not corvalen.svg drawn at that size"
+done
+# The licence in the machine-readable copyright file (lintian reads its form) and in the AppStream entry.
+copyright="$root/usr/share/doc/corvalen/copyright"
+[ "$(head -1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "the copyright file is not in the machine-readable format"
+[ "$(grep -c -x 'License: GPL-3.0-or-later' "$copyright")" -eq 2 ] ||
+    fail "the copyright file does not grant GPL-3.0-or-later with its licence paragraph"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+    "$root/usr/share/metainfo/org.corvalen.Corvalen.metainfo.xml" || fail "the AppStream entry names another licence"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.corvalen.Corvalen.metainfo.xml" ||
     fail "appstreamcli validate failed"
 desktop-file-validate "$root/usr/share/applications/corvalen.desktop" || fail "desktop-file-validate failed"

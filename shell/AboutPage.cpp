@@ -1,5 +1,6 @@
 #include "AboutPage.h"
 
+#include "Artwork.h"
 #include "Twips.h"
 
 #include <QLabel>
@@ -11,7 +12,7 @@ AboutPage::AboutPage(QWidget *parent) : QFrame(parent)
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("ImgLogo"));
     logo->setGeometry(TwipsRect(210, 300, 5385, 2085));
-    logo->setPixmap(QPixmap(QStringLiteral(":/corvalen/logo.png")));
+    logo->setPixmap(Artwork::picture(QStringLiteral("logo")));
     logo->setScaledContents(true);
 
     auto *version = new QLabel(QStringLiteral("Version 1.1.03"), this);
@@ -23,4 +24,9 @@ AboutPage::AboutPage(QWidget *parent) : QFrame(parent)
     font.setItalic(true);
     version->setFont(font);
     version->setAttribute(Qt::WA_TranslucentBackground);
+
+    auto *license = new QLabel(QStringLiteral("Free software: GNU General Public License, version 3 or later"), this);
+    license->setObjectName(QStringLiteral("LblLicense"));
+    license->setGeometry(TwipsRect(210, 2640, 5385, 255));
+    license->setAlignment(Qt::AlignCenter);
 }

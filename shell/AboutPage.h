@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-// The About page, FraWin(3): the logo and the version text.
+// The About page, FraWin(3): the logo, the version text and the licence.
 class AboutPage : public QFrame
 {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "FrmVesk.h"
 
 #include "AboutPage.h"
-#include "AdvancedOptionsPanel.h"
+#include "Artwork.h"
 #include "BatchBookkeeping.h"
 #include "BatchRun.h"
 #include "ConvertPage.h"
@@ -13,10 +13,11 @@
 #include "FileList.h"
 #include "FilesPage.h"
 #include "FolderInput.h"
-#include "OutputDirectory.h"
+#include "OptionBinding.h"
 #include "PageWidgets.h"
 #include "SettingPage.h"
 #include "Settings.h"
+#include "SettingsFormat.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include <unistd.h>
 
@@ -68,18 +70,11 @@ QByteArray currentDirectory()
 
 } // namespace
 
-// The pictures live in a static library; make sure the linker keeps them.
-static void initResources()
-{
-    Q_INIT_RESOURCE(corvalen);
-}
-
 FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(parent), m_services(services)
 {
-    initResources();
     setObjectName(QStringLiteral("FrmVesk"));
     setWindowTitle(QStringLiteral("Corvalen"));
-    setWindowIcon(QIcon(QStringLiteral(":/corvalen/icon-32.png")));
+    setWindowIcon(Artwork::icon());
     // Fixed single border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -91,7 +86,7 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     createBackground();
 
     m_files = new FilesPage(m_services, this);
-    m_setting = new SettingPage(m_services, this);
+    m_setting = new SettingPage(m_services, m_options, this);
     m_convert = new ConvertPage(m_services, this);
     m_about = new AboutPage(this);
     m_pages = {m_files, m_setting, m_convert, m_about};
@@ -99,8 +94,16 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
         page->setGeometry(PageArea);
 
     createButtonColumn();
-    showOutputDirectory();
-    connect(m_setting, &SettingPage::allFormatsChanged, m_files, &FilesPage::setAllFormats);
+    // The Files page's copy of the output directory shows the same option as the Setting page's box.
+    BindText(m_files->outputDirectoryBox(), m_options, Option::OutputDirectory);
+    connect(&m_options, &OptionsHolder::changed, m_files, [this](Option option) {
+        if (option == Option::AllFormats)
+            m_files->setAllFormats(m_options.run().allFormats);
+    });
+    // Ctrl+Q closes the window as its close button does, as on every desktop.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
     connect(m_files, &FilesPage::quickStartRequested, this, [this] {
         showPage(Page::Convert);
         m_convert->CmdStart_Click();
@@ -110,13 +113,14 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
          [this](std::function<void()> afterwards) { m_files->browseFiles(std::move(afterwards)); }});
     BatchRun &run = m_convert->run();
     connect(&run, &BatchRun::runningChanged, this, &FrmVesk::showRunButtons);
-    connect(&run, &BatchRun::tagsExtracted, m_setting->advancedOptions(), &AdvancedOptionsPanel::showExtraction);
+    connect(&run, &BatchRun::tagsExtracted, &m_options, &OptionsHolder::showExtraction);
 
     // Drops on the window and its background picture convert at once; a search that gives up frees the
     // buttons that a run holds, unless a run still holds them: it frees them itself when it ends, and an
     // enabled Start that refuses every press would only mislead.
     FolderInput *folders = m_files->folderInput();
-    folders->drops().setActions({[this](Page page) { showPage(page); }, [this] { m_convert->CmdStart_Click(); }});
+    folders->drops().setActions(
+        {[this](Page page) { showPage(page); }, [this](const QList<FileEntry> &added) { convertDropped(added); }});
     folders->drops().addTarget(this, true);
     folders->drops().addTarget(m_background, true);
     connect(&folders->search(), &DirectorySearch::runButtonsEnableRequested, this, &FrmVesk::showRunButtons);
@@ -129,7 +133,7 @@ void FrmVesk::createBackground()
     m_background = new QLabel(this);
     m_background->setObjectName(QStringLiteral("Image1"));
     m_background->setGeometry(TwipsRect(0, 0, 7875, 5565));
-    m_background->setPixmap(QPixmap(QStringLiteral(":/corvalen/background.png")));
+    m_background->setPixmap(Artwork::picture(QStringLiteral("background")));
     m_background->setScaledContents(true);
     m_background->lower();
 
@@ -151,16 +155,10 @@ void FrmVesk::createButtonColumn()
     }
 }
 
-void FrmVesk::showOutputDirectory()
-{
-    // One value; each page's box shows it and edits it.
-    ShowOutputDirectory(m_setting->outputDirectoryBox(), m_outputDirectory);
-    ShowOutputDirectory(m_files->outputDirectoryBox(), m_outputDirectory);
-}
-
 bool FrmVesk::load(const QByteArrayList &arguments)
 {
-    m_setting->loadSettings(*m_services.settings, [this](int state) { m_files->setIncludeSubDir(state); });
+    m_options.load(*m_services.settings);
+    m_files->setIncludeSubDir(m_services.settings->value(SettingKeys::IncludeSubDir));
     if (const QString unreadable = m_services.settings->readError(); !unreadable.isEmpty()) {
         // Said once: until the program ends, no store writes to that file, so the settings it holds survive.
         m_services.dialogs->tell(nullptr,
@@ -175,6 +173,10 @@ bool FrmVesk::load(const QByteArrayList &arguments)
         passCommandLineThrough(arguments);
         hide();
         unload();
+        if (m_handOff) {
+            m_handOffEnd = m_handOff->wait();
+            m_handOff.reset();
+        }
         return false;
     }
 
@@ -185,16 +187,20 @@ bool FrmVesk::load(const QByteArrayList &arguments)
 
 void FrmVesk::passCommandLineThrough(const QByteArrayList &arguments)
 {
+    auto handOff = std::make_unique<HandOff>();
     // The caller's directory, so that relative names mean what they meant in the caller's shell.
-    const LaunchResult launch = LaunchEncoderDetached(m_services.applicationDirectory, currentDirectory(), arguments);
-    if (Launch::Failed(launch)) {
-        const int result = Launch::Code(launch);
-        m_passThroughFailed = true;
-        const QString parameters = QString::fromLocal8Bit(arguments.join(' '));
-        m_services.dialogs->tell(nullptr,
-                                 QStringLiteral("Return Error Number:%1\r\nCmdLine:%2").arg(result).arg(parameters),
-                                 Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Exec Err:"));
+    const LaunchResult launch = handOff->start(m_services.applicationDirectory, currentDirectory(), arguments);
+    if (!Launch::Failed(launch)) {
+        m_handOff = std::move(handOff);
+        return;
     }
+    handOff.reset(); // the signals are the program's own again while the message is read
+    const int result = Launch::Code(launch);
+    m_passThroughFailed = true;
+    const QString parameters = QString::fromLocal8Bit(arguments.join(' '));
+    m_services.dialogs->tell(nullptr,
+                             QStringLiteral("Return Error Number:%1\r\nCmdLine:%2").arg(result).arg(parameters),
+                             Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Exec Err:"));
 }
 
 void FrmVesk::layOutPages()
@@ -266,7 +272,7 @@ void FrmVesk::showPage(Page page)
 
 void FrmVesk::openFeedback()
 {
-    const QString address = m_services.settings->feedbackAddress();
+    const QString address = m_services.settings->value(SettingKeys::FeedbackAddress);
     // The address is only an address: "?" or "&" in the setting cannot add a subject, a body or an attachment.
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
@@ -290,23 +296,39 @@ void FrmVesk::openHelp()
 
 RunSettings FrmVesk::runSettings() const
 {
-    const AdvancedOptionsPanel *advanced = m_setting->advancedOptions();
+    const OptionsState &options = m_options.state();
     RunSettings settings;
-    settings.options = m_setting->options();
-    settings.tagBlock = advanced->paramBlock();
-    settings.extractTags = advanced->extractionSwitchedOn();
-    settings.tags = advanced->results();
-    settings.outputDirectory = Batch::OutputDirectoryOf(m_outputDirectory.text());
-    settings.overwrite = m_setting->overwriteFiles();
-    settings.simultaneous = m_setting->simultaneousConversions();
-    settings.keepFolders = m_setting->keepFolders();
-    settings.skipDone = m_setting->skipDone();
-    settings.folderCover = m_setting->folderCover();
+    settings.options = options.options;
+    settings.tagBlock = options.extraction.block;
+    settings.extractTags = options.extraction.enabled;
+    settings.tags = options.extraction.results;
+    settings.outputDirectory = Batch::OutputDirectoryOf(options.options.outputDirectory);
+    settings.missingOutputDirectory = Batch::MissingOutputDirectoryOf(options.options.outputDirectory);
+    settings.overwrite = options.options.overwrite;
+    settings.simultaneous = SimultaneousConversions(options.run.jobs);
+    settings.keepFolders = options.run.keepFolders;
+    settings.skipDone = options.run.skipDone;
+    settings.folderCover = options.run.folderCover;
     const QList<FileEntry> &files = m_files->files().entries();
     settings.files.reserve(files.size());
     for (const FileEntry &file : files)
         settings.files.append({file.path, file.folder});
     return settings;
+}
+
+void FrmVesk::convertDropped(const QList<FileEntry> &added)
+{
+    // During a run the dropped files join it; its done list stays as it is.
+    BatchRun &run = m_convert->run();
+    if (run.isRunning()) {
+        QList<RunFile> files;
+        files.reserve(added.size());
+        for (const FileEntry &entry : added)
+            files.append({entry.path, entry.folder});
+        run.join(files);
+        return;
+    }
+    m_convert->CmdStart_Click();
 }
 
 void FrmVesk::showRunButtons()

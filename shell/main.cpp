@@ -1,8 +1,10 @@
 #include "AnsweringDialogs.h"
+#include "Artwork.h"
 #include "Desktop.h"
 #include "DesktopNotifier.h"
 #include "Dialogs.h"
 #include "DirectoryLister.h"
+#include "EncoderLauncher.h"
 #include "FrmVesk.h"
 #include "Settings.h"
 #include "TerminationSignals.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QByteArrayList>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -34,7 +37,7 @@ int main(int argc, char *argv[])
 
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvalen/icon-32.png")));
+    QApplication::setWindowIcon(Artwork::icon());
 
     Platform::WidgetDialogs widgetDialogs;
     // Where no window can be shown (a hand-off started offscreen): messages go to standard error and are
@@ -60,8 +63,17 @@ int main(int argc, char *argv[])
     FrmVesk window(services);
     notifier.setWindow(&window);
     window.setEndProcessOnUnload(true);
-    if (!window.load(arguments))
-        return window.passThroughFailed() ? 1 : 0;
+    if (!window.load(arguments)) {
+        if (window.passThroughFailed())
+            return 1;
+        // Ended as the encoder ended: a shell that runs us sees its status, or the signal that stopped it.
+        const HandOff::End end = window.handOffEnd();
+        if (end.signal != 0) {
+            std::signal(end.signal, SIG_DFL);
+            std::raise(end.signal);
+        }
+        return end.exitStatus;
+    }
     // A logout, Ctrl+C or kill closes the window as its close button does: the closing steps run.
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &window, &QWidget::close);

@@ -29,8 +29,8 @@ namespace {
 RunSettings settingsFor(const QString &outputDirectory, const QStringList &files, int jobs)
 {
     RunSettings settings;
-    settings.options.CboOptFixBit = settings.options.Combo1 = ListIndex::Bitrate32 + 8; // 128 kbs
-    settings.options.ChkOptHigh = CheckValue::Clear;
+    settings.options.bitrate = settings.options.minimumBitrate = ListIndex::Bitrate32 + 8; // 128 kbs
+    settings.options.highQuality = CheckValue::Clear;
     settings.outputDirectory = Batch::OutputDirectoryOf(outputDirectory);
     settings.overwrite = true;
     settings.simultaneous = jobs;

@@ -53,11 +53,11 @@ int main(int argc, char *argv[])
     QTemporaryDir config;
     // What "&Save" would have kept: the output folder, "Overwrite files." ticked, the simultaneous conversions.
     Settings settings(config.path());
-    settings.setOutDir(QString::fromLocal8Bit(argv[3]));
-    settings.setAdditionOption(QStringLiteral("0\t"));
-    settings.setJobs(QString::fromLocal8Bit(argv[4]));
+    settings.setValue(SettingKeys::OutDir, QString::fromLocal8Bit(argv[3]));
+    settings.setValue(SettingKeys::AdditionOption, QStringLiteral("0\t"));
+    settings.setValue(SettingKeys::Jobs, SettingJobs::Parse(QString::fromLocal8Bit(argv[4])));
     if (skipDone)
-        settings.write({{QStringLiteral("SkipDone"), QStringLiteral("1")}});
+        settings.setValue(SettingKeys::SkipDone, true);
 
     Platform::AnsweringDialogs dialogs;
     dialogs.onMessage = [](const QString &, const QString &text) {

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -379,6 +380,102 @@ bool runTool(const QString &program, const QStringList &arguments)
         return false;
     }
     return true;
+}
+
+namespace {
+
+quint32 big32(const QByteArray &b, qsizetype at)
+{
+    return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16 | quint32(quint8(b[at + 2])) << 8 |
+           quint32(quint8(b[at + 3]));
+}
+
+quint32 syncsafe(const QByteArray &b, qsizetype at)
+{
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = v << 7 | (quint8(b[at + i]) & 0x7F);
+    return v;
+}
+
+} // namespace
+
+QByteArray leadingTag(const QByteArray &file)
+{
+    if (file.size() < 10 || !file.startsWith("ID3"))
+        return {};
+    const bool footer = (file[5] & 0x10) != 0;
+    return file.left(10 + syncsafe(file, 6) + (footer ? 10 : 0));
+}
+
+QList<QPair<QByteArray, QByteArray>> id3Frames(const QByteArray &tag)
+{
+    QList<QPair<QByteArray, QByteArray>> frames;
+    if (tag.size() < 10 || (tag[3] != 3 && tag[3] != 4))
+        return frames;
+    const qsizetype end = 10 + syncsafe(tag, 6);
+    if (end > tag.size())
+        return {};
+    qsizetype at = 10;
+    while (at + 10 <= end && tag[at] != 0) {
+        const qsizetype size = tag[3] == 4 ? syncsafe(tag, at + 4) : big32(tag, at + 4);
+        if (size > end - at - 10)
+            return {};
+        frames.append({tag.mid(at, 4), tag.mid(at + 10, size)});
+        at += 10 + size;
+    }
+    return frames;
+}
+
+QByteArray sourceRecordOf(const QString &path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QByteArray::number(qint64(info.st_size)) + ' ' + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(info.st_mtim.tv_nsec)).rightJustified(9, '0');
+}
+
+QByteArray recordPayload(const QByteArray &record)
+{
+    return QByteArray(1, '\0') + "Corvalen source" + '\0' + record;
+}
+
+bool setModified(const QString &path, qint64 seconds, long nanoseconds)
+{
+    const timespec times[2] = {{time_t(seconds), nanoseconds}, {time_t(seconds), nanoseconds}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+qint64 infoFrameBytes(const QByteArray &file)
+{
+    const qsizetype tag = leadingTag(file).size();
+    // the Xing or Info header follows the side information of the first frame: at most 36 bytes in
+    const QByteArray first = file.mid(tag, 64);
+    qsizetype xing = first.indexOf("Xing");
+    if (xing < 0)
+        xing = first.indexOf("Info");
+    if (xing < 0 || xing > 36 || first.size() < xing + 16 || (big32(first, xing + 4) & 2) == 0)
+        return -1;
+    return big32(first, xing + 8 + ((big32(first, xing + 4) & 1) != 0 ? 4 : 0));
+}
+
+bool mp3IsWhole(const QByteArray &file)
+{
+    const qint64 bytes = infoFrameBytes(file);
+    if (bytes < 0)
+        return !file.isEmpty();
+    const bool v1 = file.size() >= 128 && file.mid(file.size() - 128, 3) == "TAG";
+    return file.size() == leadingTag(file).size() + bytes + (v1 ? 128 : 0);
+}
+
+bool wavIsWhole(const QByteArray &file)
+{
+    if (file.size() < 12 || !file.startsWith("RIFF"))
+        return false;
+    const qsizetype riff = qsizetype(quint8(file[4])) | qsizetype(quint8(file[5])) << 8 |
+                           qsizetype(quint8(file[6])) << 16 | qsizetype(quint8(file[7])) << 24;
+    return file.size() == riff + 8;
 }
 
 } // namespace EncoderHarness

@@ -92,4 +92,21 @@ QStringList leftoverTemporaries(const QString &folder);
 // Runs a reference tool (flac, opusenc) to its end; false with a warning when it fails.
 bool runTool(const QString &program, const QStringList &arguments);
 
+// The ID3v2 tag at the start of a file as it stands (header, frames, footer); empty without one.
+QByteArray leadingTag(const QByteArray &file);
+// The frames of an ID3v2.3 or 2.4 tag in order, (id, payload), up to the padding; empty when they do not add up.
+QList<QPair<QByteArray, QByteArray>> id3Frames(const QByteArray &tag);
+// What an output must record of its source: "<size> <seconds>.<nanoseconds>" as stat tells them.
+QByteArray sourceRecordOf(const QString &path);
+// The payload of the TXXX frame that holds a record.
+QByteArray recordPayload(const QByteArray &record);
+// Sets a file's modification time to the nanosecond.
+bool setModified(const QString &path, qint64 seconds, long nanoseconds);
+// The byte count ("bytes", flag 2) of the Xing/Info frame that follows an MP3's leading tag; -1 without one.
+qint64 infoFrameBytes(const QByteArray &file);
+// Whole as the window tells it: an MP3 is its leading tag, the byte count of its Xing/Info frame and an ID3v1
+// tag where it ends in one (without such a frame, any MP3 that is not empty); a WAV file is its RIFF size and 8.
+bool mp3IsWhole(const QByteArray &file);
+bool wavIsWhole(const QByteArray &file);
+
 } // namespace EncoderHarness

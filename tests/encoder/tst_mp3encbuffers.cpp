@@ -48,7 +48,7 @@ void TestMp3encBuffers::roomIsEnough()
     settings.bitrate = bitrate;
     settings.vbr = vbr;
     settings.enforceMinimum = vbr;
-    Mp3Encoder encoder(settings, TagTexts{}, rate, channels, "input.wav");
+    Mp3Encoder encoder(settings, rate, channels, "input.wav");
 
     // Noise at full scale, so that every frame needs the highest bitrate.
     const int frames = encoder.inputFramesFor(32768);

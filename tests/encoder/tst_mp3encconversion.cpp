@@ -12,6 +12,7 @@
 #include <sndfile.h>
 
 using namespace EncoderHarness;
+using namespace Qt::StringLiterals;
 
 class TestMp3encConversion : public QObject
 {
@@ -203,7 +204,10 @@ void TestMp3encConversion::decodeMatchesMpg123_data()
     // an APE tag footer whose size runs far past the end of the file
     const QByteArray apeFooter =
         QByteArray("APETAGEX") + QByteArray::fromHex("d0070000ffffff7f0100000000000000") + QByteArray(8, '\0');
-    QTest::newRow("broken APE footer at the end") << 44100 << 2 << 128 << 0 << apeFooter << none << QString();
+    QTest::newRow("broken APE footer at the end")
+        << 44100 << 2 << 128 << 0 << apeFooter << none
+        << QRegularExpression::escape(
+               u"tags: the APE tag says it has 2147483647 bytes, which the file cannot hold; skipped"_s);
     // Damage on the way: libmpg123 finds the next frame past random bytes; past 3,000 zeros it gives up, and
     // what came before is kept, as mpg123 keeps it. (Where its search lands on a false header of another rate,
     // mpg123 -w starts its file anew and is no judge: tst_mp3encreaders has that case.)
@@ -218,7 +222,8 @@ void TestMp3encConversion::decodeMatchesMpg123_data()
                           "are left out \\(.*\\)");
 }
 
-// Debian's mpg123 is the judge: its -w output is what a decoded WAV file without tags must be, byte for byte.
+// Debian's mpg123 is the judge: its -w output is what a decoded WAV file without tags must be, byte for byte, but
+// for the id3 chunk that records the source.
 void TestMp3encConversion::decodeMatchesMpg123()
 {
     QFETCH(int, rate);
@@ -245,16 +250,19 @@ void TestMp3encConversion::decodeMatchesMpg123()
     const QString theirs = m_dir.filePath(QStringLiteral("theirs.wav"));
     QFile::remove(ours);
     QFile::remove(theirs);
+    // a tag that cannot be read is told, and costs nothing else
     verifyProgressThenSuccess(run({QStringLiteral("--decode"), mp3, ours}), note);
     QProcess reference;
     reference.start(mpg123, {QStringLiteral("-q"), QStringLiteral("-w"), theirs, mp3});
     QVERIFY(reference.waitForFinished(60000));
     QCOMPARE(reference.exitCode(), 0);
     const QByteArray expected = fileBytes(theirs);
-    const QByteArray got = fileBytes(ours);
     QVERIFY(expected.size() > 44);
-    QCOMPARE(got.size(), expected.size());
-    QVERIFY2(got == expected, "the same samples as mpg123 -w");
+    // its chunks, and ours beside the id3 chunk that records the MP3 they were made from
+    auto chunks = riffChunks(fileBytes(ours));
+    QCOMPARE(chunks.size(), 3);
+    QCOMPARE(chunks.takeAt(1).first, "id3 "_ba);
+    QVERIFY2(chunks == riffChunks(expected), "the same format and samples as mpg123 -w");
 }
 
 void TestMp3encConversion::truncatedWavSaysSo_data()

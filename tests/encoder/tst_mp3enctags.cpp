@@ -141,6 +141,7 @@ private slots:
     void longTextKeepsTheWavWellFormed_data();
     void longTextKeepsTheWavWellFormed();
     void noTagCopy();
+    void longCommentSaysWhatIsKept();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -549,11 +550,12 @@ void TestMp3encTags::longTextKeepsTheWavWellFormed()
     // every chunk whole, the text among them, and the audio after it
     const QByteArray bytes = fileBytes(wav);
     const auto chunks = riffChunks(bytes);
-    QCOMPARE(chunks.size(), 3);
+    QCOMPARE(chunks.size(), 4);
     QCOMPARE(chunks[0].first, QByteArray("fmt "));
     QCOMPARE(chunks[1].first, QByteArray("LIST"));
     QCOMPARE(chunks[1].second, "INFO" + QByteArray("IART") + le32(quint32(length + 1)) + artist + QByteArray(2, 0));
-    QCOMPARE(chunks[2].first, QByteArray("data"));
+    QCOMPARE(chunks[2].first, QByteArray("id3 "));
+    QCOMPARE(chunks[3].first, QByteArray("data"));
     const Audio audio = readAudio(wav, 440.0);
     QVERIFY(audio.ok);
     QVERIFY(qAbs(double(audio.frames) / audio.rate - 1.0) < 1152.0 / 44100);
@@ -565,12 +567,15 @@ void TestMp3encTags::noTagCopy()
     QVERIFY(writeBytes(input, wavFile({}, infoList({{"INAM", "Title"}, {"IART", "Artist"}, {"IGNR", "Rock"}}))));
     const QString mp3 = path(QStringLiteral("out.mp3"));
 
-    // nothing copied: no tag at all...
+    // nothing copied: no texts at all, the ID3v2 tag holds only the record of the source...
     QCOMPARE(run({QStringLiteral("--no-tag-copy"), input, mp3}).exitCode, 0);
     Mp3Facts facts = readMp3(mp3);
     QVERIFY(facts.ok);
     QVERIFY(!facts.hasV2);
     QVERIFY(!facts.hasV1);
+    const auto frames = id3Frames(leadingTag(fileBytes(mp3)));
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames.first().second, recordPayload(sourceRecordOf(input)));
     // ...or only what the command line gives
     QCOMPARE(
         run({QStringLiteral("--no-tag-copy"), QStringLiteral("--ta"), QStringLiteral("Typed"), input, mp3}).exitCode,
@@ -586,6 +591,25 @@ void TestMp3encTags::noTagCopy()
     QCOMPARE(run({QStringLiteral("--decode"), QStringLiteral("--no-tag-copy"), mp3, wav}).exitCode, 0);
     QVERIFY(readWavTexts(wav).isEmpty());
     QVERIFY(!fileBytes(wav).contains("INFO"));
+}
+
+void TestMp3encTags::longCommentSaysWhatIsKept()
+{
+    // ID3v2 holds the whole comment, ID3v1 its first 30 characters
+    const QString source = path(QStringLiteral("source.wav"));
+    const QString mp3 = path(QStringLiteral("long.mp3"));
+    QVERIFY(writeBytes(source, wavFile({}, {})));
+    const QString comment = u"0123456789"_s.repeated(6554).left(65537);
+    QCOMPARE(run({u"--tc"_s, comment, source, mp3}).exitCode, 0);
+
+    const QString wav = path(QStringLiteral("decoded.wav"));
+    const Run result = run({QStringLiteral("--decode"), mp3, wav});
+    QVERIFY2(result.exitCode == 0, result.errorOutput.constData());
+    const QByteArray file = QFile::encodeName(mp3);
+    QCOMPARE(result.errorOutput,
+             "mp3enc: " + file + ": tags: comment of 65537 bytes is longer than 65536; skipped\n" + "mp3enc: " + file +
+                 ": tags: comment: \"012345678901234567890123456789\" of the ID3v1 tag is kept in its place\n");
+    QCOMPARE(readWavTexts(wav).value(SF_STR_COMMENT), comment.left(30).toLatin1());
 }
 
 QTEST_GUILESS_MAIN(TestMp3encTags)

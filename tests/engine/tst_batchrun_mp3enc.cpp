@@ -92,7 +92,7 @@ void TestBatchRunMp3enc::encodesAndDecodesInListOrder()
         m_host.files.append(in + u'/' + name);
     }
     m_host.outputDirectory = in + u"/out"_s;
-    m_host.options.TxtOptID3Title = u"Ein Titel"_s;
+    m_host.options.title = u"Ein Titel"_s;
 
     run();
     QStringList mp3s;

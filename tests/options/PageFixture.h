@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OptionCheckBox.h"
+#include "OptionsHolder.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
 #include "SettingPage.h"
@@ -15,13 +16,15 @@
 
 #include <memory>
 
-// A Setting page as the window builds it (8-point font), with scripted dialogs and its own settings folder.
+// A Setting page as the window builds it (8-point font) on options of its own, with scripted dialogs and its own
+// settings folder.
 struct PageFixture
 {
     ScriptedDialogs dialogs;
     QTemporaryDir configDir;
     Settings settings{configDir.path()};
     Platform::Services services;
+    std::unique_ptr<OptionsHolder> options;
     std::unique_ptr<SettingPage> page;
     QList<int> includeSubDirStates;
 
@@ -33,14 +36,17 @@ struct PageFixture
 
     SettingsStore store() const { return SettingsStore(QStringLiteral("QUENTARIS"), configDir.path()); }
 
-    // A new page, loaded from the settings folder as start-up loads it.
+    // A new page on new options, loaded from the settings folder as start-up loads them.
     SettingPage &start()
     {
-        page = std::make_unique<SettingPage>(services);
+        page.reset();
+        options = std::make_unique<OptionsHolder>();
+        page = std::make_unique<SettingPage>(services, *options);
         QFont font = page->font();
         font.setPointSize(8);
         page->setFont(font);
-        page->loadSettings(settings, [this](int state) { includeSubDirStates.append(state); });
+        options->load(settings);
+        includeSubDirStates.append(settings.value(SettingKeys::IncludeSubDir));
         return *page;
     }
 

@@ -57,25 +57,25 @@ void TestOptionString::examples_data()
     QTest::newRow("defaults") << EncoderOptions{} << TagTexts{} << u" -b  32 -m j -h "_s;
 
     EncoderOptions vbr;
-    vbr.ChkOptVarBit = 1;
+    vbr.variableBitrate = CheckValue::Ticked;
     QTest::newRow("defaults, variable bitrate") << vbr << TagTexts{} << u" -b  32 -m j -h  -v -V  5 -B  320"_s;
 
     EncoderOptions all;
-    all.CboOptFixBit = all.Combo1 = IndexOf(BitrateList(), u"128 kbs"_s);
-    all.CboOptMode = IndexOf(ModeList(), u"stereo"_s);
-    all.ChkOptFast = 1;
-    all.ChkOptHigh = 0;
-    all.ChkOptVarBit = 1;
-    all.CboOptVBRq = IndexOf(VbrQualityList(), u"2"_s);
-    all.CboOptMaxBit = IndexOf(MaximumBitrateList(), u"256 kbs"_s);
-    all.ChkOptEnforce = all.ChkOptCprt = all.ChkOptNonOrg = all.ChkOptDisfilter = 1;
-    all.TxtOptID3Title = u"My Song"_s;
-    all.TxtOptID3artist = u"Me"_s;
-    all.TxtOptID3album = u"Best"_s;
-    all.TxtOptID3year = u"2004"_s;
-    all.TxtOptID3comment = u"Live"_s;
-    all.TxtOptID3track = u"7"_s;
-    all.CboOptGenre = IndexOf(GenreList(), u"Rock"_s);
+    all.bitrate = all.minimumBitrate = IndexOf(BitrateList(), u"128 kbs"_s);
+    all.mode = IndexOf(ModeList(), u"stereo"_s);
+    all.lowQuality = CheckValue::Ticked;
+    all.highQuality = CheckValue::Clear;
+    all.variableBitrate = CheckValue::Ticked;
+    all.vbrQuality = IndexOf(VbrQualityList(), u"2"_s);
+    all.maximumBitrate = IndexOf(MaximumBitrateList(), u"256 kbs"_s);
+    all.enforceMinimum = all.copyright = all.notOriginal = all.disableFilters = CheckValue::Ticked;
+    all.title = u"My Song"_s;
+    all.artist = u"Me"_s;
+    all.album = u"Best"_s;
+    all.year = u"2004"_s;
+    all.comment = u"Live"_s;
+    all.track = u"7"_s;
+    all.genre = IndexOf(GenreList(), u"Rock"_s);
     QTest::newRow("every switch")
         << all << TagTexts{}
         << u" -b  128 -m s -f  -v -V  2 -B  256 -F  -c  -o  -k --tt \"My Song\" --ta \"Me\" --tl \"Best\" --ty 2004 "
@@ -84,12 +84,12 @@ void TestOptionString::examples_data()
     // What the extraction "YAT" makes of 01-18-2004-10am--Halbren--Stay Connected To God.
     const TagTexts halbren{u"Stay Connected To God"_s, u"Halbren"_s, {}, u"2004"_s, {}};
     EncoderOptions blues;
-    blues.CboOptGenre = IndexOf(GenreList(), u"Blues"_s);
+    blues.genre = IndexOf(GenreList(), u"Blues"_s);
     QTest::newRow("extracted tags, genre Blues")
         << blues << halbren << u" -b  32 -m j -h  --tt \"Stay Connected To God\" --ta \"Halbren\" --ty 2004 --tg  0"_s;
 
     EncoderOptions choir;
-    choir.TxtOptID3artist = u"Choir"_s;
+    choir.artist = u"Choir"_s;
     QTest::newRow("typed artist wins, genre none")
         << choir << halbren << u" -b  32 -m j -h  --tt \"Stay Connected To God\" --ta \"Choir\" --ty 2004"_s;
 }
@@ -109,64 +109,65 @@ void TestOptionString::pieces_data()
     QTest::addColumn<QString>("expected");
 
     EncoderOptions neither;
-    neither.ChkOptHigh = 0;
+    neither.highQuality = CheckValue::Clear;
     QTest::newRow("both quality boxes clear") << neither << TagTexts{} << u" -b  32 -m j"_s;
 
     EncoderOptions grayed;
-    grayed.ChkOptHigh = grayed.ChkOptFast = grayed.ChkOptCprt = grayed.ChkOptNonOrg = grayed.ChkOptDisfilter = 2;
-    grayed.ChkOptVarBit = 2;
+    grayed.highQuality = grayed.lowQuality = grayed.copyright = grayed.notOriginal = grayed.disableFilters =
+        CheckValue::Grayed;
+    grayed.variableBitrate = CheckValue::Grayed;
     QTest::newRow("grayed boxes add nothing") << grayed << TagTexts{} << u" -b  32 -m j"_s;
 
     EncoderOptions vbrOff;
-    vbrOff.ChkOptEnforce = 1;
-    vbrOff.CboOptVBRq = 0;
-    vbrOff.CboOptMaxBit = 1;
+    vbrOff.enforceMinimum = CheckValue::Ticked;
+    vbrOff.vbrQuality = 0;
+    vbrOff.maximumBitrate = 1;
     QTest::newRow("variable bitrate off hides its three pieces") << vbrOff << TagTexts{} << u" -b  32 -m j -h "_s;
 
     EncoderOptions noMaximum;
-    noMaximum.ChkOptVarBit = 1;
-    noMaximum.CboOptMaxBit = ListIndex::MaximumNone;
-    noMaximum.CboOptVBRq = 0;
+    noMaximum.variableBitrate = CheckValue::Ticked;
+    noMaximum.maximumBitrate = ListIndex::MaximumNone;
+    noMaximum.vbrQuality = 0;
     QTest::newRow("maximum none gives no -B") << noMaximum << TagTexts{} << u" -b  32 -m j -h  -v -V  0"_s;
 
     EncoderOptions modes;
-    modes.CboOptMode = 3;
-    modes.CboOptFixBit = 0;
+    modes.mode = 3;
+    modes.bitrate = 0;
     QTest::newRow("mid/side, 8 kbs") << modes << TagTexts{} << u" -b  8 -m f -h "_s;
 
     EncoderOptions extractedOnly;
-    extractedOnly.ChkOptHigh = 0;
+    extractedOnly.highQuality = CheckValue::Clear;
     QTest::newRow("every fall-back") << extractedOnly << TagTexts{u"T"_s, u"A"_s, u"L"_s, u"1999"_s, u"C"_s}
                                      << u" -b  32 -m j --tt \"T\" --ta \"A\" --tl \"L\" --ty 1999 --tc \"C\""_s;
 
     EncoderOptions letters;
-    letters.ChkOptHigh = 0;
-    letters.TxtOptID3year = u"abcd"_s;
+    letters.highQuality = CheckValue::Clear;
+    letters.year = u"abcd"_s;
     QTest::newRow("pasted letters in the year give way to the extracted year")
         << letters << TagTexts{{}, {}, {}, u"2004"_s, {}} << u" -b  32 -m j --ty 2004"_s;
     QTest::newRow("no numeric year at all") << letters << TagTexts{} << u" -b  32 -m j"_s;
 
     EncoderOptions blanks;
-    blanks.ChkOptHigh = 0;
-    blanks.TxtOptID3year = u" 2004"_s;
-    blanks.TxtOptID3track = u"1 2"_s;
+    blanks.highQuality = CheckValue::Clear;
+    blanks.year = u" 2004"_s;
+    blanks.track = u"1 2"_s;
     QTest::newRow("a year or track with blanks is no number") << blanks << TagTexts{} << u" -b  32 -m j"_s;
 
     EncoderOptions trackZero;
-    trackZero.ChkOptHigh = 0;
-    trackZero.TxtOptID3track = u"0"_s;
+    trackZero.highQuality = CheckValue::Clear;
+    trackZero.track = u"0"_s;
     QTest::newRow("track 0 has no range check") << trackZero << TagTexts{} << u" -b  32 -m j --tn 0"_s;
 
     EncoderOptions genreLast;
-    genreLast.ChkOptHigh = 0;
-    genreLast.CboOptGenre = GenreList().size() - 1;
+    genreLast.highQuality = CheckValue::Clear;
+    genreLast.genre = GenreList().size() - 1;
     QTest::newRow("last genre") << genreLast << TagTexts{} << u" -b  32 -m j --tg  28"_s;
 
     EncoderOptions unloaded;
-    unloaded.CboOptFixBit = unloaded.CboOptMode = unloaded.CboOptGenre = unloaded.CboOptVBRq = -1;
-    unloaded.CboOptMaxBit = -1;
-    unloaded.ChkOptVarBit = 1;
-    unloaded.ChkOptHigh = 0;
+    unloaded.bitrate = unloaded.mode = unloaded.genre = unloaded.vbrQuality = -1;
+    unloaded.maximumBitrate = -1;
+    unloaded.variableBitrate = CheckValue::Ticked;
+    unloaded.highQuality = CheckValue::Clear;
     QTest::newRow("lists without a selection count as their defaults")
         << unloaded << TagTexts{} << u" -b  32 -m j -v -V  5 -B  320"_s;
 }
@@ -199,8 +200,8 @@ void TestOptionString::tagTextsNeverBreakTheQuoting()
     QFETCH(QString, extracted);
     QFETCH(QString, expected);
     EncoderOptions options;
-    options.ChkOptHigh = 0;
-    options.TxtOptID3Title = typed;
+    options.highQuality = CheckValue::Clear;
+    options.title = typed;
     TagTexts tags;
     tags.title = extracted;
     QCOMPARE(BuildOptionString(options, tags), u" -b  32 -m j"_s + expected);
@@ -228,8 +229,8 @@ void TestOptionString::argumentsAsTheEncoderGetsThem()
     QFETCH(QString, artist);
     QFETCH(QStringList, tail);
     EncoderOptions options;
-    options.ChkOptHigh = 0;
-    options.TxtOptID3Title = title;
+    options.highQuality = CheckValue::Clear;
+    options.title = title;
     TagTexts extracted;
     extracted.artist = artist;
     const QStringList arguments = Batch::SplitOptionString(BuildOptionString(options, extracted));

@@ -202,7 +202,7 @@ void TestSettingRules::defaults()
 
     QTest::mouseClick(f->button(u"CmdRsetOpt"_s), Qt::LeftButton);
     EncoderOptions expected;
-    expected.ChkGenopt0 = 1; // not touched by the reset
+    expected.overwrite = true; // not touched by the reset
     QCOMPARE(page.options(), expected);
     QCOMPARE(f->text(u"CboOptMaxBit"_s), u"320 kbs"_s);
     QCOMPARE(f->text(u"Combo1"_s), u"32 kbs"_s);

@@ -65,26 +65,27 @@ void TestSettingsFormat::additionOptionWritten()
 {
     QFETCH(int, overwrite);
     QFETCH(int, hidden);
-    EncoderOptions options;
-    options.ChkGenopt0 = overwrite;
-    options.ChkGenopt1 = hidden;
-    QTEST(FormatSettings(options).at(2).value, "value");
+    // As the boxes ask for them: a grayed box is no ticked one.
+    const OptionsState state = ApplyChanges(OptionsState{}, {NumberChange(Option::Overwrite, overwrite),
+                                                             NumberChange(Option::AddToWavContext, hidden)})
+                                   .state;
+    QTEST(FormatSettings(state.options).at(2).value, "value");
 }
 
 void TestSettingsFormat::textsStoredAsTheyStand()
 {
     EncoderOptions o;
-    o.TxtOptID3album = u"Al"_s;
-    o.TxtOptID3artist = u"Ar \"x\""_s;
-    o.TxtOptID3comment = u"C"_s;
-    o.TxtOptID3Title = u"Tïtle"_s;
-    o.TxtOptID3track = u"7"_s;
-    o.TxtOptID3year = u"2004"_s;
-    o.TxtOutDir = u"/music/out dir"_s;
-    o.CboOptGenre = 148;
-    o.ChkOptFast = 1;
-    o.ChkOptHigh = 0;
-    o.ChkOptNonOrg = 2;
+    o.album = u"Al"_s;
+    o.artist = u"Ar \"x\""_s;
+    o.comment = u"C"_s;
+    o.title = u"Tïtle"_s;
+    o.track = u"7"_s;
+    o.year = u"2004"_s;
+    o.outputDirectory = u"/music/out dir"_s;
+    o.genre = 148;
+    o.lowQuality = CheckValue::Ticked;
+    o.highQuality = CheckValue::Clear;
+    o.notOriginal = CheckValue::Grayed;
     const QList<SettingValue> values = FormatSettings(o);
     QCOMPARE(values[0].value, u"3\t5\t18\t2\t148\t"_s);
     QCOMPARE(values[1].value, u"0\t1\t0\t0\t0\t0\t2\t"_s);
@@ -123,18 +124,18 @@ void TestSettingsFormat::textsWithBreaksKeepTheirFields()
 {
     // Whatever the texts hold, the saved block reads back into the same six fields.
     EncoderOptions o;
-    o.TxtOptID3album = u"Al\tbum"_s;
-    o.TxtOptID3artist = u"Ar\r\ntist"_s;
-    o.TxtOptID3comment = u"\t"_s;
-    o.TxtOptID3Title = u"Ti\ntle"_s;
-    o.TxtOptID3track = u"7"_s;
-    o.TxtOptID3year = u"2004"_s;
+    o.album = u"Al\tbum"_s;
+    o.artist = u"Ar\r\ntist"_s;
+    o.comment = u"\t"_s;
+    o.title = u"Ti\ntle"_s;
+    o.track = u"7"_s;
+    o.year = u"2004"_s;
     const QList<SettingValue> values = FormatSettings(o);
     QCOMPARE(values[3].value, u"Al bum\tAr tist\t \tTi tle\t7\t2004\t"_s);
     const StoredOptions stored = ParseStoredOptions(values[0].value, values[1].value, values[3].value);
     QVERIFY(stored.complete);
-    QCOMPARE(stored.values[16], (StoredValue{StoredControl::TxtOptID3track, 0, u"7"_s}));
-    QCOMPARE(stored.values[17], (StoredValue{StoredControl::TxtOptID3year, 0, u"2004"_s}));
+    QCOMPARE(stored.values[16], TextChange(Option::Track, u"7"_s));
+    QCOMPARE(stored.values[17], TextChange(Option::Year, u"2004"_s));
 }
 
 void TestSettingsFormat::jobsSetting_data()
@@ -155,14 +156,14 @@ void TestSettingsFormat::jobsSetting()
 {
     QFETCH(QString, stored);
     QFETCH(bool, canonical);
-    const int index = JobsIndex(stored);
-    QTEST(JobsList().at(index).text, "entry");
-    const QList<SettingValue> written = FormatRunSettings(index, 0);
-    QCOMPARE(written[0].key, u"Jobs"_s);
+    const int jobs = SettingKeys::Jobs.parse(stored);
+    QTEST(JobsList().at(JobsIndex(jobs)).text, "entry");
+    const SettingValue written = Stored(SettingKeys::Jobs, jobs);
+    QCOMPARE(written.key, u"Jobs"_s);
     if (canonical)
-        QCOMPARE(written[0].value, stored);
+        QCOMPARE(written.value, stored);
     else
-        QCOMPARE(written[0].value, u"1"_s);
+        QCOMPARE(written.value, u"1"_s);
 }
 
 void TestSettingsFormat::keepFoldersSetting_data()
@@ -180,10 +181,14 @@ void TestSettingsFormat::keepFoldersSetting_data()
 void TestSettingsFormat::keepFoldersSetting()
 {
     QFETCH(QString, stored);
-    QTEST(KeepFoldersState(stored), "state");
-    QCOMPARE(FormatRunSettings(0, 1)[1], (SettingValue{u"KeepFolders"_s, u"1"_s}));
-    QCOMPARE(FormatRunSettings(0, 0)[1].value, u"0"_s);
-    QCOMPARE(FormatRunSettings(0, 2)[1].value, u"0"_s); // only ticked counts
+    QTEST(int(SettingKeys::KeepFolders.parse(stored)), "state");
+    const auto saved = [](int box) {
+        const OptionsState state = ApplyChange(OptionsState{}, NumberChange(Option::KeepFolders, box)).state;
+        return FormatSavedState(state).at(6);
+    };
+    QCOMPARE(saved(1), (SettingValue{u"KeepFolders"_s, u"1"_s}));
+    QCOMPARE(saved(0).value, u"0"_s);
+    QCOMPARE(saved(2).value, u"0"_s); // only ticked counts
 }
 
 void TestSettingsFormat::resolveJobs()
@@ -199,22 +204,22 @@ void TestSettingsFormat::resolveJobs()
 void TestSettingsFormat::parseWhole()
 {
     EncoderOptions o;
-    o.CboOptFixBit = 16;
-    o.CboOptGenre = 30;
-    o.ChkOptVarBit = 1;
-    o.TxtOptID3Title = u"Song"_s;
+    o.bitrate = 16;
+    o.genre = 30;
+    o.variableBitrate = CheckValue::Ticked;
+    o.title = u"Song"_s;
     const QList<SettingValue> values = FormatSettings(o);
     const StoredOptions stored =
         ParseStoredOptions(values[0].value + u"junk after the fifth tab"_s, values[1].value, values[3].value);
     QVERIFY(stored.complete);
     QCOMPARE(stored.values.size(), 18);
-    QCOMPARE(stored.values[0], (StoredValue{StoredControl::CboOptFixBit, 16, {}}));
-    QCOMPARE(stored.values[2], (StoredValue{StoredControl::CboOptMaxBit, 18, {}}));
-    QCOMPARE(stored.values[4], (StoredValue{StoredControl::CboOptGenre, 30, {}}));
-    QCOMPARE(stored.values[5], (StoredValue{StoredControl::ChkOptHigh, 1, {}}));
-    QCOMPARE(stored.values[7], (StoredValue{StoredControl::ChkOptVarBit, 1, {}}));
-    QCOMPARE(stored.values[15], (StoredValue{StoredControl::TxtOptID3Title, 0, u"Song"_s}));
-    QCOMPARE(stored.values[17], (StoredValue{StoredControl::TxtOptID3year, 0, QString()}));
+    QCOMPARE(stored.values[0], NumberChange(Option::Bitrate, 16));
+    QCOMPARE(stored.values[2], NumberChange(Option::MaximumBitrate, 18));
+    QCOMPARE(stored.values[4], NumberChange(Option::Genre, 30));
+    QCOMPARE(stored.values[5], NumberChange(Option::HighQuality, 1));
+    QCOMPARE(stored.values[7], NumberChange(Option::VariableBitrate, 1));
+    QCOMPARE(stored.values[15], TextChange(Option::Title, u"Song"_s));
+    QCOMPARE(stored.values[17], TextChange(Option::Year, QString()));
 }
 
 void TestSettingsFormat::parseStopsAtTheFirstBrokenField_data()
@@ -288,7 +293,7 @@ void TestSettingsFormat::includeSubDir_data()
 void TestSettingsFormat::includeSubDir()
 {
     QFETCH(QString, value);
-    QTEST(IncludeSubDirState(value), "state");
+    QTEST(SettingKeys::IncludeSubDir.parse(value), "state");
 }
 
 QTEST_APPLESS_MAIN(TestSettingsFormat)

@@ -354,7 +354,7 @@ void TestSettingsLoad::storedStates()
     QTEST(f->text(u"CboOptMaxBit"_s), "maximum");
     QCOMPARE(f->text(u"Combo1"_s), f->text(u"CboOptFixBit"_s));
     QTEST((QList<int>{f->check(u"ChkOptHigh"_s)->value(), f->check(u"ChkOptFast"_s)->value()}), "quality");
-    QTEST((QList<int>{f->check(u"ChkGenopt0"_s)->value(), page.options().ChkGenopt1}), "genopt");
+    QTEST((QList<int>{f->check(u"ChkGenopt0"_s)->value(), int(page.options().addToWavContext)}), "genopt");
     QTEST(f->includeSubDirStates, "includeSubDir");
     QTEST(page.getParams(u"x"_s), "optionString");
 }
@@ -388,7 +388,7 @@ void TestSettingsLoad::brokenStoreGivesTheDefaults()
     f->writeSetting(u"OutDir"_s, u"/kept"_s);
     SettingPage &page = f->start();
     EncoderOptions expected;
-    expected.TxtOutDir = u"/kept"_s; // loading goes on after the reset
+    expected.outputDirectory = u"/kept"_s; // loading goes on after the reset
     QCOMPARE(page.options(), expected);
     QCOMPARE(f->includeSubDirStates, QList<int>{1});
     QCOMPARE(page.getParams(u"x"_s), u" -b  32 -m j -h "_s);
