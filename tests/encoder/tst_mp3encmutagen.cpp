@@ -203,6 +203,11 @@ void TestMp3encMutagen::mp3HoldsWhatTheSourceHeld_data()
         << u"mp3"_s << QByteArray() << oldTag()
         << QJsonObject{{u"title"_s, u"Grouped title"_s}, {u"genre"_s, u"Cover"_s}, {u"pictureTypes"_s, QJsonArray{4}}}
         << QStringList{u"title"_s};
+    // libsndfile took the footer's tag for no audio at all ("Format not recognised")
+    QTest::newRow("MP3 with an ID3v2.4 tag with a footer")
+        << u"mp3"_s << QByteArray() << footerTag()
+        << QJsonObject{{u"title"_s, u"Footer"_s}, {u"artist"_s, u"A/B"_s}, {u"pictureTypes"_s, QJsonArray{3}}}
+        << QStringList();
     QTest::newRow("MP3 with only an APE tag")
         << u"mp3"_s << R"j({"ape": true, "Title": "Ape title", "Artist": "Ape artist", "Album Artist": "Band",
                "Genre": "Synthpop", "Track": "2/9", "Year": "2001"})j"_ba

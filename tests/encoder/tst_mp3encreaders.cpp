@@ -405,6 +405,8 @@ void TestMp3encReaders::damagedSourceKeepsWhatDecodes_data()
     QTest::newRow("Ogg Vorbis damaged") << u"vorbis"_s << false << pages << 7.0 << 10.05;
     QTest::newRow("Opus cut") << u"opus"_s << true << endsEarly << 4.5 << 7.0;
     QTest::newRow("Opus damaged") << u"opus"_s << false << pages << 7.0 << 10.05;
+    // MP3 to MP3 (damage inside an MP3: mp3WithAFalseHeader, and tst_mp3encconversion against mpg123 -w)
+    QTest::newRow("MP3 cut") << u"mp3"_s << true << ends << 5.0 << 7.0;
 }
 
 // One rule for every source: all audio that decodes is converted, a line says what is missing, and the
@@ -428,7 +430,10 @@ void TestMp3encReaders::damagedSourceKeepsWhatDecodes()
     else {
         const QString wav = path(u"whole.wav"_s);
         QVERIFY(writeTones(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, tones, 44100, 10.0));
-        QVERIFY(tool(u"flac"_s, {u"--silent"_s, u"--force"_s, u"--ogg"_s, u"-o"_s, whole, wav}));
+        if (kind == u"mp3")
+            QCOMPARE(run({u"--no-tag-copy"_s, u"-b"_s, u"128"_s, wav, whole}).exitCode, 0);
+        else
+            QVERIFY(tool(u"flac"_s, {u"--silent"_s, u"--force"_s, u"--ogg"_s, u"-o"_s, whole, wav}));
     }
     QByteArray bytes = fileBytes(whole);
     if (cut) {
