@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DirectorySearch.h"
 #include "DropHandler.h"
+#include "FileListDelegate.h"
 #include "FileListFeed.h"
 #include "FileListModel.h"
 #include "FolderInput.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QPushButton>
 
 using namespace PageWidgets;
@@ -84,6 +86,23 @@ void FilesPage::createFileList()
     m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_files->setUniformItemSizes(true); // appending does not measure every row again
     m_files->setModel(m_model);
+    m_files->setItemDelegate(new FileListDelegate(m_files));
+
+    m_count = Label(QStringLiteral("LblFileCount"), QString(), this, TwipsRect(450, 2955, 5115, 240));
+    const auto showCount = [this] { m_count->setText(FileCountText(m_list.count())); };
+    for (const auto changed : {&FileList::inserted, &FileList::removed, &FileList::reset})
+        connect(&m_list, changed, m_count, showCount);
+    showCount();
+}
+
+QString FilesPage::FileCountText(qsizetype count)
+{
+    // Grouped as the user's language groups; the plain C locale of a terminal has no grouping, English has.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    const QString number = locale.toString(qint64(count));
+    return count == 1 ? tr("%1 file").arg(number) : tr("%1 files").arg(number);
 }
 
 void FilesPage::createListButtons()
