@@ -47,12 +47,14 @@ struct StepButton
 };
 
 constexpr std::array<StepButton, 6> StepButtons{{
-    {"&Files", "File page"},
-    {"&Setting", "Setting Page"},
-    {"&Convert", "Convert Page"},
-    {"&About", "About Corvalen"},
-    {"Feed&back", "Give us feedback on bugs, feature suggestions or whatever is concerned with this product."},
-    {"&Help", "Open the software manual."},
+    {QT_TRANSLATE_NOOP("FrmVesk", "&Files"), QT_TRANSLATE_NOOP("FrmVesk", "File page")},
+    {QT_TRANSLATE_NOOP("FrmVesk", "&Setting"), QT_TRANSLATE_NOOP("FrmVesk", "Setting Page")},
+    {QT_TRANSLATE_NOOP("FrmVesk", "&Convert"), QT_TRANSLATE_NOOP("FrmVesk", "Convert Page")},
+    {QT_TRANSLATE_NOOP("FrmVesk", "&About"), QT_TRANSLATE_NOOP("FrmVesk", "About Corvalen")},
+    {QT_TRANSLATE_NOOP("FrmVesk", "Feed&back"),
+     QT_TRANSLATE_NOOP("FrmVesk",
+                       "Give us feedback on bugs, feature suggestions or whatever is concerned with this product.")},
+    {QT_TRANSLATE_NOOP("FrmVesk", "&Help"), QT_TRANSLATE_NOOP("FrmVesk", "Open the software manual.")},
 }};
 
 const QRect PageArea = TwipsRect(1820, 870, 5815, 4335);
@@ -156,8 +158,8 @@ void FrmVesk::createButtonColumn()
 {
     for (int i = 0; i < int(StepButtons.size()); ++i) {
         QPushButton *button =
-            PageWidgets::Button(QStringLiteral("CmdStep%1").arg(i), QString::fromLatin1(StepButtons[i].caption), this,
-                                TwipsRect(140, 1350 + 525 * i, 1365, 405), QString::fromLatin1(StepButtons[i].toolTip));
+            PageWidgets::Button(QStringLiteral("CmdStep%1").arg(i), tr(StepButtons[i].caption), this,
+                                TwipsRect(140, 1350 + 525 * i, 1365, 405), tr(StepButtons[i].toolTip));
         connect(button, &QPushButton::clicked, this, [this, i] { CmdStep_Click(i); });
         m_steps[i] = button;
     }
@@ -170,9 +172,9 @@ bool FrmVesk::load(const QByteArrayList &arguments)
     if (const QString unreadable = m_services.settings->readError(); !unreadable.isEmpty()) {
         // Said once: until the program ends, no store writes to that file, so the settings it holds survive.
         m_services.dialogs->tell(nullptr,
-                                 QStringLiteral("The saved settings could not be read: %1.\r\n"
-                                                "Corvalen starts with the default options and leaves that "
-                                                "file as it is until it closes.")
+                                 tr("The saved settings could not be read: %1.\r\n"
+                                    "Corvalen starts with the default options and leaves that "
+                                    "file as it is until it closes.")
                                      .arg(unreadable),
                                  Platform::Icon::Exclamation | Platform::Buttons::Ok, {});
     }
@@ -360,11 +362,11 @@ void FrmVesk::openFeedback()
     url.setPath(address, QUrl::DecodedMode);
     if (!m_services.desktop->openUrl(url)) {
         m_services.dialogs->tell(this,
-                                 QStringLiteral("Could not open a new e-mail to %1 (error %2).\r\n"
-                                                "Is an e-mail program set up on this desktop?")
+                                 tr("Could not open a new e-mail to %1 (error %2).\r\n"
+                                    "Is an e-mail program set up on this desktop?")
                                      .arg(address)
                                      .arg(Platform::ShellOpenError),
-                                 Platform::Icon::Exclamation | Platform::Buttons::Ok, QStringLiteral("Feedback"));
+                                 Platform::Icon::Exclamation | Platform::Buttons::Ok, tr("Feedback"));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "FrmVesk.h"
 #include "Settings.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QByteArrayList>
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setWindowIcon(Artwork::icon());
+    const Translations translations(QCoreApplication::applicationDirPath());
 
     // "--add FILE...": an open window takes the files; otherwise this one opens with them. The lock keeps two
     // of them started at once from both opening a window.
