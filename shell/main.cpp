@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 int main(int argc, char *argv[])
@@ -51,10 +52,12 @@ int main(int argc, char *argv[])
     // of them started at once from both opening a window.
     const std::optional<QStringList> adding = AddRequest::Parse(arguments, QDir::currentPath());
     const bool windowWanted = arguments.isEmpty() || adding.has_value();
-    QLockFile startLock(AddRequest::SocketPath() + QStringLiteral(".lock"));
+    // Only a window looks at the runtime folder: a hand-off to the encoder says nothing but the encoder's words.
+    std::unique_ptr<QLockFile> startLock;
     AddServer server;
     if (windowWanted) {
-        startLock.tryLock(10000); // without it, at worst a second window opens
+        startLock = std::make_unique<QLockFile>(AddRequest::SocketPath() + QStringLiteral(".lock"));
+        startLock->tryLock(10000); // without it, at worst a second window opens
         if (adding) {
             QString error;
             switch (AddRequest::HandToOpenWindow(*adding, &error)) {
@@ -115,7 +118,7 @@ int main(int argc, char *argv[])
     QObject::connect(&termination, &TerminationSignals::received, &window, &QWidget::close);
     window.show();
     QObject::connect(&server, &AddServer::filesAdded, &window, &FrmVesk::addFiles);
-    startLock.unlock();
+    startLock.reset();
     if (adding)
         window.addFiles(*adding);
     return app.exec();
