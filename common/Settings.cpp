@@ -28,9 +28,10 @@ bool Settings::storedText(const SettingRow &row, QString &text) const
 bool Settings::write(const QList<SettingValue> &values)
 {
     m_lastError.clear();
-    // Every key of the table lies in one section of the options file, so one change of the file writes them all.
+    // One change of the file writes one section: the keys written together lie in the same section.
     QList<std::pair<QString, QString>> lines;
     QList<Setting> changedKeys;
+    QStringView section;
     for (const SettingValue &value : values) {
         const auto row = std::find_if(SettingsTable().cbegin(), SettingsTable().cend(),
                                       [&value](const SettingRow &r) { return r.key == value.key; });
@@ -38,12 +39,20 @@ bool Settings::write(const QList<SettingValue> &values)
             m_lastError = QStringLiteral("%1 is no setting of %2").arg(value.key, filePath());
             return false;
         }
+        if (!section.isNull() && row->section != section) {
+            m_lastError = QStringLiteral("%1 and %2 lie in different sections of %3")
+                              .arg(lines.constFirst().first, value.key, filePath());
+            return false;
+        }
+        section = row->section;
         QString before;
         if (!storedText(*row, before) || before != value.value)
             changedKeys.append(row->id);
         lines.append({value.key, value.value});
     }
-    if (!m_options.write(SettingKeys::Section.toString(), lines))
+    if (lines.isEmpty())
+        return true;
+    if (!m_options.write(section.toString(), lines))
         return false;
     for (const Setting key : changedKeys)
         emit changed(key);

@@ -56,12 +56,32 @@ QString SettingJobs::Format(const int &jobs)
     return QString::number(jobs >= AllCores && jobs <= Most ? jobs : 1);
 }
 
+std::optional<int> SettingNumber::Parse(const QString &text)
+{
+    // Digits only: " 12", "+12", "1e3" and "0x10" are no numbers a window wrote.
+    const qsizetype first = text.startsWith(u'-') ? 1 : 0;
+    if (text.size() == first || text.size() > first + 9)
+        return std::nullopt;
+    for (qsizetype i = first; i < text.size(); ++i) {
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return std::nullopt;
+    }
+    return text.toInt();
+}
+
+QString SettingNumber::Format(const std::optional<int> &number)
+{
+    return number ? QString::number(*number) : QString();
+}
+
 const QList<SettingRow> &SettingsTable()
 {
     using namespace SettingKeys;
     static const QList<SettingRow> rows{
-        NormalCboCfg.row,    NormalChkCfg.row, NormalTxtCfg.row, AdditionOption.row, OutDir.row,   IncludeSubDir.row,
-        FeedbackAddress.row, Jobs.row,         KeepFolders.row,  AllFormats.row,     SkipDone.row, FolderCover.row,
+        NormalCboCfg.row,  NormalChkCfg.row,    NormalTxtCfg.row, AdditionOption.row, OutDir.row,
+        IncludeSubDir.row, FeedbackAddress.row, Jobs.row,         KeepFolders.row,    AllFormats.row,
+        SkipDone.row,      FolderCover.row,     WindowLeft.row,   WindowTop.row,      WindowWidth.row,
+        WindowHeight.row,  WindowMaximized.row,
     };
     return rows;
 }

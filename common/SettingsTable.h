@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Every key the program keeps in its options file, in one table: the file, the section, the key, the value an
 // absent key has, and how the stored text is read (parse) and written (format). Defaults live here and
 // nowhere else. The run trace (Corvalen.ini) is no setting: it keeps its own file.
@@ -22,6 +24,11 @@ enum class Setting {
     AllFormats,
     SkipDone,
     FolderCover,
+    WindowLeft,
+    WindowTop,
+    WindowWidth,
+    WindowHeight,
+    WindowMaximized,
 };
 
 // Where a key lives.
@@ -83,6 +90,13 @@ int Parse(const QString &text);
 QString Format(const int &jobs);
 } // namespace SettingJobs
 
+namespace SettingNumber {
+// A whole number written as plain decimal digits with an optional minus sign; anything else, an empty text
+// included, is no number.
+std::optional<int> Parse(const QString &text);
+QString Format(const std::optional<int> &number);
+} // namespace SettingNumber
+
 namespace SettingKeys {
 
 inline constexpr QStringView Options = u"QUENTARIS";
@@ -120,6 +134,20 @@ inline const SettingKey<bool> SkipDone{
 // "Use the folder's cover picture": on when absent.
 inline const SettingKey<bool> FolderCover{
     {Setting::FolderCover, Options, Section, u"FolderCover"}, true, SettingSwitch::Parse, SettingSwitch::Format};
+
+// Where the window was when it last closed: its place and size (without the frame) in desktop pixels, and whether
+// it was maximised; then the place and size are those it goes back to.
+inline constexpr QStringView Window = u"Window";
+inline const SettingKey<std::optional<int>> WindowLeft{
+    {Setting::WindowLeft, Options, Window, u"Left"}, std::nullopt, SettingNumber::Parse, SettingNumber::Format};
+inline const SettingKey<std::optional<int>> WindowTop{
+    {Setting::WindowTop, Options, Window, u"Top"}, std::nullopt, SettingNumber::Parse, SettingNumber::Format};
+inline const SettingKey<std::optional<int>> WindowWidth{
+    {Setting::WindowWidth, Options, Window, u"Width"}, std::nullopt, SettingNumber::Parse, SettingNumber::Format};
+inline const SettingKey<std::optional<int>> WindowHeight{
+    {Setting::WindowHeight, Options, Window, u"Height"}, std::nullopt, SettingNumber::Parse, SettingNumber::Format};
+inline const SettingKey<bool> WindowMaximized{
+    {Setting::WindowMaximized, Options, Window, u"Maximized"}, false, SettingSwitch::Parse, SettingSwitch::Format};
 
 } // namespace SettingKeys
 

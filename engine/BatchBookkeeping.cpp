@@ -3,6 +3,7 @@
 #include "AudioFiles.h"
 #include "Conversions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,7 +99,7 @@ QString MissingOutputDirectoryOf(const QString &text)
 
 QString CreateOutputDirectoryQuestion(const QString &directory)
 {
-    return QStringLiteral("The output directory %1 does not exist. Create it?").arg(directory);
+    return QCoreApplication::translate("BatchRun", "The output directory %1 does not exist. Create it?").arg(directory);
 }
 
 Expected<> MakeDirectory(const QString &directory)
@@ -115,11 +116,12 @@ Expected<> MakeDirectory(const QString &directory)
         {};
         if (::stat(name.constData(), &st) == 0) {
             if (!S_ISDIR(st.st_mode))
-                return Unexpected{
-                    QStringLiteral("Could not create the folder %1: a file of that name is in the way.").arg(folder)};
+                return Unexpected{QCoreApplication::translate(
+                                      "BatchRun", "Could not create the folder %1: a file of that name is in the way.")
+                                      .arg(folder)};
         } else if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) {
-            return Unexpected{
-                QStringLiteral("Could not create the folder %1: %2.").arg(folder, qt_error_string(errno))};
+            return Unexpected{QCoreApplication::translate("BatchRun", "Could not create the folder %1: %2.")
+                                  .arg(folder, qt_error_string(errno))};
         }
         folder += u'/';
     }
@@ -177,11 +179,12 @@ Expected<> MakeFolders(const QString &outputDirectory, const QString &subFolder)
         const QByteArray name = QFile::encodeName(folder);
         if (::stat(name.constData(), &st) == 0) {
             if (!S_ISDIR(st.st_mode))
-                return Unexpected{
-                    QStringLiteral("Could not create the folder %1: a file of that name is in the way.").arg(folder)};
+                return Unexpected{QCoreApplication::translate(
+                                      "BatchRun", "Could not create the folder %1: a file of that name is in the way.")
+                                      .arg(folder)};
         } else if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) {
-            return Unexpected{
-                QStringLiteral("Could not create the folder %1: %2.").arg(folder, qt_error_string(errno))};
+            return Unexpected{QCoreApplication::translate("BatchRun", "Could not create the folder %1: %2.")
+                                  .arg(folder, qt_error_string(errno))};
         }
         folder += u'/';
     }
@@ -217,13 +220,13 @@ QString OverallPercentText(qint32 i, qint32 last)
 
 QString EncodingCaption(const QString &input, int others, QChar separator)
 {
-    const QString more = others > 0 ? QStringLiteral(" (+%1 more)").arg(others) : QString();
-    return QStringLiteral("Encoding ") + FileStemOf(input, separator) + more + QStringLiteral(" ...");
+    const QString more = others > 0 ? QCoreApplication::translate("BatchRun", " (+%1 more)").arg(others) : QString();
+    return QCoreApplication::translate("BatchRun", "Encoding %1 ...").arg(FileStemOf(input, separator) + more);
 }
 
 QString IdleCaption()
 {
-    return QStringLiteral("Encoding ...");
+    return QCoreApplication::translate("BatchRun", "Encoding ...");
 }
 
 QString SkipEntry(const QString &input)
@@ -250,7 +253,9 @@ QString LaunchFailureText(int result, const QString &switchText, const QString &
 
 QString NotStartedReason(int result, const QString &program)
 {
-    return QStringLiteral("Not converted: %1 could not be started (error %2).").arg(program).arg(result);
+    return QCoreApplication::translate("BatchRun", "Not converted: %1 could not be started (error %2).")
+        .arg(program)
+        .arg(result);
 }
 
 bool IsRegularFile(const QString &path)

@@ -101,8 +101,8 @@ void BatchRun::start(RunSettings settings)
     }
     if (m_phase == Phase::Idle)
         m_phase = Phase::AskingForFiles;
-    ask(QStringLiteral("Select files now?"), Platform::Buttons::YesNo | Platform::Icon::Information,
-        QStringLiteral("Error:files not found!"), [this, settings](Platform::Answer answer) {
+    ask(tr("Select files now?"), Platform::Buttons::YesNo | Platform::Icon::Information, tr("Error:files not found!"),
+        [this, settings](Platform::Answer answer) {
             if (answer == Platform::Answer::Yes) {
                 if (m_phase == Phase::AskingForFiles)
                     m_phase = Phase::PickingFiles;
@@ -145,8 +145,7 @@ void BatchRun::outputDirectoryAnswered(RunSettings settings, Platform::Answer an
     if (answer == Platform::Answer::Yes) {
         if (const Expected<> made = Batch::MakeDirectory(directory); !made) {
             // Nothing converts: the files would land elsewhere than the person said.
-            ask(made.error(), Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Error:"),
-                [](Platform::Answer) {});
+            ask(made.error(), Platform::Icon::Critical | Platform::Buttons::Ok, tr("Error:"), [](Platform::Answer) {});
             return;
         }
         settings.outputDirectory = FileSystem::WithTrailingSeparator(directory);
@@ -225,15 +224,13 @@ void BatchRun::cancel()
         scheduleTurn();
         return;
     }
-    ask(QStringLiteral("Waiting for safe exiting of converting processs...\r\n"
-                       "Click [yes] if you want to immediate break"),
-        Platform::Buttons::YesNo | Platform::Icon::Information, QStringLiteral("NOTE:"),
-        [this](Platform::Answer answer) {
+    ask(tr("Waiting for safe exiting of converting processs...\r\n"
+           "Click [yes] if you want to immediate break"),
+        Platform::Buttons::YesNo | Platform::Icon::Information, tr("NOTE:"), [this](Platform::Answer answer) {
             if (answer != Platform::Answer::Yes)
                 return;
-            ask(QStringLiteral("current file of convert WILL BE BAD!"),
-                Platform::Buttons::YesNo | Platform::Icon::Exclamation, QStringLiteral("Are you sure?"),
-                [this](Platform::Answer sure) {
+            ask(tr("current file of convert WILL BE BAD!"), Platform::Buttons::YesNo | Platform::Icon::Exclamation,
+                tr("Are you sure?"), [this](Platform::Answer sure) {
                     if (sure == Platform::Answer::Yes)
                         m_flags.AbortRequested = true;
                 });
@@ -580,8 +577,8 @@ void BatchRun::launchFile(const Planned &planned)
         return;
     }
     showCaption(input, runningEncoders());
-    askBeforeLaunch(QStringLiteral("Please input filename and extract param block!"),
-                    Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Error:"),
+    askBeforeLaunch(tr("Please input filename and extract param block!"),
+                    Platform::Icon::Critical | Platform::Buttons::Ok, tr("Error:"),
                     [this, planned](Platform::Answer) { launchWithTags(planned, m_settings.tags); });
 }
 

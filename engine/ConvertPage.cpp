@@ -69,8 +69,7 @@ ConvertPage::~ConvertPage() = default;
 void ConvertPage::createProgressFrame()
 {
     QFrame *frame2 = captionlessFrame(QStringLiteral("Frame2"), this, TwipsRect(270, 360, 5325, 1425));
-    m_onePrgLabel =
-        Label(QStringLiteral("LblOnePrgLabel"), QStringLiteral("Encoding ..."), frame2, TwipsRect(180, 150, 4920, 180));
+    m_onePrgLabel = Label(QStringLiteral("LblOnePrgLabel"), tr("Encoding ..."), frame2, TwipsRect(180, 150, 4920, 180));
 
     QFrame *frame8 = captionlessFrame(QStringLiteral("Frame8"), frame2, TwipsRect(210, 360, 4935, 315));
     m_barOne = new ProgressShape(ProgressShape::RoundedRectangle, BarColour, frame8);
@@ -79,8 +78,7 @@ void ConvertPage::createProgressFrame()
     m_barOne->setPlace(60, 150, 15, 135);
     m_barOneLabel = percentLabel(QStringLiteral("LblPrgBarOne"), frame8);
 
-    m_overallLabel =
-        Label(QStringLiteral("Label4"), QStringLiteral("Overall Progress"), frame2, TwipsRect(210, 720, 4905, 225));
+    m_overallLabel = Label(QStringLiteral("Label4"), tr("Overall Progress"), frame2, TwipsRect(210, 720, 4905, 225));
 
     QFrame *frame3 = captionlessFrame(QStringLiteral("Frame3"), frame2, TwipsRect(210, 930, 4915, 315));
     m_barAll = new ProgressShape(ProgressShape::Rectangle, BarColour, frame3);
@@ -92,7 +90,8 @@ void ConvertPage::createProgressFrame()
 
 void ConvertPage::createDoneList()
 {
-    Label(QStringLiteral("Label7"), QStringLiteral("Files Completed\r\n"), this, TwipsRect(330, 1950, 5565, 315));
+    Label(QStringLiteral("Label7"), tr("Files Completed") + QStringLiteral("\r\n"), this,
+          TwipsRect(330, 1950, 5565, 315));
     m_done = new QListWidget(this);
     m_done->setObjectName(QStringLiteral("LstDone"));
     // Every entry is one line: the view need not measure each row again when one is added.
@@ -103,8 +102,8 @@ void ConvertPage::createDoneList()
 
 void ConvertPage::createButtons()
 {
-    m_start = Button(QStringLiteral("CmdStart"), QStringLiteral("S&tart"), this, TwipsRect(4620, 2550, 1035, 465));
-    m_cancel = Button(QStringLiteral("CmdCancel"), QStringLiteral("&Cancel"), this, TwipsRect(4620, 3120, 1035, 465));
+    m_start = Button(QStringLiteral("CmdStart"), tr("S&tart"), this, TwipsRect(4620, 2550, 1035, 465));
+    m_cancel = Button(QStringLiteral("CmdCancel"), tr("&Cancel"), this, TwipsRect(4620, 3120, 1035, 465));
     connect(m_start, &QPushButton::clicked, this, &ConvertPage::CmdStart_Click);
     connect(m_cancel, &QPushButton::clicked, this, &ConvertPage::CmdCancel_Click);
 }
@@ -219,8 +218,8 @@ void ConvertPage::LstDone_DblClick()
     if (Platform::ShellOpen(*m_services.desktop, entry.file) == Platform::ShellOpenError) {
         m_services.dialogs->tell(
             window(),
-            QStringLiteral("Could not open\r\n%1\r\n(error %2: the file is gone, or no program on this desktop "
-                           "opens this kind of file).")
+            tr("Could not open\r\n%1\r\n(error %2: the file is gone, or no program on this desktop "
+               "opens this kind of file).")
                 .arg(entry.file)
                 .arg(Platform::ShellOpenError),
             Platform::Icon::Exclamation | Platform::Buttons::Ok, QString());

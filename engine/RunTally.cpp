@@ -1,5 +1,6 @@
 #include "RunTally.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 void RunTally::count(const DoneEntry &entry)
@@ -21,12 +22,12 @@ QString RunTally::text(qint32 files) const
 {
     const qint32 done = m_converted + m_failed + m_skipped;
     if (done < files)
-        return QStringLiteral("Cancelled after %1 of %2").arg(done).arg(files);
-    QString text = QStringLiteral("%1 converted").arg(m_converted);
+        return QCoreApplication::translate("RunTally", "Cancelled after %1 of %2").arg(done).arg(files);
+    QString text = QCoreApplication::translate("RunTally", "%1 converted").arg(m_converted);
     if (m_failed > 0)
-        text += QStringLiteral(", %1 failed").arg(m_failed);
+        text += QCoreApplication::translate("RunTally", ", %1 failed").arg(m_failed);
     if (m_skipped > 0)
-        text += QStringLiteral(", %1 skipped").arg(m_skipped);
+        text += QCoreApplication::translate("RunTally", ", %1 skipped").arg(m_skipped);
     return text;
 }
 

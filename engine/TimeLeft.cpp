@@ -1,5 +1,6 @@
 #include "TimeLeft.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -24,22 +25,22 @@ QString Text(double secondsLeft)
         const qint64 minutes = tens / 60;
         const qint64 seconds = tens % 60;
         if (seconds == 0)
-            return QStringLiteral("about %1 min left").arg(minutes);
-        return QStringLiteral("about %1 min %2 s left").arg(minutes).arg(seconds);
+            return QCoreApplication::translate("TimeLeft", "about %1 min left").arg(minutes);
+        return QCoreApplication::translate("TimeLeft", "about %1 min %2 s left").arg(minutes).arg(seconds);
     }
     const qint64 minutes = std::llround(secondsLeft / 60.0);
     if (minutes < 60)
-        return QStringLiteral("about %1 min left").arg(minutes);
+        return QCoreApplication::translate("TimeLeft", "about %1 min left").arg(minutes);
     const qint64 hours = minutes / 60;
     const qint64 rest = minutes % 60;
     if (rest == 0)
-        return QStringLiteral("about %1 h left").arg(hours);
-    return QStringLiteral("about %1 h %2 min left").arg(hours).arg(rest);
+        return QCoreApplication::translate("TimeLeft", "about %1 h left").arg(hours);
+    return QCoreApplication::translate("TimeLeft", "about %1 h %2 min left").arg(hours).arg(rest);
 }
 
 QString OverallTitle(std::optional<double> secondsLeft)
 {
-    const QString title = QStringLiteral("Overall Progress");
+    const QString title = QCoreApplication::translate("TimeLeft", "Overall Progress");
     if (!secondsLeft)
         return title;
     return title + QStringLiteral(" \u2013 ") + Text(*secondsLeft);

@@ -43,7 +43,7 @@ QWidget *DirectorySearch::dialogWindow() const
 
 void DirectorySearch::CmdAddFolder_Click()
 {
-    m_dialogs.chooseFolder(dialogWindow(), QStringLiteral("Select Directory:"), this, [this](const QString &folder) {
+    m_dialogs.chooseFolder(dialogWindow(), tr("Select Directory:"), this, [this](const QString &folder) {
         if (!folder.isEmpty())
             searchFolder(folder);
     });
@@ -356,14 +356,14 @@ void DirectorySearch::showUnlisted(const QStringList &paths, Outcome outcome)
 {
     // Qt holds a name as text and turns bytes that are no UTF-8 into U+FFFD: such a path would name another
     // file, or none. Rather than lose them without a word, the search names them, once.
-    QString text = QStringLiteral("Not added: these names are not valid UTF-8, which the file list cannot hold. "
-                                  "Rename them to add them.\n\n") +
+    QString text = tr("Not added: these names are not valid UTF-8, which the file list cannot hold. "
+                      "Rename them to add them.\n\n") +
                    paths.first(std::min(paths.size(), UnlistedShown)).join(u'\n');
     if (paths.size() > UnlistedShown)
-        text += QStringLiteral("\n... and %1 more").arg(paths.size() - UnlistedShown);
+        text += tr("\n... and %1 more").arg(paths.size() - UnlistedShown);
     awaitAnswer();
-    m_dialogs.ask(dialogWindow(), text, Platform::Icon::Exclamation | Platform::Buttons::Ok, QStringLiteral("NOTE:"),
-                  this, [this, outcome](Platform::Answer) {
+    m_dialogs.ask(dialogWindow(), text, Platform::Icon::Exclamation | Platform::Buttons::Ok, tr("NOTE:"), this,
+                  [this, outcome](Platform::Answer) {
                       ended(outcome);
                       answered();
                   });
@@ -372,17 +372,16 @@ void DirectorySearch::showUnlisted(const QStringList &paths, Outcome outcome)
 void DirectorySearch::tellLeftOut(int count)
 {
     const QString text =
-        count == 1
-            ? QStringLiteral("No WAV file was found, but 1 file of another format (FLAC, AIFF, Ogg or Opus) was left "
-                             "out.\n\nTick \"Also convert FLAC, AIFF, Ogg and Opus\" on the Setting page (Advanced) "
-                             "to add it.")
-            : QStringLiteral("No WAV file was found, but %1 files of other formats (FLAC, AIFF, Ogg or Opus) were left "
-                             "out.\n\nTick \"Also convert FLAC, AIFF, Ogg and Opus\" on the Setting page (Advanced) "
-                             "to add them.")
-                  .arg(count);
+        count == 1 ? tr("No WAV file was found, but 1 file of another format (FLAC, AIFF, Ogg or Opus) was left "
+                        "out.\n\nTick \"Also convert FLAC, AIFF, Ogg and Opus\" on the Setting page (Advanced) "
+                        "to add it.")
+                   : tr("No WAV file was found, but %1 files of other formats (FLAC, AIFF, Ogg or Opus) were left "
+                        "out.\n\nTick \"Also convert FLAC, AIFF, Ogg and Opus\" on the Setting page (Advanced) "
+                        "to add them.")
+                         .arg(count);
     awaitAnswer();
-    m_dialogs.ask(dialogWindow(), text, Platform::Icon::Information | Platform::Buttons::Ok, QStringLiteral("NOTE:"),
-                  this, [this](Platform::Answer) { answered(); });
+    m_dialogs.ask(dialogWindow(), text, Platform::Icon::Information | Platform::Buttons::Ok, tr("NOTE:"), this,
+                  [this](Platform::Answer) { answered(); });
 }
 
 bool DirectorySearch::firstVisit(const QString &folder, int attributes)

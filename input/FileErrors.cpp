@@ -18,18 +18,18 @@ struct Row
 };
 
 constexpr std::array<Row, 12> Table{{
-    {52, "Bad File Name", false},
-    {53, "File Not Found", false},
-    {54, "Bad File Mode", false},
-    {55, "File Already Open", false},
-    {57, "Device I/O Error", false},
-    {58, "File Already Exists", false},
-    {61, "Disk Full", false},
-    {62, "Input Past End Of File", false},
-    {64, "Bad File Name", false},
-    {68, "Device Unavailable", true},
-    {71, "Disk Not Ready", true},
-    {76, "Path Does Not Exist", false},
+    {52, QT_TRANSLATE_NOOP("FileErrors", "Bad File Name"), false},
+    {53, QT_TRANSLATE_NOOP("FileErrors", "File Not Found"), false},
+    {54, QT_TRANSLATE_NOOP("FileErrors", "Bad File Mode"), false},
+    {55, QT_TRANSLATE_NOOP("FileErrors", "File Already Open"), false},
+    {57, QT_TRANSLATE_NOOP("FileErrors", "Device I/O Error"), false},
+    {58, QT_TRANSLATE_NOOP("FileErrors", "File Already Exists"), false},
+    {61, QT_TRANSLATE_NOOP("FileErrors", "Disk Full"), false},
+    {62, QT_TRANSLATE_NOOP("FileErrors", "Input Past End Of File"), false},
+    {64, QT_TRANSLATE_NOOP("FileErrors", "Bad File Name"), false},
+    {68, QT_TRANSLATE_NOOP("FileErrors", "Device Unavailable"), true},
+    {71, QT_TRANSLATE_NOOP("FileErrors", "Disk Not Ready"), true},
+    {76, QT_TRANSLATE_NOOP("FileErrors", "Path Does Not Exist"), false},
 }};
 
 } // namespace
@@ -40,7 +40,8 @@ std::optional<FileErrorMessage> FileErrorMessageOf(int errorNumber)
         if (row.number == errorNumber) {
             const Platform::Buttons buttons =
                 row.retryCancel ? Platform::Buttons::RetryCancel : Platform::Buttons::AbortRetryIgnore;
-            return FileErrorMessage{QString::fromLatin1(row.text), Platform::Icon::Exclamation | buttons};
+            return FileErrorMessage{QCoreApplication::translate("FileErrors", row.text),
+                                    Platform::Icon::Exclamation | buttons};
         }
     }
     return std::nullopt;
@@ -78,7 +79,7 @@ void ShowFileError(Platform::Dialogs &dialogs, QWidget *parent, int errorNumber,
         return;
     }
     const QString text = path.isEmpty() ? message->text : message->text + u'\n' + path;
-    dialogs.ask(parent, text, message->style, QStringLiteral("File Error:"), context,
+    dialogs.ask(parent, text, message->style, QCoreApplication::translate("FileErrors", "File Error:"), context,
                 [done = std::move(done)](Platform::Answer answer) {
                     if (done)
                         done(FileErrorCodeOf(answer));

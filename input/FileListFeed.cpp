@@ -3,6 +3,8 @@
 #include "Dialogs.h"
 #include "FileList.h"
 
+#include <QCoreApplication>
+
 FileListFeed::FileListFeed(FileList &list) : m_list(list) {}
 
 int FileListFeed::count() const
@@ -32,8 +34,9 @@ void FileListFeed::flush()
 
 void TellTooManyFiles(Platform::Dialogs &dialogs, QWidget *parent, const QObject *context, std::function<void()> then)
 {
-    dialogs.ask(parent, FileList::TooManyFilesText, Platform::Icon::Critical | Platform::Buttons::Ok,
-                QStringLiteral("NOTE:"), context, [then = std::move(then)](Platform::Answer) {
+    dialogs.ask(parent, QCoreApplication::translate("FileList", "TOO MANY FILES!(MAX=%1)").arg(FileList::MaxFiles),
+                Platform::Icon::Critical | Platform::Buttons::Ok, QCoreApplication::translate("FileList", "NOTE:"),
+                context, [then = std::move(then)](Platform::Answer) {
                     if (then)
                         then();
                 });

@@ -27,7 +27,14 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+    case Qt::ToolTipRole:
         return entry.path;
+    case FileNameRole:
+        return entry.path.mid(entry.path.lastIndexOf(u'/') + 1);
+    case FolderRole: {
+        const qsizetype slash = entry.path.lastIndexOf(u'/');
+        return slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : entry.path.left(slash);
+    }
     default:
         return {};
     }

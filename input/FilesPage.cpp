@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DirectorySearch.h"
 #include "DropHandler.h"
+#include "FileListDelegate.h"
 #include "FileListFeed.h"
 #include "FileListModel.h"
 #include "FolderInput.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QPushButton>
 
 using namespace PageWidgets;
@@ -71,7 +73,7 @@ void FilesPage::createFrameAndHeading()
     line(QStringLiteral("Line2"), this, QRect(left, top, 1, bottom - top + 1), QPalette::Base);
     line(QStringLiteral("Line3"), this, QRect(left, bottom, right - left + 1, 1), QPalette::Text);
     line(QStringLiteral("Line4"), this, QRect(right, top, 1, bottom - top + 1), QPalette::Text);
-    Label(QStringLiteral("Label2"), QStringLiteral("File list to be processed."), this, TwipsRect(570, 240, 4875, 285));
+    Label(QStringLiteral("Label2"), tr("File list to be processed."), this, TwipsRect(570, 240, 4875, 285));
 }
 
 void FilesPage::createFileList()
@@ -80,15 +82,32 @@ void FilesPage::createFileList()
     m_files = new QListView(this);
     m_files->setObjectName(QStringLiteral("LstFiles"));
     m_files->setGeometry(TwipsRect(450, 540, 5115, 2400));
-    m_files->setToolTip(QStringLiteral("Show the file list to be converted"));
+    m_files->setToolTip(tr("Show the file list to be converted"));
     m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_files->setUniformItemSizes(true); // appending does not measure every row again
     m_files->setModel(m_model);
+    m_files->setItemDelegate(new FileListDelegate(m_files));
+
+    m_count = Label(QStringLiteral("LblFileCount"), QString(), this, TwipsRect(450, 2955, 5115, 240));
+    const auto showCount = [this] { m_count->setText(FileCountText(m_list.count())); };
+    for (const auto changed : {&FileList::inserted, &FileList::removed, &FileList::reset})
+        connect(&m_list, changed, m_count, showCount);
+    showCount();
+}
+
+QString FilesPage::FileCountText(qsizetype count)
+{
+    // Grouped as the user's language groups; the plain C locale of a terminal has no grouping, English has.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    const QString number = locale.toString(qint64(count));
+    return count == 1 ? tr("%1 file").arg(number) : tr("%1 files").arg(number);
 }
 
 void FilesPage::createListButtons()
 {
-    m_includeSubDir = new QCheckBox(QStringLiteral("&Include SubDirectory"), this);
+    m_includeSubDir = new QCheckBox(tr("&Include SubDirectory"), this);
     m_includeSubDir->setObjectName(QStringLiteral("ChkIncludeSubDir"));
     // Its place would reach 105 twips into "Add F&ile..." beside it; it is only as wide as its caption needs
     // (a pixel of rounding is all that touches the button), so no click on the button lands on it.
@@ -96,15 +115,14 @@ void FilesPage::createListButtons()
     m_includeSubDir->setAutoFillBackground(true);
     Fill(m_includeSubDir, QPalette::Window, PageColour);
 
-    m_addFolder = Button(QStringLiteral("CmdAddFolder"), QStringLiteral("Add &Directory..."), this,
-                         TwipsRect(390, 3480, 2055, 225), QStringLiteral("Browse and add files from a directory"));
-    m_browse =
-        Button(QStringLiteral("CmdBrowse"), QStringLiteral("Add F&ile..."), this, TwipsRect(2490, 3390, 1185, 315),
-               QStringLiteral("Browse and add one or more files under the same directory for conversion"));
-    m_remove = Button(QStringLiteral("CmdRemove"), QStringLiteral("Re&move"), this, TwipsRect(3690, 3390, 915, 315),
-                      QStringLiteral("Remove the selected files"));
-    m_clear = Button(QStringLiteral("CmdClear"), QStringLiteral("&Clear"), this, TwipsRect(4620, 3390, 915, 315),
-                     QStringLiteral("Clear the whole file list"));
+    m_addFolder = Button(QStringLiteral("CmdAddFolder"), tr("Add &Directory..."), this, TwipsRect(390, 3480, 2055, 225),
+                         tr("Browse and add files from a directory"));
+    m_browse = Button(QStringLiteral("CmdBrowse"), tr("Add F&ile..."), this, TwipsRect(2490, 3390, 1185, 315),
+                      tr("Browse and add one or more files under the same directory for conversion"));
+    m_remove = Button(QStringLiteral("CmdRemove"), tr("Re&move"), this, TwipsRect(3690, 3390, 915, 315),
+                      tr("Remove the selected files"));
+    m_clear = Button(QStringLiteral("CmdClear"), tr("&Clear"), this, TwipsRect(4620, 3390, 915, 315),
+                     tr("Clear the whole file list"));
     connect(m_browse, &QPushButton::clicked, this, &FilesPage::CmdBrowse_Click);
     connect(m_remove, &QPushButton::clicked, this, &FilesPage::CmdRemove_Click);
     connect(m_clear, &QPushButton::clicked, this, &FilesPage::CmdClear_Click);
@@ -112,14 +130,14 @@ void FilesPage::createListButtons()
 
 void FilesPage::createOutputDirectoryRow()
 {
-    Label(QStringLiteral("Label25"), QStringLiteral("Output Directory:"), this, TwipsRect(360, 3780, 1635, 225));
+    Label(QStringLiteral("Label25"), tr("Output Directory:"), this, TwipsRect(360, 3780, 1635, 225));
     m_outDir = new QLineEdit(this);
     m_outDir->setObjectName(QStringLiteral("TxtQOutDir"));
     m_outDir->setGeometry(TwipsRect(1950, 3750, 2175, 270));
     m_selectOutDir = Button(QStringLiteral("CmdSelectOutDir"), QStringLiteral("..."), this,
-                            TwipsRect(4110, 3750, 435, 285), QStringLiteral("Select Output Directory..."));
-    m_quickStart = Button(QStringLiteral("CmdQStart"), QStringLiteral("Convert"), this, TwipsRect(4620, 3750, 915, 315),
-                          QStringLiteral("Start conversion"), QuickStartColour);
+                            TwipsRect(4110, 3750, 435, 285), tr("Select Output Directory..."));
+    m_quickStart = Button(QStringLiteral("CmdQStart"), tr("Convert"), this, TwipsRect(4620, 3750, 915, 315),
+                          tr("Start conversion"), QuickStartColour);
     connect(m_quickStart, &QPushButton::clicked, this, &FilesPage::quickStartRequested);
 }
 
@@ -142,11 +160,10 @@ void FilesPage::browseFiles(std::function<void()> afterwards)
 {
     // Every format: all the encoder reads first, then WAV alone, then anything.
     const QString filter =
-        m_allFormats
-            ? QStringLiteral("Sound files (%1);;Wave files(*.wav);;All files (*)").arg(AudioFiles::EncodablePatterns())
-            : QStringLiteral("Wave files(*.wav)");
-    m_services.dialogs->chooseFiles(window(), QStringLiteral("Open Wave files (allows multiple selections)"), filter,
-                                    this, [this, afterwards = std::move(afterwards)](const QStringList &picked) {
+        m_allFormats ? tr("Sound files (%1);;Wave files(*.wav);;All files (*)").arg(AudioFiles::EncodablePatterns())
+                     : tr("Wave files(*.wav)");
+    m_services.dialogs->chooseFiles(window(), tr("Open Wave files (allows multiple selections)"), filter, this,
+                                    [this, afterwards = std::move(afterwards)](const QStringList &picked) {
                                         // The dialog may return files of several folders (typed names, "Recent", a
                                         // search): each full path is listed as it is.
                                         if (m_list.append(picked) < picked.size()) {

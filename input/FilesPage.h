@@ -9,6 +9,7 @@
 class FileListModel;
 class FolderInput;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -49,6 +50,9 @@ public:
     // "&Clear": removes every entry, without asking.
     void CmdClear_Click();
 
+    // The count line under the list: "1,204 files", "1 file".
+    static QString FileCountText(qsizetype count);
+
     QListView *fileList() const;                                       // LstFiles
     QLineEdit *outputDirectoryBox() const;                             // TxtQOutDir
     QCheckBox *includeSubDirBox() const;                               // ChkIncludeSubDir
@@ -76,6 +80,7 @@ private:
     FileList m_list;
     FileListModel *m_model = nullptr;
     QListView *m_files = nullptr;
+    QLabel *m_count = nullptr; // LblFileCount
     QCheckBox *m_includeSubDir = nullptr;
     QPushButton *m_addFolder = nullptr;
     QPushButton *m_browse = nullptr;

@@ -44,8 +44,7 @@ FolderInput::FolderInput(const Platform::Services &services, FileList &files, co
 
     connect(controls.addFolder, &QAbstractButton::clicked, m_search, &DirectorySearch::CmdAddFolder_Click);
     connect(box, &QCheckBox::stateChanged, this, &FolderInput::ChkIncludeSubDir_Click);
-    new FolderChooser(controls.selectOutDir, controls.outputDirectory, *services.dialogs,
-                      QStringLiteral("Select Directory:"));
+    new FolderChooser(controls.selectOutDir, controls.outputDirectory, *services.dialogs, tr("Select Directory:"));
 }
 
 FolderInput::~FolderInput() = default;

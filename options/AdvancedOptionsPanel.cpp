@@ -41,7 +41,7 @@ void ShowTextAsToolTip(QLineEdit *box)
 } // namespace
 
 AdvancedOptionsPanel::AdvancedOptionsPanel(const Platform::Services &services, OptionsHolder &options, QWidget *parent)
-    : OptionFrame(u"Advanced Options"_s, parent), m_services(services), m_options(options)
+    : OptionFrame(tr("Advanced Options"), parent), m_services(services), m_options(options)
 {
     setObjectName(u"FraAdvOpt"_s);
     setAutoFillBackground(true);
@@ -63,15 +63,15 @@ AdvancedOptionsPanel::AdvancedOptionsPanel(const Platform::Services &services, O
 
 void AdvancedOptionsPanel::createControls()
 {
-    auto *extractFrame = new OptionFrame(u"Extract the file name to ID Tags"_s, this);
+    auto *extractFrame = new OptionFrame(tr("Extract the file name to ID Tags"), this);
     extractFrame->setObjectName(u"FraExtFn"_s);
-    auto *sampleLabel = new QLabel(u"Form file name sample(without extension name):"_s, extractFrame);
+    auto *sampleLabel = new QLabel(tr("Form file name sample(without extension name):"), extractFrame);
     m_sample = NamedBox(u"TxtformFilename"_s, extractFrame);
-    auto *blockLabel = new QLabel(u"Extract Param Block:"_s, extractFrame);
+    auto *blockLabel = new QLabel(tr("Extract Param Block:"), extractFrame);
     m_block = NamedBox(u"TxtEPB"_s, extractFrame);
-    m_extTest = new QPushButton(u"Extract Test"_s, extractFrame);
+    m_extTest = new QPushButton(tr("Extract Test"), extractFrame);
     m_extTest->setObjectName(u"CmdExtTest"_s);
-    m_extFn2IdTag = new OptionCheckBox(u"Extract parts of the file name and place in ID tags"_s, extractFrame);
+    m_extFn2IdTag = new OptionCheckBox(tr("Extract parts of the file name and place in ID tags"), extractFrame);
     m_extFn2IdTag->setObjectName(u"ChkExtFn2IDTag"_s);
     sampleLabel->setBuddy(m_sample);
     blockLabel->setBuddy(m_block);
@@ -88,7 +88,7 @@ void AdvancedOptionsPanel::createControls()
     extractGrid->setColumnStretch(2, 1);
     m_block->setMinimumWidth(fontMetrics().horizontalAdvance(u"YATLC"_s) * 2);
 
-    auto *tagFrame = new OptionFrame(u"To ID Tags:"_s, this);
+    auto *tagFrame = new OptionFrame(tr("To ID Tags:"), this);
     tagFrame->setObjectName(u"FraToIdTags"_s);
     auto *tagGrid = new QGridLayout(tagFrame);
     tagGrid->setContentsMargins(6, 2, 6, 4);
@@ -98,7 +98,7 @@ void AdvancedOptionsPanel::createControls()
         auto *label = new QLabel(caption, tagFrame);
         QLineEdit *box = NamedBox(name, tagFrame);
         box->setReadOnly(true);
-        box->setToolTip(u"Extract Param: "_s + letter);
+        box->setToolTip(tr("Extract Param: ") + letter);
         label->setBuddy(box);
         tagGrid->addWidget(label, row, column);
         tagGrid->addWidget(box, row, column + 1, 1, span);
@@ -106,16 +106,16 @@ void AdvancedOptionsPanel::createControls()
         return box;
     };
     // Two lines, so that the library switches below fit on the panel.
-    m_title = addResult(u"TxtTagTitle"_s, u"Title:"_s, u"T"_s, 0, 0, 3);
-    m_year = addResult(u"TxtTagYear"_s, u"Year:"_s, u"Y"_s, 0, 4, 1);
-    m_artist = addResult(u"TxtTagArtist"_s, u"Artist:"_s, u"A"_s, 1, 0, 1);
-    m_album = addResult(u"TxtTagAlbum"_s, u"Album:"_s, u"L"_s, 1, 2, 1);
-    m_comment = addResult(u"TxtTagComment"_s, u"Comment:"_s, u"C"_s, 1, 4, 1);
+    m_title = addResult(u"TxtTagTitle"_s, tr("Title:"), u"T"_s, 0, 0, 3);
+    m_year = addResult(u"TxtTagYear"_s, tr("Year:"), u"Y"_s, 0, 4, 1);
+    m_artist = addResult(u"TxtTagArtist"_s, tr("Artist:"), u"A"_s, 1, 0, 1);
+    m_album = addResult(u"TxtTagAlbum"_s, tr("Album:"), u"L"_s, 1, 2, 1);
+    m_comment = addResult(u"TxtTagComment"_s, tr("Comment:"), u"C"_s, 1, 4, 1);
     m_year->setMaxLength(4); // filled only with a year's digits
     for (const int box : {1, 3, 5})
         tagGrid->setColumnStretch(box, 1);
 
-    m_return = new QPushButton(u"Return"_s, this);
+    m_return = new QPushButton(tr("Return"), this);
     m_return->setObjectName(u"CmdAdvReturn"_s);
     m_return->setDefault(true);
 
@@ -126,16 +126,16 @@ void AdvancedOptionsPanel::createControls()
     column->addWidget(tagFrame);
     // A music library: what the file list takes in, and what a run may leave as it is. Saved by "&Save",
     // left alone by "&Defaults".
-    m_allFormats = new OptionCheckBox(u"Also convert FLAC, AIFF, Ogg and Opus"_s, this);
+    m_allFormats = new OptionCheckBox(tr("Also convert FLAC, AIFF, Ogg and Opus"), this);
     m_allFormats->setObjectName(u"ChkAllFormats"_s);
-    m_allFormats->setToolTip(u"The file chooser, \"Add Directory...\" and drops take these formats too; "
-                             u"MP3 files are never found by \"Add Directory...\""_s);
-    m_skipDone = new OptionCheckBox(u"Skip files already converted"_s, this);
+    m_allFormats->setToolTip(tr("The file chooser, \"Add Directory...\" and drops take these formats too; "
+                                "MP3 files are never found by \"Add Directory...\""));
+    m_skipDone = new OptionCheckBox(tr("Skip files already converted"), this);
     m_skipDone->setObjectName(u"ChkSkipDone"_s);
-    m_skipDone->setToolTip(u"A file whose output is newer than it is neither converted nor asked about"_s);
-    m_folderCover = new OptionCheckBox(u"Use the folder's cover picture"_s, this);
+    m_skipDone->setToolTip(tr("A file whose output is newer than it is neither converted nor asked about"));
+    m_folderCover = new OptionCheckBox(tr("Use the folder's cover picture"), this);
     m_folderCover->setObjectName(u"ChkFolderCover"_s);
-    m_folderCover->setToolTip(u"A source without a picture gets cover, folder or front .jpg or .png of its folder"_s);
+    m_folderCover->setToolTip(tr("A source without a picture gets cover, folder or front .jpg or .png of its folder"));
     auto *library = new QGridLayout;
     library->setSpacing(0);
     library->addWidget(m_allFormats, 0, 0, 1, 2);
@@ -145,13 +145,13 @@ void AdvancedOptionsPanel::createControls()
     column->addStretch(1);
     // Beside "Return": how many files convert at once. Saved by "&Save" with the options, left alone by
     // "&Defaults" like the rest of this panel.
-    m_jobsLabel = new QLabel(u"Simultaneous conversions"_s, this);
+    m_jobsLabel = new QLabel(tr("Simultaneous conversions"), this);
     m_jobsLabel->setObjectName(u"LblJobs"_s);
     m_jobs = new QComboBox(this);
     m_jobs->setObjectName(u"CboJobs"_s);
-    m_jobs->setToolTip(u"How many files are converted at the same time; \"All cores\" uses every processor core"_s);
+    m_jobs->setToolTip(tr("How many files are converted at the same time; \"All cores\" uses every processor core"));
     for (const ListEntry &entry : JobsList())
-        m_jobs->addItem(entry.text, entry.value);
+        m_jobs->addItem(ListEntryText(entry), entry.value);
     m_jobsLabel->setBuddy(m_jobs);
 
     auto *buttons = new QHBoxLayout;
@@ -184,8 +184,8 @@ void AdvancedOptionsPanel::CmdExtTest_Click()
 {
     if (m_options.extract())
         return;
-    m_services.dialogs->tell(window(), u"Please input filename and extract param block!"_s,
-                             Platform::Icon::Critical | Platform::Buttons::Ok, u"Error:"_s);
+    m_services.dialogs->tell(window(), tr("Please input filename and extract param block!"),
+                             Platform::Icon::Critical | Platform::Buttons::Ok, tr("Error:"));
     // During a batch run the panel is hidden: the focus stays where it is, and the run goes on.
     QLineEdit *missing = m_options.extraction().sample.isEmpty() ? m_sample : m_block;
     if (missing->isVisible())

@@ -1,5 +1,7 @@
 #include "OptionLists.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 const QList<ListEntry> &BitrateList()
@@ -19,11 +21,24 @@ const QList<ListEntry> &MaximumBitrateList()
     return list;
 }
 
+QString ListEntryText(const ListEntry &entry)
+{
+    return QCoreApplication::translate("OptionLists", entry.text.toUtf8().constData());
+}
+
 const QList<ListEntry> &VbrQualityList()
 {
     static const QList<ListEntry> list{
-        {u"0 (highest)"_s, 0}, {u"1"_s, 1}, {u"2"_s, 2}, {u"3"_s, 3}, {u"4"_s, 4},
-        {u"5 (medium)"_s, 5},  {u"6"_s, 6}, {u"7"_s, 7}, {u"8"_s, 8}, {u"9 (lowest)"_s, 9},
+        {QStringLiteral(QT_TRANSLATE_NOOP("OptionLists", "0 (highest)")), 0},
+        {u"1"_s, 1},
+        {u"2"_s, 2},
+        {u"3"_s, 3},
+        {u"4"_s, 4},
+        {QStringLiteral(QT_TRANSLATE_NOOP("OptionLists", "5 (medium)")), 5},
+        {u"6"_s, 6},
+        {u"7"_s, 7},
+        {u"8"_s, 8},
+        {QStringLiteral(QT_TRANSLATE_NOOP("OptionLists", "9 (lowest)")), 9},
     };
     return list;
 }
@@ -31,10 +46,10 @@ const QList<ListEntry> &VbrQualityList()
 const QList<ListEntry> &ModeList()
 {
     static const QList<ListEntry> list{
-        {u"mono"_s, 'm'},
-        {u"stereo"_s, 's'},
-        {u"joint stereo"_s, 'j'},
-        {u"mid/side stereo"_s, 'f'},
+        {QStringLiteral(QT_TRANSLATE_NOOP("OptionLists", "mono")), 'm'},
+        {QStringLiteral(QT_TRANSLATE_NOOP("OptionLists", "stereo")), 's'},
+        {QStringLiteral(QT_TRANSLATE_NOOP("OptionLists", "joint stereo")), 'j'},
+        {QStringLiteral(QT_TRANSLATE_NOOP("OptionLists", "mid/side stereo")), 'f'},
     };
     return list;
 }
@@ -45,7 +60,7 @@ const QList<ListEntry> &JobsList()
         QList<ListEntry> entries;
         for (int jobs = 1; jobs <= 16; ++jobs)
             entries.append({QString::number(jobs), jobs});
-        entries.append({u"All cores"_s, 0});
+        entries.append({QStringLiteral(QT_TRANSLATE_NOOP("OptionLists", "All cores")), 0});
         return entries;
     }();
     return list;
@@ -55,7 +70,7 @@ const QList<ListEntry> &GenreList()
 {
     // Alphabetical by letters, ignoring case, blanks and punctuation; the item value is the ID3v1 number.
     static const QList<ListEntry> list{
-        {u"none"_s, -1},
+        {QStringLiteral(QT_TRANSLATE_NOOP("OptionLists", "none")), -1},
         {u"A Cappella"_s, 123},
         {u"Acid"_s, 34},
         {u"Acid Jazz"_s, 74},

@@ -11,6 +11,9 @@ struct ListEntry
     qint32 value = 0;
 };
 
+// The entry's text as the list shows it: in the user's language where it has words ("joint stereo", "All cores").
+QString ListEntryText(const ListEntry &entry);
+
 const QList<ListEntry> &BitrateList();        // CboOptFixBit, Combo1: "8 kbs" 8 .. "320 kbs" 320
 const QList<ListEntry> &MaximumBitrateList(); // CboOptMaxBit: "none" 0, then the bitrate list
 const QList<ListEntry> &VbrQualityList();     // CboOptVBRq: "0 (highest)" 0 .. "9 (lowest)" 9

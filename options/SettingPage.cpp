@@ -40,7 +40,7 @@ QComboBox *OptionList(const QString &name, const QList<ListEntry> &entries, QWid
 {
     auto *list = Named(new QComboBox(parent), name);
     for (const ListEntry &entry : entries)
-        list->addItem(entry.text, entry.value);
+        list->addItem(ListEntryText(entry), entry.value);
     return list;
 }
 
@@ -77,51 +77,51 @@ SettingPage::SettingPage(const Platform::Services &services, OptionsHolder &opti
 void SettingPage::createFrames()
 {
     // Created in the order of the keyboard; "Fixed Bitrate" overlaps the quality frame and lies on top of it.
-    m_frame4 = Frame(u"Frame4"_s, u"Fixed Bitrate"_s, {150, 90, 3135, 555}, this);
-    m_frame4->setToolTip(u"Specify the constant bitrate used for mp3 encoding"_s);
+    m_frame4 = Frame(u"Frame4"_s, tr("Fixed Bitrate"), {150, 90, 3135, 555}, this);
+    m_frame4->setToolTip(tr("Specify the constant bitrate used for mp3 encoding"));
     m_frame1 = Frame(u"Frame1"_s, {}, {150, 510, 3135, 675}, this);
-    m_frame6 = Frame(u"Frame6"_s, u"Additional options"_s, {3240, 90, 2325, 1095}, this);
-    m_frame5 = Frame(u"Frame5"_s, u"Variable Bitrate"_s, {180, 1260, 2835, 1665}, this);
-    m_frame7 = Frame(u"Frame7"_s, u"General"_s, {3060, 1260, 2505, 1665}, this);
-    m_frame9 = Frame(u"Frame9"_s, u"ID3-Tag"_s, {180, 2940, 5385, 1035}, this);
+    m_frame6 = Frame(u"Frame6"_s, tr("Additional options"), {3240, 90, 2325, 1095}, this);
+    m_frame5 = Frame(u"Frame5"_s, tr("Variable Bitrate"), {180, 1260, 2835, 1665}, this);
+    m_frame7 = Frame(u"Frame7"_s, tr("General"), {3060, 1260, 2505, 1665}, this);
+    m_frame9 = Frame(u"Frame9"_s, tr("ID3-Tag"), {180, 2940, 5385, 1035}, this);
     m_frame4->raise();
 }
 
 void SettingPage::createBitrateControls()
 {
-    m_fixBitLabel = new QLabel(u"Bitrate (-b) "_s, m_frame4);
+    m_fixBitLabel = new QLabel(tr("Bitrate (-b) "), m_frame4);
     m_fixBit = OptionList(u"CboOptFixBit"_s, BitrateList(), m_frame4);
     m_fixBit->setToolTip(
-        u"If the bitrate is higher, the encoded mp3 file will have better quality and larger file size"_s);
+        tr("If the bitrate is higher, the encoded mp3 file will have better quality and larger file size"));
 
-    m_high = Named(new OptionCheckBox(u"High quality"_s, m_frame1), u"ChkOptHigh"_s);
-    m_high->setToolTip(u"recommended option, good quality, ok speed"_s);
-    m_fast = Named(new OptionCheckBox(u"Low quality"_s, m_frame1), u"ChkOptFast"_s);
-    m_fast->setToolTip(u"faster encoding, relatively lower quality"_s);
+    m_high = Named(new OptionCheckBox(tr("High quality"), m_frame1), u"ChkOptHigh"_s);
+    m_high->setToolTip(tr("recommended option, good quality, ok speed"));
+    m_fast = Named(new OptionCheckBox(tr("Low quality"), m_frame1), u"ChkOptFast"_s);
+    m_fast->setToolTip(tr("faster encoding, relatively lower quality"));
 
-    m_outDirLabel = new QLabel(u"Output Directory:"_s, m_frame6);
-    m_browseOutDir = Button(u"CmdBrowserOutDir"_s, u"Browse..."_s, m_frame6);
+    m_outDirLabel = new QLabel(tr("Output Directory:"), m_frame6);
+    m_browseOutDir = Button(u"CmdBrowserOutDir"_s, tr("Browse..."), m_frame6);
     m_outDir = Named(new QLineEdit(m_frame6), u"TxtOutDir"_s);
     m_outDirLabel->setBuddy(m_outDir);
-    m_genopt[0] = Named(new OptionCheckBox(u"Overwrite files."_s, m_frame6), u"ChkGenopt0"_s);
+    m_genopt[0] = Named(new OptionCheckBox(tr("Overwrite files."), m_frame6), u"ChkGenopt0"_s);
 
-    m_varBit = Named(new OptionCheckBox(u"Variable bitrate (-v)"_s, m_frame5), u"ChkOptVarBit"_s);
-    m_vbrQualityLabel = new QLabel(u"VBR quality"_s, m_frame5);
+    m_varBit = Named(new OptionCheckBox(tr("Variable bitrate (-v)"), m_frame5), u"ChkOptVarBit"_s);
+    m_vbrQualityLabel = new QLabel(tr("VBR quality"), m_frame5);
     m_vbrQuality = OptionList(u"CboOptVBRq"_s, VbrQualityList(), m_frame5);
-    m_minBitLabel = new QLabel(u"Minimum bitrate"_s, m_frame5);
+    m_minBitLabel = new QLabel(tr("Minimum bitrate"), m_frame5);
     m_minBit = OptionList(u"Combo1"_s, BitrateList(), m_frame5);
-    m_maxBitLabel = new QLabel(u"Maximum bitrate"_s, m_frame5);
+    m_maxBitLabel = new QLabel(tr("Maximum bitrate"), m_frame5);
     m_maxBit = OptionList(u"CboOptMaxBit"_s, MaximumBitrateList(), m_frame5);
-    m_enforce = Named(new OptionCheckBox(u"Enforce min. bitrate"_s, m_frame5), u"ChkOptEnforce"_s);
+    m_enforce = Named(new OptionCheckBox(tr("Enforce min. bitrate"), m_frame5), u"ChkOptEnforce"_s);
 }
 
 void SettingPage::createGeneralControls()
 {
-    m_modeLabel = new QLabel(u"Mode "_s, m_frame7);
+    m_modeLabel = new QLabel(tr("Mode "), m_frame7);
     m_mode = OptionList(u"CboOptMode"_s, ModeList(), m_frame7);
-    m_disfilter = Named(new OptionCheckBox(u"Disable all filters"_s, m_frame7), u"ChkOptDisfilter"_s);
-    m_copyright = Named(new OptionCheckBox(u"Copyrighted (-c)"_s, m_frame7), u"ChkOptCprt"_s);
-    m_nonOriginal = Named(new OptionCheckBox(u"Non-original (-o)"_s, m_frame7), u"ChkOptNonOrg"_s);
+    m_disfilter = Named(new OptionCheckBox(tr("Disable all filters"), m_frame7), u"ChkOptDisfilter"_s);
+    m_copyright = Named(new OptionCheckBox(tr("Copyrighted (-c)"), m_frame7), u"ChkOptCprt"_s);
+    m_nonOriginal = Named(new OptionCheckBox(tr("Non-original (-o)"), m_frame7), u"ChkOptNonOrg"_s);
 }
 
 void SettingPage::createId3Controls()
@@ -134,15 +134,15 @@ void SettingPage::createId3Controls()
         return edit;
     };
     // In the order of the two rows, so that Tab follows what the eye sees.
-    m_title = box(m_titleLabel, u"Title:"_s, u"TxtOptID3Title"_s, u"audio/song title"_s);
-    m_artist = box(m_artistLabel, u"Artist:"_s, u"TxtOptID3artist"_s, u"audio/song artist"_s);
-    m_year = box(m_yearLabel, u"Year:"_s, u"TxtOptID3year"_s, u"audio/song year of issue (1 to 9999)"_s);
-    m_track = box(m_trackLabel, u"Track:"_s, u"TxtOptID3track"_s, u"audio/song track number (1 to 255)"_s);
-    m_album = box(m_albumLabel, u"Album:"_s, u"TxtOptID3album"_s, u"audio/song album"_s);
-    m_comment = box(m_commentLabel, u"Comment:"_s, u"TxtOptID3comment"_s, u"user-defined text"_s);
-    m_genreLabel = new QLabel(u"Genre:"_s, m_frame9);
+    m_title = box(m_titleLabel, tr("Title:"), u"TxtOptID3Title"_s, tr("audio/song title"));
+    m_artist = box(m_artistLabel, tr("Artist:"), u"TxtOptID3artist"_s, tr("audio/song artist"));
+    m_year = box(m_yearLabel, tr("Year:"), u"TxtOptID3year"_s, tr("audio/song year of issue (1 to 9999)"));
+    m_track = box(m_trackLabel, tr("Track:"), u"TxtOptID3track"_s, tr("audio/song track number (1 to 255)"));
+    m_album = box(m_albumLabel, tr("Album:"), u"TxtOptID3album"_s, tr("audio/song album"));
+    m_comment = box(m_commentLabel, tr("Comment:"), u"TxtOptID3comment"_s, tr("user-defined text"));
+    m_genreLabel = new QLabel(tr("Genre:"), m_frame9);
     m_genre = OptionList(u"CboOptGenre"_s, GenreList(), m_frame9);
-    m_genre->setToolTip(u"audio/song genre"_s);
+    m_genre->setToolTip(tr("audio/song genre"));
     m_genreLabel->setBuddy(m_genre);
 
     new Id3BoxGuard(m_title, Id3Box::Text, TitleLimit);
@@ -155,16 +155,16 @@ void SettingPage::createId3Controls()
 
 void SettingPage::createButtons()
 {
-    m_advancedButton = Button(u"CmdAdvOpt"_s, u"Ad&vanced"_s, this);
+    m_advancedButton = Button(u"CmdAdvOpt"_s, tr("Ad&vanced"), this);
     m_defaultsButton =
-        Button(u"CmdRsetOpt"_s, u"&Defaults"_s, this, {}, u"Restore all options to the default setting"_s);
-    m_saveButton = Button(u"CmdSetDefault"_s, u"&Save"_s, this, {}, u"Save the options for use in later sessions"_s);
+        Button(u"CmdRsetOpt"_s, tr("&Defaults"), this, {}, tr("Restore all options to the default setting"));
+    m_saveButton = Button(u"CmdSetDefault"_s, tr("&Save"), this, {}, tr("Save the options for use in later sessions"));
     // Between the buttons, the one place on the page with room for it; "&Defaults" leaves it alone.
-    m_keepFolders = Named(new OptionCheckBox(u"Keep sub-folders"_s, this), u"ChkKeepFolders"_s);
+    m_keepFolders = Named(new OptionCheckBox(tr("Keep sub-folders"), this), u"ChkKeepFolders"_s);
     setTabOrder(m_advancedButton, m_keepFolders); // in the order of the line
     setTabOrder(m_keepFolders, m_defaultsButton);
-    m_keepFolders->setToolTip(u"With an output directory, files found by \"Add Directory...\" or in a dropped "
-                              u"folder keep their sub-folders below it"_s);
+    m_keepFolders->setToolTip(tr("With an output directory, files found by \"Add Directory...\" or in a dropped "
+                                 "folder keep their sub-folders below it"));
     m_advancedButton->setGeometry(TwipsRect(180, 3990, 945, 285));
     m_defaultsButton->setGeometry(TwipsRect(3540, 3990, 945, 285));
     m_saveButton->setGeometry(TwipsRect(4620, 3990, 945, 285));
@@ -370,7 +370,7 @@ void SettingPage::hideAdvancedOptions()
 
 void SettingPage::CmdBrowserOutDir_Click()
 {
-    m_services.dialogs->chooseFolder(window(), u"Select Output Directory:"_s, this, [this](const QString &folder) {
+    m_services.dialogs->chooseFolder(window(), tr("Select Output Directory:"), this, [this](const QString &folder) {
         if (!folder.isEmpty())
             m_options.setText(Option::OutputDirectory, folder);
     });
@@ -419,10 +419,10 @@ void SettingPage::CmdSetDefault_Click()
     Settings &store = *m_services.settings;
     // One change of the file, which reaches the disk before the message says so.
     if (m_options.save(store)) {
-        m_services.dialogs->tell(window(), u"Settings saved successfully."_s,
+        m_services.dialogs->tell(window(), tr("Settings saved successfully."),
                                  Platform::Icon::Information | Platform::Buttons::Ok, u"O.K."_s);
         return;
     }
-    m_services.dialogs->tell(window(), u"The options could not be saved.\n\n"_s + store.lastError(),
+    m_services.dialogs->tell(window(), tr("The options could not be saved.\n\n") + store.lastError(),
                              Platform::Icon::Critical | Platform::Buttons::Ok, {});
 }

@@ -15,6 +15,9 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plug
 # librsvg2-bin, fonts-dejavu-core: the icons, the banner and the logo are rendered from their SVG sources at build
 # time, their words set in DejaVu Sans.
 packages+=(librsvg2-bin fonts-dejavu-core)
+# qt6-tools-dev, qt6-l10n-tools: CMake's qt_add_translations, lupdate and lrelease build the window's translations;
+# qt6-translations-l10n: Qt's own texts (dialog buttons) in the user's language.
+packages+=(qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

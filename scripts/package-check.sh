@@ -42,6 +42,8 @@ mkdir "$root"
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/corvalen usr/bin/mp3enc usr/lib/corvalen/corvalen usr/lib/corvalen/mp3enc \
     usr/lib/corvalen/corvalen.html usr/share/applications/corvalen.desktop \
+    usr/lib/corvalen/translations/corvalen_de.qm usr/lib/corvalen/translations/corvalen_fr.qm \
+    usr/lib/corvalen/translations/corvalen_es.qm \
     usr/share/metainfo/org.corvalen.Corvalen.metainfo.xml usr/share/icons/hicolor/scalable/apps/corvalen.svg \
     usr/share/man/man1/corvalen.1.gz usr/share/man/man1/corvalen-batch.1.gz usr/share/man/man1/mp3enc.1.gz \
     usr/share/doc/corvalen/copyright \
@@ -69,6 +71,13 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' \
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.corvalen.Corvalen.metainfo.xml" ||
     fail "appstreamcli validate failed"
 desktop-file-validate "$root/usr/share/applications/corvalen.desktop" || fail "desktop-file-validate failed"
+# "Open with Corvalen" in file managers: the files go to the window's list.
+grep -qx 'Exec=corvalen --add %F' "$root/usr/share/applications/corvalen.desktop" ||
+    fail "the desktop entry does not open files with corvalen --add"
+for type in audio/x-wav audio/mpeg audio/flac audio/x-aiff audio/ogg audio/x-opus+ogg; do
+    grep -q "^MimeType=.*$type;" "$root/usr/share/applications/corvalen.desktop" ||
+        fail "the desktop entry does not open $type"
+done
 version=$(dpkg-deb -f "$deb" Version)
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/org.corvalen.Corvalen.metainfo.xml" ||
     fail "the AppStream entry names no release $version"

@@ -15,7 +15,7 @@ AboutPage::AboutPage(QWidget *parent) : QFrame(parent)
     logo->setPixmap(Artwork::picture(QStringLiteral("logo")));
     logo->setScaledContents(true);
 
-    auto *version = new QLabel(QStringLiteral("Version 1.1.03"), this);
+    auto *version = new QLabel(tr("Version 1.1.03"), this);
     version->setObjectName(QStringLiteral("Label28"));
     version->setGeometry(TwipsRect(3690, 2010, 1485, 255));
     QFont font = version->font();
@@ -25,7 +25,7 @@ AboutPage::AboutPage(QWidget *parent) : QFrame(parent)
     version->setFont(font);
     version->setAttribute(Qt::WA_TranslucentBackground);
 
-    auto *license = new QLabel(QStringLiteral("Free software: GNU General Public License, version 3 or later"), this);
+    auto *license = new QLabel(tr("Free software: GNU General Public License, version 3 or later"), this);
     license->setObjectName(QStringLiteral("LblLicense"));
     license->setGeometry(TwipsRect(210, 2640, 5385, 255));
     license->setAlignment(Qt::AlignCenter);

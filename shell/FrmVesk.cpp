@@ -1,6 +1,7 @@
 #include "FrmVesk.h"
 
 #include "AboutPage.h"
+#include "Anchors.h"
 #include "Artwork.h"
 #include "BatchBookkeeping.h"
 #include "BatchRun.h"
@@ -19,6 +20,8 @@
 #include "Settings.h"
 #include "SettingsFormat.h"
 #include "Twips.h"
+#include "WindowLayout.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 
@@ -43,15 +47,19 @@ struct StepButton
 };
 
 constexpr std::array<StepButton, 6> StepButtons{{
-    {"&Files", "File page"},
-    {"&Setting", "Setting Page"},
-    {"&Convert", "Convert Page"},
-    {"&About", "About Corvalen"},
-    {"Feed&back", "Give us feedback on bugs, feature suggestions or whatever is concerned with this product."},
-    {"&Help", "Open the software manual."},
+    {QT_TRANSLATE_NOOP("FrmVesk", "&Files"), QT_TRANSLATE_NOOP("FrmVesk", "File page")},
+    {QT_TRANSLATE_NOOP("FrmVesk", "&Setting"), QT_TRANSLATE_NOOP("FrmVesk", "Setting Page")},
+    {QT_TRANSLATE_NOOP("FrmVesk", "&Convert"), QT_TRANSLATE_NOOP("FrmVesk", "Convert Page")},
+    {QT_TRANSLATE_NOOP("FrmVesk", "&About"), QT_TRANSLATE_NOOP("FrmVesk", "About Corvalen")},
+    {QT_TRANSLATE_NOOP("FrmVesk", "Feed&back"),
+     QT_TRANSLATE_NOOP("FrmVesk",
+                       "Give us feedback on bugs, feature suggestions or whatever is concerned with this product.")},
+    {QT_TRANSLATE_NOOP("FrmVesk", "&Help"), QT_TRANSLATE_NOOP("FrmVesk", "Open the software manual.")},
 }};
 
 const QRect PageArea = TwipsRect(1820, 870, 5815, 4335);
+// A column and a row of the background where its drawing is plain: they stretch when the window grows.
+constexpr QPoint BackgroundStretch(410, 320);
 // The buttons below the four page buttons.
 constexpr int FeedbackButton = 4;
 constexpr int HelpButton = 5;
@@ -75,10 +83,10 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     setObjectName(QStringLiteral("FrmVesk"));
     setWindowTitle(QStringLiteral("Corvalen"));
     setWindowIcon(Artwork::icon());
-    // Fixed single border: minimise and close, no maximise, no resizing.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(TwipsToPixels(7860), TwipsToPixels(5550));
+    // The designed size is the smallest: the window grows from there, and maximises.
+    setWindowFlags(Qt::Window);
+    setMinimumSize(WindowLayout::Smallest);
+    resize(WindowLayout::Smallest);
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
@@ -92,6 +100,7 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     m_pages = {m_files, m_setting, m_convert, m_about};
     for (QFrame *page : m_pages)
         page->setGeometry(PageArea);
+    WindowLayout::AnchorPages(m_files, m_setting, m_convert, m_about);
 
     createButtonColumn();
     // The Files page's copy of the output directory shows the same option as the Setting page's box.
@@ -133,7 +142,8 @@ void FrmVesk::createBackground()
     m_background = new QLabel(this);
     m_background->setObjectName(QStringLiteral("Image1"));
     m_background->setGeometry(TwipsRect(0, 0, 7875, 5565));
-    m_background->setPixmap(Artwork::picture(QStringLiteral("background")));
+    m_backgroundPicture = Artwork::picture(QStringLiteral("background"));
+    m_background->setPixmap(m_backgroundPicture);
     m_background->setScaledContents(true);
     m_background->lower();
 
@@ -148,8 +158,8 @@ void FrmVesk::createButtonColumn()
 {
     for (int i = 0; i < int(StepButtons.size()); ++i) {
         QPushButton *button =
-            PageWidgets::Button(QStringLiteral("CmdStep%1").arg(i), QString::fromLatin1(StepButtons[i].caption), this,
-                                TwipsRect(140, 1350 + 525 * i, 1365, 405), QString::fromLatin1(StepButtons[i].toolTip));
+            PageWidgets::Button(QStringLiteral("CmdStep%1").arg(i), tr(StepButtons[i].caption), this,
+                                TwipsRect(140, 1350 + 525 * i, 1365, 405), tr(StepButtons[i].toolTip));
         connect(button, &QPushButton::clicked, this, [this, i] { CmdStep_Click(i); });
         m_steps[i] = button;
     }
@@ -162,9 +172,9 @@ bool FrmVesk::load(const QByteArrayList &arguments)
     if (const QString unreadable = m_services.settings->readError(); !unreadable.isEmpty()) {
         // Said once: until the program ends, no store writes to that file, so the settings it holds survive.
         m_services.dialogs->tell(nullptr,
-                                 QStringLiteral("The saved settings could not be read: %1.\r\n"
-                                                "Corvalen starts with the default options and leaves that "
-                                                "file as it is until it closes.")
+                                 tr("The saved settings could not be read: %1.\r\n"
+                                    "Corvalen starts with the default options and leaves that "
+                                    "file as it is until it closes.")
                                      .arg(unreadable),
                                  Platform::Icon::Exclamation | Platform::Buttons::Ok, {});
     }
@@ -181,8 +191,63 @@ bool FrmVesk::load(const QByteArrayList &arguments)
     }
 
     layOutPages();
+    restorePlacement();
     m_convert->installProgressHook();
     return true;
+}
+
+void FrmVesk::restorePlacement()
+{
+    const Settings &settings = *m_services.settings;
+    const WindowPlacement::Saved saved{settings.value(SettingKeys::WindowLeft), settings.value(SettingKeys::WindowTop),
+                                       settings.value(SettingKeys::WindowWidth),
+                                       settings.value(SettingKeys::WindowHeight)};
+    QList<QRect> screens;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        screens.append(primary->availableGeometry());
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            screens.append(screen->availableGeometry());
+    }
+    const WindowPlacement::Placement placement = WindowPlacement::Restore(saved, WindowLayout::Smallest, screens);
+    m_placed = placement.topLeft.has_value();
+    if (m_placed)
+        setGeometry(QRect(*placement.topLeft, placement.size));
+    else
+        resize(placement.size);
+    if (settings.value(SettingKeys::WindowMaximized))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void FrmVesk::savePlacement()
+{
+    // Maximised or minimised, the place it goes back to is the one kept.
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    const QRect place = normal ? geometry() : normalGeometry();
+    QList<SettingValue> values;
+    if (place.isValid()) {
+        values = {Stored(SettingKeys::WindowLeft, std::optional<int>(place.left())),
+                  Stored(SettingKeys::WindowTop, std::optional<int>(place.top())),
+                  Stored(SettingKeys::WindowWidth, std::optional<int>(place.width())),
+                  Stored(SettingKeys::WindowHeight, std::optional<int>(place.height()))};
+    }
+    values.append(Stored(SettingKeys::WindowMaximized, bool(windowState() & Qt::WindowMaximized)));
+    m_services.settings->write(values); // a window that cannot keep its place still closes
+}
+
+void FrmVesk::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_background)
+        return;
+    // The background covers the window; beyond the designed size its plain band and panel grow, and the
+    // drawing on it keeps its proportions.
+    const QSize growth = (size() - WindowLayout::Smallest).expandedTo(QSize(0, 0));
+    const QRect designed = TwipsRect(0, 0, 7875, 5565);
+    m_background->setGeometry(QRect(designed.topLeft(), designed.size() + growth));
+    m_background->setPixmap(growth.isEmpty()
+                                ? m_backgroundPicture
+                                : Artwork::grown(m_backgroundPicture, designed.size() + growth, BackgroundStretch));
 }
 
 void FrmVesk::passCommandLineThrough(const QByteArrayList &arguments)
@@ -205,7 +270,8 @@ void FrmVesk::passCommandLineThrough(const QByteArrayList &arguments)
 
 void FrmVesk::layOutPages()
 {
-    // Every page takes the About page's place: one page area, no border, the page colour.
+    // Every page takes the About page's place: one page area, no border, the page colour. Each then grows
+    // with the window.
     QFrame *last = m_pages.back();
     QRect area = last->geometry();
     area.setLeft(TwipsToPixels(1820));
@@ -217,6 +283,11 @@ void FrmVesk::layOutPages()
         page->setAutoFillBackground(true);
         PageWidgets::Fill(page, QPalette::Window, PageWidgets::PageColour);
     }
+    if (!m_pageAnchors) {
+        m_pageAnchors = new Anchors(this, WindowLayout::Smallest);
+        for (QFrame *page : m_pages)
+            m_pageAnchors->add(page, Anchors::Grow);
+    }
 }
 
 void FrmVesk::showEvent(QShowEvent *event)
@@ -225,7 +296,7 @@ void FrmVesk::showEvent(QShowEvent *event)
     if (m_activated)
         return;
     m_activated = true;
-    if (const QScreen *screen = this->screen()) {
+    if (const QScreen *screen = this->screen(); screen && !m_placed) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
@@ -235,6 +306,8 @@ void FrmVesk::showEvent(QShowEvent *event)
 
 void FrmVesk::closeEvent(QCloseEvent *event)
 {
+    if (!m_unloaded && m_activated)
+        savePlacement();
     unload();
     event->accept();
     // Every event loop stops, a question's included: the run has no loop of its own to resume.
@@ -248,6 +321,16 @@ void FrmVesk::unload()
         return;
     m_unloaded = true;
     m_convert->unload();
+}
+
+void FrmVesk::addFiles(const QStringList &paths)
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    if (!paths.isEmpty())
+        m_files->folderInput()->drops().handleDrop(paths, false);
 }
 
 void FrmVesk::CmdStep_Click(int index)
@@ -279,11 +362,11 @@ void FrmVesk::openFeedback()
     url.setPath(address, QUrl::DecodedMode);
     if (!m_services.desktop->openUrl(url)) {
         m_services.dialogs->tell(this,
-                                 QStringLiteral("Could not open a new e-mail to %1 (error %2).\r\n"
-                                                "Is an e-mail program set up on this desktop?")
+                                 tr("Could not open a new e-mail to %1 (error %2).\r\n"
+                                    "Is an e-mail program set up on this desktop?")
                                      .arg(address)
                                      .arg(Platform::ShellOpenError),
-                                 Platform::Icon::Exclamation | Platform::Buttons::Ok, QStringLiteral("Feedback"));
+                                 Platform::Icon::Exclamation | Platform::Buttons::Ok, tr("Feedback"));
     }
 }
 

@@ -8,12 +8,14 @@
 #include "Services.h"
 
 #include <QByteArrayList>
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
 #include <memory>
 
 class AboutPage;
+class Anchors;
 class ConvertPage;
 class FilesPage;
 class QFrame;
@@ -42,6 +44,10 @@ public:
     // How the hand-off's encoder ended; load() returns once it has.
     HandOff::End handOffEnd() const { return m_handOffEnd; }
 
+    // Files and folders handed over from outside (`corvalen --add`): added as a drop on the file list adds
+    // them, converting nothing; the window comes to the front.
+    void addFiles(const QStringList &paths);
+
     // The page button column; 0 to 3 switch pages, 4 is Feedback, 5 is Help.
     void CmdStep_Click(int index);
     void showPage(Page page);
@@ -60,11 +66,15 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createBackground();
     void createButtonColumn();
     void layOutPages();
+    // The place, size and maximised state of the last close, kept in [Window].
+    void restorePlacement();
+    void savePlacement();
     void passCommandLineThrough(const QByteArrayList &arguments);
     void openFeedback();
     void openHelp();
@@ -73,7 +83,9 @@ private:
 
     Platform::Services m_services;
     OptionsHolder m_options;
-    QLabel *m_background = nullptr;  // Image1
+    QLabel *m_background = nullptr; // Image1
+    QPixmap m_backgroundPicture;    // at the designed size
+    Anchors *m_pageAnchors = nullptr;
     QLabel *m_titlePrompt = nullptr; // LblTitlePrompt
     FilesPage *m_files = nullptr;
     SettingPage *m_setting = nullptr;
@@ -82,6 +94,7 @@ private:
     std::array<QFrame *, 4> m_pages{};
     std::array<QPushButton *, 6> m_steps{};
     bool m_activated = false;
+    bool m_placed = false; // opened where it last closed, not centred
     bool m_unloaded = false;
     bool m_endProcessOnUnload = false;
     bool m_passThroughFailed = false;

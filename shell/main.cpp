@@ -1,3 +1,4 @@
+#include "AddRequest.h"
 #include "AnsweringDialogs.h"
 #include "Artwork.h"
 #include "Desktop.h"
@@ -8,12 +9,17 @@
 #include "FrmVesk.h"
 #include "Settings.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QByteArrayList>
+#include <QDir>
+#include <QLockFile>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -26,18 +32,51 @@ int main(int argc, char *argv[])
     // own complaint would only suggest reinstalling.
     const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
                           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (arguments.isEmpty() && headless) {
+    const auto needDisplay = [] {
         std::fputs("corvalen: a graphical display is needed (DISPLAY and WAYLAND_DISPLAY are not set); start it on a "
                    "desktop, or in a virtual display: xvfb-run ./run.sh\n",
                    stderr);
         return 1;
-    }
+    };
+    if (arguments.isEmpty() && headless)
+        return needDisplay();
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setWindowIcon(Artwork::icon());
+    const Translations translations(QCoreApplication::applicationDirPath());
+
+    // "--add FILE...": an open window takes the files; otherwise this one opens with them. The lock keeps two
+    // of them started at once from both opening a window.
+    const std::optional<QStringList> adding = AddRequest::Parse(arguments, QDir::currentPath());
+    const bool windowWanted = arguments.isEmpty() || adding.has_value();
+    // Only a window looks at the runtime folder: a hand-off to the encoder says nothing but the encoder's words.
+    std::unique_ptr<QLockFile> startLock;
+    AddServer server;
+    if (windowWanted) {
+        startLock = std::make_unique<QLockFile>(AddRequest::SocketPath() + QStringLiteral(".lock"));
+        startLock->tryLock(10000); // without it, at worst a second window opens
+        if (adding) {
+            QString error;
+            switch (AddRequest::HandToOpenWindow(*adding, &error)) {
+            case AddRequest::Handed::Delivered:
+                return 0;
+            case AddRequest::Handed::Failed:
+                std::fprintf(stderr, "corvalen: the open window did not take the files: %s\n",
+                             error.toLocal8Bit().constData());
+                return 1;
+            case AddRequest::Handed::NoWindow:
+                break;
+            }
+            if (headless)
+                return needDisplay();
+        }
+        if (server.listen() == AddServer::Listening::Failed)
+            std::fprintf(stderr, "corvalen: files opened from the file manager cannot reach this window: %s\n",
+                         server.errorString().toLocal8Bit().constData());
+    }
 
     Platform::WidgetDialogs widgetDialogs;
     // Where no window can be shown (a hand-off started offscreen): messages go to standard error and are
@@ -63,7 +102,7 @@ int main(int argc, char *argv[])
     FrmVesk window(services);
     notifier.setWindow(&window);
     window.setEndProcessOnUnload(true);
-    if (!window.load(arguments)) {
+    if (!window.load(adding ? QByteArrayList() : arguments)) {
         if (window.passThroughFailed())
             return 1;
         // Ended as the encoder ended: a shell that runs us sees its status, or the signal that stopped it.
@@ -78,5 +117,9 @@ int main(int argc, char *argv[])
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &window, &QWidget::close);
     window.show();
+    QObject::connect(&server, &AddServer::filesAdded, &window, &FrmVesk::addFiles);
+    startLock.reset();
+    if (adding)
+        window.addFiles(*adding);
     return app.exec();
 }

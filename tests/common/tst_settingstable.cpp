@@ -28,12 +28,16 @@ private slots:
     void writingAnnouncesWhatChanged();
     void aKeyOutsideTheTableWritesNothing();
     void aFailedWriteAnnouncesNothing();
+    void windowKeysLieInTheirOwnSection();
 
 private:
     void store(const QString &key, const QString &text) const
     {
+        const auto row = std::find_if(SettingsTable().cbegin(), SettingsTable().cend(),
+                                      [&key](const SettingRow &r) { return r.key == key; });
+        QVERIFY(row != SettingsTable().cend());
         SettingsStore file(u"QUENTARIS"_s, m_config->path());
-        QVERIFY(file.write(u"Setting"_s, key, text));
+        QVERIFY(file.write(row->section.toString(), key, text));
     }
 
     std::unique_ptr<QTemporaryDir> m_config;
@@ -51,7 +55,8 @@ void TestSettingsTable::everyKeyOnceInTheOptionsFile()
         const SettingRow &row = SettingsTable().at(i);
         QCOMPARE(int(row.id), i);
         QCOMPARE(row.file, u"QUENTARIS");
-        QCOMPARE(row.section, u"Setting");
+        QVERIFY2(row.section == u"Setting" || row.section == u"Window", qPrintable(row.section.toString()));
+        // A key names its row whatever its section: no two rows share one.
         QVERIFY2(!keys.contains(row.key.toString()), qPrintable(row.key.toString()));
         keys.insert(row.key.toString());
     }
@@ -65,6 +70,8 @@ template<typename T> Read As(const SettingKey<T> &key)
         const T value = settings.value(key);
         if constexpr (std::is_same_v<T, QString>)
             return value;
+        else if constexpr (std::is_same_v<T, std::optional<int>>)
+            return value ? QString::number(*value) : u"none"_s;
         else
             return QString::number(value);
     };
@@ -99,6 +106,16 @@ void TestSettingsTable::reading_data()
     QTest::newRow("all formats 2") << u"AllFormats"_s << As(AllFormats) << u"2"_s << u"0"_s;
     QTest::newRow("folder cover absent") << u"FolderCover"_s << As(FolderCover) << QString() << u"1"_s;
     QTest::newRow("folder cover empty") << u"FolderCover"_s << As(FolderCover) << u""_s << u"0"_s;
+    QTest::newRow("window left absent") << u"Left"_s << As(WindowLeft) << QString() << u"none"_s;
+    QTest::newRow("window left negative") << u"Left"_s << As(WindowLeft) << u"-1280"_s << u"-1280"_s;
+    QTest::newRow("window width") << u"Width"_s << As(WindowWidth) << u"1100"_s << u"1100"_s;
+    QTest::newRow("window width empty") << u"Width"_s << As(WindowWidth) << u""_s << u"none"_s;
+    QTest::newRow("window height blank") << u"Height"_s << As(WindowHeight) << u" 700"_s << u"none"_s;
+    QTest::newRow("window top plus") << u"Top"_s << As(WindowTop) << u"+20"_s << u"none"_s;
+    QTest::newRow("window top huge") << u"Top"_s << As(WindowTop) << u"99999999999"_s << u"none"_s;
+    QTest::newRow("window top minus alone") << u"Top"_s << As(WindowTop) << u"-"_s << u"none"_s;
+    QTest::newRow("maximized absent") << u"Maximized"_s << As(WindowMaximized) << QString() << u"0"_s;
+    QTest::newRow("maximized") << u"Maximized"_s << As(WindowMaximized) << u"1"_s << u"1"_s;
 }
 
 void TestSettingsTable::reading()
@@ -151,6 +168,29 @@ void TestSettingsTable::aFailedWriteAnnouncesNothing()
     QVERIFY(settings.lastError().contains(u"QUENTARIS.ini"_s));
     QCOMPARE(changed.size(), 0);
     QCOMPARE(settings.value(SettingKeys::FolderCover), true); // an unreadable file reads as the defaults
+}
+
+void TestSettingsTable::windowKeysLieInTheirOwnSection()
+{
+    Settings settings(m_config->path());
+    QVERIFY(settings.setValue(SettingKeys::OutDir, u"/out"_s));
+    QVERIFY(settings.write({Stored(SettingKeys::WindowLeft, std::optional<int>(-40)),
+                            Stored(SettingKeys::WindowWidth, std::optional<int>(900)),
+                            Stored(SettingKeys::WindowMaximized, true)}));
+    const SettingsStore file(u"QUENTARIS"_s, m_config->path());
+    QCOMPARE(file.read(u"Window"_s, u"Left"_s), u"-40"_s);
+    QCOMPARE(file.read(u"Window"_s, u"Width"_s), u"900"_s);
+    QCOMPARE(file.read(u"Window"_s, u"Maximized"_s), u"1"_s);
+    QVERIFY(!file.contains(u"Setting"_s, u"Left"_s));
+    QCOMPARE(file.read(u"Setting"_s, u"OutDir"_s), u"/out"_s);
+    const Settings again(m_config->path());
+    QCOMPARE(again.value(SettingKeys::WindowLeft), std::optional<int>(-40));
+    QCOMPARE(again.value(SettingKeys::WindowTop), std::optional<int>());
+
+    // One write is one change of one section: keys of two sections together are refused, and nothing is written.
+    QVERIFY(!settings.write({Stored(SettingKeys::WindowTop, std::optional<int>(5)), Stored(SettingKeys::Jobs, 3)}));
+    QVERIFY(settings.lastError().contains(u"Top"_s));
+    QVERIFY(!SettingsStore(u"QUENTARIS"_s, m_config->path()).contains(u"Window"_s, u"Top"_s));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsTable)
