@@ -60,8 +60,9 @@ const QList<SettingRow> &SettingsTable()
 {
     using namespace SettingKeys;
     static const QList<SettingRow> rows{
-        NormalCboCfg.row,    NormalChkCfg.row, NormalTxtCfg.row, AdditionOption.row, OutDir.row,   IncludeSubDir.row,
-        FeedbackAddress.row, Jobs.row,         KeepFolders.row,  AllFormats.row,     SkipDone.row, FolderCover.row,
+        NormalCboCfg.row,  NormalChkCfg.row,    NormalTxtCfg.row, AdditionOption.row, OutDir.row,
+        IncludeSubDir.row, FeedbackAddress.row, Jobs.row,         KeepFolders.row,    AllFormats.row,
+        SkipDone.row,      FolderCover.row,     NamePattern.row,  PortableNames.row,
     };
     return rows;
 }
