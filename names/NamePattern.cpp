@@ -216,7 +216,7 @@ QString NamePattern::expand(const NameSource &source, QStringView extension, boo
         if (namesNothing(FileSystemName(stem, NameKind::Folder, portable)))
             stem = u"_"_s;
         if (isFile)
-            return FileSystemName(stem + extension, NameKind::File, portable);
+            return FileSystemName(stem + extension.toString(), NameKind::File, portable);
         return FileSystemName(stem, NameKind::Folder, portable);
     };
     const auto value = [&](const Piece &piece) -> QString {
