@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # A library converted again: the real window (offscreen) lists N files with "Add Directory..." and converts
 # them with an encoder that answers at once (the first run), then, with "Skip files already converted" ticked,
-# runs Start again over the same list, whose outputs are all newer than their inputs (the second run). Per
-# run: ms from Start to the end, and how many files were skipped. Medians of RUNS pairs of runs.
-# Goal: the second run over 1,000 up-to-date files takes under a second and starts no encoder.
-# Usage: bench/skipdone.sh     (SIZES="1000" by default; RUNS=N, default 5; BUILD=dir, default build-bench-scale)
+# runs Start again over the same list with nothing changed (the second run). The encoder writes each output
+# as mp3enc does, with the record of its source and an Info header, so the second run reads and checks every
+# output as it would after real conversions. Per run: ms from Start to the end, and how many files were
+# skipped. Medians of RUNS pairs of runs.
+# Goal: the second run over 10,000 up-to-date files takes under 2 s and starts no encoder.
+# Usage: bench/skipdone.sh     (SIZES="10000" by default; RUNS=N, default 5; BUILD=dir, default build-bench-scale)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-sizes=${SIZES:-1000}
+sizes=${SIZES:-10000}
 runs=${RUNS:-5}
 # shellcheck source=scale/prepare.sh
 . "$here/bench/scale/prepare.sh"
@@ -37,5 +39,5 @@ for n in $sizes; do
     rm -rf "$tree"
 done
 echo
-echo "goal: the second run over 1000 up-to-date files < 1000 ms, no encoder started (the last pair's counts above)"
+echo "goal: the second run over 10000 up-to-date files < 2000 ms, no encoder started (the last pair's counts above)"
 printf 'Load while measuring: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"

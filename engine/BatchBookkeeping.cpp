@@ -47,12 +47,12 @@ QStringList SplitOptionString(const QString &options)
 }
 
 QStringList EncoderArguments(const QString &optionPart, int descriptor, const QString &input, const QString &output,
-                             const QString &cover)
+                             const QString &coverFallback)
 {
     QStringList arguments = SplitOptionString(optionPart);
     // An argument of its own: a picture's path is never split or read as switches.
-    if (!cover.isEmpty())
-        arguments << QStringLiteral("--cover") << cover;
+    if (!coverFallback.isEmpty())
+        arguments << QStringLiteral("--cover-fallback") << coverFallback;
     arguments << QStringLiteral("--nwh") << QString::number(descriptor) << QStringLiteral("--") << input << output;
     return arguments;
 }
@@ -81,6 +81,49 @@ QString OutputDirectoryOf(const QString &text, QChar separator)
     if (!PathExists(directory))
         return {};
     return FileSystem::WithTrailingSeparator(directory, separator);
+}
+
+QString MissingOutputDirectoryOf(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QString directory = AbsolutePathOf(text);
+    struct stat st
+    {};
+    // Not there, or a file stands where a folder on the way should be: both name nothing.
+    if (::lstat(QFile::encodeName(directory).constData(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR))
+        return {};
+    return directory;
+}
+
+QString CreateOutputDirectoryQuestion(const QString &directory)
+{
+    return QStringLiteral("The output directory %1 does not exist. Create it?").arg(directory);
+}
+
+Expected<> MakeDirectory(const QString &directory)
+{
+    // Step by step from the root down, so that the answer names the very folder that could not be made.
+    QString folder;
+    const QStringList steps = directory.split(u'/', Qt::SkipEmptyParts);
+    if (directory.startsWith(u'/'))
+        folder = QStringLiteral("/");
+    for (const QString &step : steps) {
+        folder += step;
+        const QByteArray name = QFile::encodeName(folder);
+        struct stat st
+        {};
+        if (::stat(name.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return Unexpected{
+                    QStringLiteral("Could not create the folder %1: a file of that name is in the way.").arg(folder)};
+        } else if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) {
+            return Unexpected{
+                QStringLiteral("Could not create the folder %1: %2.").arg(folder, qt_error_string(errno))};
+        }
+        folder += u'/';
+    }
+    return {};
 }
 
 QString FileStemOf(const QString &input, QChar separator)
@@ -178,6 +221,11 @@ QString EncodingCaption(const QString &input, int others, QChar separator)
     return QStringLiteral("Encoding ") + FileStemOf(input, separator) + more + QStringLiteral(" ...");
 }
 
+QString IdleCaption()
+{
+    return QStringLiteral("Encoding ...");
+}
+
 QString SkipEntry(const QString &input)
 {
     return QStringLiteral("Skip:") + input;
@@ -186,12 +234,6 @@ QString SkipEntry(const QString &input)
 QString ErrorEntry(const QString &input)
 {
     return QStringLiteral("Error:") + input;
-}
-
-bool IsOpenableDoneEntry(const QString &entry)
-{
-    return !entry.contains(QStringLiteral("skip"), Qt::CaseInsensitive) &&
-           !entry.contains(QStringLiteral("error"), Qt::CaseInsensitive);
 }
 
 QString OverwriteQuestion(const QString &output)
@@ -209,20 +251,6 @@ QString LaunchFailureText(int result, const QString &switchText, const QString &
 QString NotStartedReason(int result, const QString &program)
 {
     return QStringLiteral("Not converted: %1 could not be started (error %2).").arg(program).arg(result);
-}
-
-bool IsUpToDate(const QString &output, const QString &input)
-{
-    struct stat out
-    {};
-    struct stat in
-    {};
-    if (::stat(QFile::encodeName(output).constData(), &out) != 0 || !S_ISREG(out.st_mode) ||
-        ::stat(QFile::encodeName(input).constData(), &in) != 0)
-        return false;
-    if (out.st_mtim.tv_sec != in.st_mtim.tv_sec)
-        return out.st_mtim.tv_sec > in.st_mtim.tv_sec;
-    return out.st_mtim.tv_nsec > in.st_mtim.tv_nsec;
 }
 
 bool IsRegularFile(const QString &path)

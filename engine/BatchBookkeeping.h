@@ -18,16 +18,26 @@ QString SwitchText(const QString &optionPart, int descriptor);
 // The option string split into arguments: at blanks, with double quotes grouping (a pair of quotes gives
 // an argument even when it is empty; the quotes themselves are not part of it).
 QStringList SplitOptionString(const QString &options);
-// What the encoder is started with: the option arguments, "--nwh", the descriptor, "--" so that no path
-// is read as a switch, the input and the output, each unchanged.
+// What the encoder is started with: the option arguments, "--cover-fallback" and the folder's picture when
+// there is one (an argument pair of its own, never part of the option string), "--nwh", the descriptor, "--"
+// so that no path is read as a switch, the input and the output, each unchanged.
 QStringList EncoderArguments(const QString &optionPart, int descriptor, const QString &input, const QString &output,
-                             const QString &cover = {});
+                             const QString &coverFallback = {});
 
 // The output directory of a run: none (empty) when the text is empty or names nothing in the file system,
 // otherwise the text made absolute against the current directory, with a separator appended unless it
 // ends in one. Absolute here, where it is looked up, so that the lookup, the overwrite question, the
 // encoder (which runs in another directory) and the done list all mean the same folder.
 QString OutputDirectoryOf(const QString &text, QChar separator = FileSystem::NativeSeparator);
+// The output directory text made absolute, when it names nothing at all (no file, no folder, no link; a file
+// may stand where a folder on the way should be): Start asks whether to create it. Empty for an empty text,
+// for one that names something, and for a text whose lookup fails otherwise (no permission on the way): that
+// one keeps the outputs beside their inputs.
+QString MissingOutputDirectoryOf(const QString &text);
+// "The output directory <path> does not exist. Create it?"
+QString CreateOutputDirectoryQuestion(const QString &directory);
+// Creates directory with the folders above it that are missing; otherwise why not, naming the folder.
+Expected<> MakeDirectory(const QString &directory);
 // A relative path joined to the current directory; an absolute one unchanged.
 QString AbsolutePathOf(const QString &path);
 // True when something (a file, a folder, a dangling link) exists at path; no wildcards.
@@ -69,19 +79,17 @@ QString OverallPercentText(qint32 i, qint32 last);
 // "Encoding <file stem> ...", the per-file caption and its tool tip; with others converting beside it,
 // "Encoding <file stem> (+others more) ...".
 QString EncodingCaption(const QString &input, int others = 0, QChar separator = FileSystem::NativeSeparator);
+// The per-file caption when it names no file: "Encoding ...".
+QString IdleCaption();
 // Done-list entries.
 QString SkipEntry(const QString &input);
 QString ErrorEntry(const QString &input);
-// A done-list entry opens on double-click unless it holds "skip" or "error" in any letter case.
-bool IsOpenableDoneEntry(const QString &entry);
 
 QString OverwriteQuestion(const QString &output);
 // The "Exec Err:" text: the result, the switch text and the encoder program that could not be started.
 QString LaunchFailureText(int result, const QString &switchText, const QString &program);
 // The tool tip of a file that was not started because the encoder could not be.
 QString NotStartedReason(int result, const QString &program);
-// True when output exists and was modified after input: the file is converted already.
-bool IsUpToDate(const QString &output, const QString &input);
 // True when path is a regular file (links followed).
 bool IsRegularFile(const QString &path);
 // The tool tip of a file whose encoder reported success but left no output.

@@ -5,13 +5,15 @@
 #include "EncoderLauncher.h"
 #include "FileSystem.h"
 #include "OptionString.h"
+#include "OutputCheck.h"
 #include "ProgressChannel.h"
 #include "Services.h"
 #include "TimeLeft.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 struct BatchRun::Job
 {
@@ -117,9 +119,48 @@ void BatchRun::continueStart(RunSettings settings)
         return;
     if (m_phase == Phase::AskingForFiles || m_phase == Phase::PickingFiles)
         m_phase = Phase::Idle;
+    // A run in progress keeps its done list: a Start meanwhile (a quick conversion, a second press) ends here.
+    if (m_phase != Phase::Idle) {
+        m_trace.checkpoint(Checkpoint::OutputDirectory(settings.outputDirectory));
+        return;
+    }
+    // An output directory typed but not there yet: the person says where the files go, before any of them does.
+    if (!m_flags.EncoderBusy && !settings.files.isEmpty() && !settings.missingOutputDirectory.isEmpty()) {
+        m_phase = Phase::AskingForOutputDirectory;
+        const QString directory = settings.missingOutputDirectory;
+        ask(Batch::CreateOutputDirectoryQuestion(directory), Platform::Buttons::YesNoCancel | Platform::Icon::Question,
+            QString(), [this, settings = std::move(settings)](Platform::Answer answer) mutable {
+                if (m_phase == Phase::AskingForOutputDirectory)
+                    m_phase = Phase::Idle;
+                outputDirectoryAnswered(std::move(settings), answer);
+            });
+        return;
+    }
+    beginRun(std::move(settings));
+}
+
+void BatchRun::outputDirectoryAnswered(RunSettings settings, Platform::Answer answer)
+{
+    const QString directory = std::exchange(settings.missingOutputDirectory, {});
+    if (answer == Platform::Answer::Yes) {
+        if (const Expected<> made = Batch::MakeDirectory(directory); !made) {
+            // Nothing converts: the files would land elsewhere than the person said.
+            ask(made.error(), Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Error:"),
+                [](Platform::Answer) {});
+            return;
+        }
+        settings.outputDirectory = FileSystem::WithTrailingSeparator(directory);
+    } else if (answer != Platform::Answer::No) {
+        return; // Cancel: the run ends before it starts
+    }
+    beginRun(std::move(settings));
+}
+
+void BatchRun::beginRun(RunSettings settings)
+{
     m_trace.checkpoint(Checkpoint::OutputDirectory(settings.outputDirectory));
     emit doneListCleared();
-    // One run at a time: a Start during a run, or while an encoder still finishes a cancelled file, ends here.
+    // One run at a time: while an encoder still finishes a cancelled file, a Start ends here.
     if (m_phase != Phase::Idle || m_flags.EncoderBusy)
         return;
 
@@ -135,12 +176,15 @@ void BatchRun::continueStart(RunSettings settings)
     m_flags.CancelRequested = false;
     m_flags.AbortRequested = false;
     m_costs.assign(size_t(m_settings.files.size()), Cost());
+    m_guard = OutputGuard();
+    m_guard.addInputs(m_settings.files.size());
     m_nextToSize = 0;
     m_sized = 0;
     m_totalWeight = 0;
     m_convertedWeight = 0;
     m_anyFileEnded = false;
     m_captionInput.clear();
+    m_lastEncoded.clear();
     m_heldBack.clear();
     m_sizing.start();
     m_last = qint32(m_settings.files.size()) - 1;
@@ -151,6 +195,25 @@ void BatchRun::continueStart(RunSettings settings)
     m_simultaneous = qBound(1, m_settings.simultaneous, MaxSimultaneous);
     m_finished = 0;
     turn();
+}
+
+bool BatchRun::join(const QList<RunFile> &files)
+{
+    // Too late for a run that is ending: it starts nothing more.
+    if (!isRunning() || m_stopLaunching)
+        return false;
+    if (files.isEmpty())
+        return true;
+    m_settings.files.append(files);
+    m_costs.resize(size_t(m_settings.files.size()));
+    m_guard.addInputs(files.size());
+    m_last = qint32(m_settings.files.size()) - 1;
+    if (!m_sizing.isActive())
+        m_sizing.start();
+    if (m_simultaneous > 1)
+        emit overallProgressChanged(m_finished, m_last + 1);
+    scheduleTurn();
+    return true;
 }
 
 void BatchRun::cancel()
@@ -247,21 +310,33 @@ void BatchRun::sizeSomeFiles()
         if (slice.elapsed() >= SizingSliceMs)
             break;
     }
-    if (isRunning() && m_nextToSize < qint32(m_costs.size()))
+    if (!isRunning())
+        return;
+    if (m_nextToSize < qint32(m_costs.size()))
         m_sizing.start();
+    else
+        scheduleTurn(); // a file that waited for every input to be known goes on
 }
 
 qint64 BatchRun::weightOf(qint32 i)
 {
     Cost &cost = m_costs[size_t(i)];
     if (cost.weight < 0) {
-        cost.weight = std::max<qint64>(1, QFileInfo(inputAt(i)).size());
+        // One look at the input gives its size, which file it is and what its output would record.
+        struct stat st
+        {};
+        const bool found = ::stat(QFile::encodeName(inputAt(i)).constData(), &st) == 0;
+        cost.weight = found ? std::max<qint64>(1, st.st_size) : 1;
+        m_guard.noteInput(i, found ? std::optional(OutputCheck::FileIdentity{quint64(st.st_dev), quint64(st.st_ino)})
+                                   : std::nullopt);
         ++m_sized;
         // The time left counts only what will be converted.
-        if (m_settings.skipDone && i >= m_next &&
-            Batch::IsUpToDate(Batch::OutputPathOf(inputAt(i), m_settings.outputDirectory + subFolderOf(i)).path,
-                              inputAt(i)))
-            cost.counted = false;
+        const std::optional<OutputCheck::SourceFacts> source = found ? OutputCheck::SourceOf(st) : std::nullopt;
+        if (m_settings.skipDone && i >= m_next && source) {
+            const QString output = Batch::OutputPathOf(inputAt(i), m_settings.outputDirectory + subFolderOf(i)).path;
+            if (OutputCheck::IsUpToDate(OutputCheck::LookAtOutput(output, outputKind(i)), *source))
+                cost.counted = false;
+        }
         if (cost.counted)
             m_totalWeight += cost.weight;
     }
@@ -328,6 +403,12 @@ void BatchRun::turn()
         const std::optional<Planned> planned = nextLaunchable();
         if (!planned)
             break;
+        // An output that is there may be another input of the run: that is known once every input has been
+        // looked at. Until then the file waits; the end of the looking brings the next turn.
+        if (!m_guard.allInputsKnown() && Batch::PathExists(planned->output.path)) {
+            m_heldBack.prepend(*planned);
+            break;
+        }
         launchFile(*planned);
     }
     if (m_phase == Phase::Converting && filesInFlight() == 0 &&
@@ -348,14 +429,19 @@ BatchRun::Planned BatchRun::plan(qint32 i) const
     planned.index = i;
     planned.subFolder = subFolderOf(i);
     planned.output = Batch::OutputPathOf(inputAt(i), m_settings.outputDirectory + planned.subFolder);
-    planned.sameFile = Batch::ComparablePathOf(planned.output.path);
     return planned;
 }
 
-bool BatchRun::outputInFlight(const QString &sameFile) const
+bool BatchRun::outputInFlight(Planned &planned) const
 {
-    return std::any_of(m_jobs.begin(), m_jobs.end(), [&sameFile](const std::unique_ptr<Job> &job) {
-        return job->state == Job::State::Converting && job->sameFile == sameFile;
+    // The path is resolved only when there is something to compare it with: a long run of files that are
+    // skipped pays nothing for it.
+    if (runningEncoders() == 0)
+        return false;
+    if (planned.sameFile.isEmpty())
+        planned.sameFile = Batch::ComparablePathOf(planned.output.path);
+    return std::any_of(m_jobs.begin(), m_jobs.end(), [&planned](const std::unique_ptr<Job> &job) {
+        return job->state == Job::State::Converting && job->sameFile == planned.sameFile;
     });
 }
 
@@ -365,12 +451,12 @@ std::optional<BatchRun::Planned> BatchRun::nextLaunchable()
     // listed twice) never convert at once: the later one waits until the other has ended, then meets the
     // usual question about an existing output. Other files go on meanwhile.
     for (qsizetype k = 0; k < m_heldBack.size(); ++k) {
-        if (!outputInFlight(m_heldBack[k].sameFile))
+        if (!outputInFlight(m_heldBack[k]))
             return m_heldBack.takeAt(k);
     }
     while (m_next <= m_last) {
         Planned planned = plan(m_next++);
-        if (!outputInFlight(planned.sameFile))
+        if (!outputInFlight(planned))
             return planned;
         m_heldBack.append(std::move(planned));
     }
@@ -447,15 +533,24 @@ int BatchRun::runningEncoders() const
                              [](const std::unique_ptr<Job> &job) { return job->state == Job::State::Converting; }));
 }
 
+void BatchRun::showCaption(const QString &input, int others)
+{
+    m_captionInput = input;
+    emit fileCaptionChanged(input.isEmpty() ? Batch::IdleCaption() : Batch::EncodingCaption(input, others));
+}
+
 void BatchRun::showRunningCaption()
 {
-    // The caption names the file started last among those still converting; with none left it stays.
+    // The caption names the file started last among those still converting; with none left, the file
+    // encoded last: never one that was skipped.
     const auto last = std::find_if(m_jobs.rbegin(), m_jobs.rend(), [](const std::unique_ptr<Job> &job) {
         return job->state == Job::State::Converting;
     });
     if (last != m_jobs.rend()) {
-        m_captionInput = (*last)->input;
-        emit fileCaptionChanged(Batch::EncodingCaption(m_captionInput, runningEncoders() - 1));
+        m_lastEncoded = (*last)->input;
+        showCaption(m_lastEncoded, runningEncoders() - 1);
+    } else if (m_captionInput != m_lastEncoded) {
+        showCaption(m_lastEncoded);
     }
 }
 
@@ -467,10 +562,8 @@ void BatchRun::launchFile(const Planned &planned)
     const QString &input = inputAt(i);
     m_trace.checkpoint(Checkpoint::CurrentFile(input));
     m_trace.checkpoint(Checkpoint::Encoding());
-    m_captionInput = input;
-    const QString caption = Batch::EncodingCaption(input, runningEncoders());
-    emit fileCaptionChanged(caption);
-    m_trace.checkpoint(Checkpoint::CaptionToolTip(caption));
+    // Shown once the file is encoded or asked about: a file skipped on its own never shows.
+    m_trace.checkpoint(Checkpoint::CaptionToolTip(Batch::EncodingCaption(input, runningEncoders())));
 
     m_trace.checkpoint(Checkpoint::SwitchTextComing());
     // For every file, MP3 inputs included: the extraction shows its tags on the Setting page.
@@ -486,6 +579,7 @@ void BatchRun::launchFile(const Planned &planned)
         launchWithTags(planned, m_settings.tags);
         return;
     }
+    showCaption(input, runningEncoders());
     askBeforeLaunch(QStringLiteral("Please input filename and extract param block!"),
                     Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Error:"),
                     [this, planned](Platform::Answer) { launchWithTags(planned, m_settings.tags); });
@@ -511,31 +605,61 @@ void BatchRun::launchWithTags(const Planned &planned, const TagTexts &tags)
     m_trace.checkpoint(AudioFiles::IsMp3(input) ? Checkpoint::WavOutput(output.path)
                                                 : Checkpoint::Mp3Output(output.path));
 
-    // Converted already: left as it is, as a "No" to the question would leave it, and never asked about.
-    const bool upToDate = m_settings.skipDone && Batch::IsUpToDate(output.path, input);
-    if (!m_settings.overwrite || upToDate) {
-        m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
-        if (upToDate) {
-            overwriteAnswered(launch, Platform::Answer::No);
-            return;
+    const qint32 i = planned.index;
+    Batch::OutputSituation situation;
+    situation.exists = Batch::PathExists(output.path);
+    situation.overwrite = m_settings.overwrite;
+    if (situation.exists) {
+        const OutputCheck::OutputFacts facts =
+            OutputCheck::LookAtOutput(output.path, outputKind(i), m_settings.skipDone);
+        if (facts.found) {
+            situation.isAnotherInput = m_guard.isAnotherInput(facts.identity, i);
+            situation.written = m_guard.writtenAt(facts.identity, i);
         }
-        if (Batch::PathExists(output.path)) {
-            // Yes to All and No to All hold for the rest of this run; the next Start asks again.
-            if (m_answerForAll) {
-                overwriteAnswered(launch, *m_answerForAll);
-                return;
-            }
-            askBeforeLaunch(Batch::OverwriteQuestion(output.path),
-                            Platform::Buttons::YesAllNoAllCancel | Platform::Icon::Question, QString(),
-                            [this, launch](Platform::Answer answer) {
-                                if (answer == Platform::Answer::YesToAll || answer == Platform::Answer::NoToAll)
-                                    m_answerForAll = answer;
-                                overwriteAnswered(launch, answer);
-                            });
-            return;
+        if (m_settings.skipDone && !situation.isAnotherInput &&
+            situation.written != OutputGuard::Written::FromAnotherSource) {
+            const std::optional<OutputCheck::SourceFacts> source = OutputCheck::LookAtSource(input);
+            situation.upToDate = source && OutputCheck::IsUpToDate(facts, *source);
         }
     }
-    startEncoder(launch);
+    const Batch::OutputVerdict verdict = Batch::DecideOutput(situation);
+    if (!m_settings.overwrite || verdict == Batch::OutputVerdict::Ask || verdict == Batch::OutputVerdict::Skip)
+        m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
+    switch (verdict) {
+    case Batch::OutputVerdict::Launch:
+        startEncoder(launch);
+        return;
+    case Batch::OutputVerdict::IsAnInput:
+        // Converting would destroy that input: its own conversion would then read what this one wrote.
+        leaveOutOfEstimate(i);
+        fileFinished(DoneEntry::failed(input, Batch::OutputIsAnInputReason(output.path)));
+        showRunningCaption();
+        return;
+    case Batch::OutputVerdict::Skip:
+        // Converted already: left as it is, as a "No" to the question would leave it, and never asked about.
+        overwriteAnswered(launch, Platform::Answer::No);
+        return;
+    case Batch::OutputVerdict::Ask:
+        break;
+    }
+    // Yes to All and No to All hold for the rest of this run; the next Start asks again.
+    if (m_answerForAll) {
+        overwriteAnswered(launch, *m_answerForAll);
+        return;
+    }
+    showCaption(input, runningEncoders());
+    askBeforeLaunch(Batch::OverwriteQuestion(output.path),
+                    Platform::Buttons::YesAllNoAllCancel | Platform::Icon::Question, QString(),
+                    [this, launch](Platform::Answer answer) {
+                        if (answer == Platform::Answer::YesToAll || answer == Platform::Answer::NoToAll)
+                            m_answerForAll = answer;
+                        overwriteAnswered(launch, answer);
+                    });
+}
+
+OutputCheck::Kind BatchRun::outputKind(qint32 i) const
+{
+    return AudioFiles::IsMp3(inputAt(i)) ? OutputCheck::Kind::Wav : OutputCheck::Kind::Mp3;
 }
 
 void BatchRun::overwriteAnswered(const Prepared &launch, Platform::Answer answer)
@@ -544,11 +668,13 @@ void BatchRun::overwriteAnswered(const Prepared &launch, Platform::Answer answer
     if (answer == Platform::Answer::No || answer == Platform::Answer::NoToAll) {
         leaveOutOfEstimate(i); // no time goes into it
         fileFinished(DoneEntry::skipped(inputAt(i)));
+        showRunningCaption();
         return;
     }
     if (answer != Platform::Answer::Yes && answer != Platform::Answer::YesToAll) {
         leaveOutOfEstimate(i);
         stopLaunching();
+        showRunningCaption();
         return;
     }
     m_trace.checkpoint(Checkpoint::OverwriteAnswer(int(answer)));
@@ -566,14 +692,17 @@ void BatchRun::startEncoder(const Prepared &launch)
         if (const Expected<> made = Batch::MakeFolders(m_settings.outputDirectory, planned.subFolder); !made) {
             leaveOutOfEstimate(i);
             fileFinished(DoneEntry::failed(input, made.error()));
+            showRunningCaption();
             return;
         }
     }
 
+    showCaption(input, runningEncoders());
     m_trace.checkpoint(Checkpoint::LaunchOutput(output));
-    const QString cover = m_settings.folderCover ? m_folderCovers.coverFor(input) : QString();
+    // The encoder decides whether the source's own picture wins: the window never opens a source.
+    const QString fallback = m_settings.folderCover ? m_folderCovers.coverFor(input) : QString();
     EncoderProcess process = LaunchEncoder(
-        m_applicationDirectory, Batch::EncoderArguments(launch.optionPart, ReportDescriptor, input, output, cover));
+        m_applicationDirectory, Batch::EncoderArguments(launch.optionPart, ReportDescriptor, input, output, fallback));
     const int result = Launch::Code(process.result);
     m_trace.checkpoint(Checkpoint::LaunchResult(result));
     if (Launch::Failed(process.result)) {
@@ -581,11 +710,12 @@ void BatchRun::startEncoder(const Prepared &launch)
         return;
     }
     weightOf(i); // the time left needs it now
+    m_lastEncoded = input;
     auto job = std::make_unique<Job>();
     job->index = i;
     job->input = input;
     job->output = output;
-    job->sameFile = planned.sameFile;
+    job->sameFile = planned.sameFile.isEmpty() ? Batch::ComparablePathOf(output) : planned.sameFile;
     listen(*job, new ProgressChannel(std::move(process), this));
     m_jobs.push_back(std::move(job));
     updateBusy();
@@ -631,6 +761,11 @@ void BatchRun::listen(Job &job, ProgressChannel *channel)
             job.converted = false;
             job.reason = Batch::MissingOutputReason(job.output);
         }
+        // What this run wrote is never replaced unasked, nor taken for another source's conversion.
+        if (job.converted) {
+            if (const std::optional<OutputCheck::FileIdentity> written = OutputCheck::IdentityOf(job.output))
+                m_guard.noteWritten(*written, job.index);
+        }
         onEnded(job);
     }));
     connect(channel, &ProgressChannel::released, channel, &QObject::deleteLater);
@@ -639,9 +774,10 @@ void BatchRun::listen(Job &job, ProgressChannel *channel)
 void BatchRun::finishRun()
 {
     m_trace.checkpoint(Checkpoint::RunEnd());
-    // Nothing converts any more: the caption names no others.
-    if (!m_captionInput.isEmpty())
-        emit fileCaptionChanged(Batch::EncodingCaption(m_captionInput));
+    // Nothing converts any more: the caption names the file that converted last, and no others; a run that
+    // encoded nothing names none.
+    if (m_last >= 0)
+        showCaption(m_captionInput);
     m_phase = Phase::Idle;
     setRunning(false);
 }

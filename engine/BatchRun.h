@@ -5,6 +5,7 @@
 #include "DoneEntry.h"
 #include "EncoderReport.h"
 #include "FolderCover.h"
+#include "OutputGuard.h"
 #include "RunFlags.h"
 #include "RunSettings.h"
 #include "RunTrace.h"
@@ -50,8 +51,9 @@ public:
         AskingForFiles, // Start found no files and asks whether to pick some
         PickingFiles,   // the window's picker is open; continueStart() goes on
         Converting,
-        AwaitingAnswer, // a file's launch waits for the answer to its question
-        Unloaded,       // nothing of the run happens any more
+        AwaitingAnswer,           // a file's launch waits for the answer to its question
+        AskingForOutputDirectory, // Start asks whether to create the output directory that is not there
+        Unloaded,                 // nothing of the run happens any more
     };
 
     explicit BatchRun(const Platform::Services &services, QObject *parent = nullptr);
@@ -68,6 +70,9 @@ public:
     void start(RunSettings settings);
     // After filesWanted(): the settings with the picked files, if any.
     void continueStart(RunSettings settings);
+    // Files dropped during the run join it, after the files already queued, with its settings. False when
+    // no run is in progress or it launches nothing more (a Cancel is pending or was obeyed).
+    bool join(const QList<RunFile> &files);
     // Cancel: the first asks the run to stop launching on its next turn; a second one, while the first is
     // still pending, offers to break at once.
     void cancel();
@@ -115,7 +120,7 @@ private:
         qint32 index = 0;
         QString subFolder;
         Batch::OutputPath output;
-        QString sameFile;
+        QString sameFile; // resolved once it is compared
     };
     // What a launch has worked out by the time it may have to ask.
     struct Prepared
@@ -129,6 +134,8 @@ private:
              std::function<void(Platform::Answer)> then);
     void askBeforeLaunch(const QString &text, Platform::MessageStyle style, const QString &title,
                          std::function<void(Platform::Answer)> then);
+    void outputDirectoryAnswered(RunSettings settings, Platform::Answer answer);
+    void beginRun(RunSettings settings);
     void scheduleTurn();
     void turn();
     void obeyCancel();
@@ -136,10 +143,12 @@ private:
     std::optional<Planned> nextLaunchable();
     Planned plan(qint32 i) const;
     QString subFolderOf(qint32 i) const;
-    bool outputInFlight(const QString &sameFile) const;
+    bool outputInFlight(Planned &planned) const;
     void launchFile(const Planned &planned);
     void launchWithTags(const Planned &planned, const TagTexts &tags);
     void overwriteAnswered(const Prepared &launch, Platform::Answer answer);
+    // What input i gives: a WAV for an MP3, an MP3 otherwise.
+    OutputCheck::Kind outputKind(qint32 i) const;
     void startEncoder(const Prepared &launch);
     void stopLaunching();
     void sizeSomeFiles();
@@ -151,6 +160,8 @@ private:
     void showOverallTitle(const QString &title);
     void fileFinished(const DoneEntry &entry);
     void launchFailed(const Prepared &launch, int result);
+    // The caption names input, with others converting beside it; an empty input gives the idle caption.
+    void showCaption(const QString &input, int others = 0);
     void showRunningCaption();
     int runningEncoders() const;
     int filesInFlight() const;
@@ -166,6 +177,7 @@ private:
     const Platform::Services &m_services;
     RunTrace m_trace;
     FolderCovers m_folderCovers; // per run: a folder's pictures may change between runs
+    OutputGuard m_guard;         // the files the run reads and writes
     Platform::Dialogs *m_dialogs;
     qint32 m_overallShapeKind = 0;
     RunFlags m_flags;
@@ -203,6 +215,7 @@ private:
     QElapsedTimer m_idleQuestion; // valid while such a question is open
     QTimer m_sizing;
     QString m_captionInput; // the file the caption names
+    QString m_lastEncoded;  // the file the caption named last while it converted
     QTimer m_estimateTimer;
     QString m_overallTitle;
 

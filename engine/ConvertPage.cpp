@@ -120,7 +120,7 @@ void ConvertPage::connectRun()
     connect(m_run, &BatchRun::fileCaptionChanged, this, &ConvertPage::showFileCaption);
     connect(m_run, &BatchRun::fileProgressChanged, this, &ConvertPage::showFileProgress);
     connect(m_run, &BatchRun::fileDone, this, &ConvertPage::addDoneEntry);
-    connect(m_run, &BatchRun::fileDone, this, [this](const DoneEntry &entry) { m_tally.count(entry); });
+    connect(m_run, &BatchRun::fileDone, this, &ConvertPage::countDoneEntry);
     connect(m_run, &BatchRun::runningChanged, this, &ConvertPage::announceRun);
     connect(m_run, &BatchRun::filesWanted, this, [this] {
         if (!m_source.pickFiles) {
@@ -159,8 +159,14 @@ void ConvertPage::showOverallProgress(qint32 value, qint32 total)
 {
     m_barAll->setWidthTwips(SetProgressBar(Batch::WholeNumberOf(m_barAll->tag()), value, total));
     m_barAllLabel->setText(Batch::OverallPercentText(value, total));
+}
+
+void ConvertPage::countDoneEntry(const DoneEntry &entry)
+{
+    m_tally.count(entry);
+    // The taskbar counts finished files: it is full when the last one is, not when it starts.
     if (m_services.announcer)
-        m_services.announcer->runProgress(OverallFraction(value, total));
+        m_services.announcer->runProgress(OverallFraction(m_tally.finished(), m_run->fileCount()));
 }
 
 void ConvertPage::announceRun(bool running)
@@ -169,9 +175,11 @@ void ConvertPage::announceRun(bool running)
         m_tally = RunTally();
     if (!m_services.announcer)
         return;
-    if (running)
+    if (running) {
         m_services.announcer->runStarted();
-    else
+        if (m_run->fileCount() > 0)
+            m_services.announcer->runProgress(0.0);
+    } else
         m_services.announcer->runEnded(m_tally.text(m_run->fileCount()));
 }
 

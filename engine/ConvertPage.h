@@ -83,6 +83,7 @@ private:
     void showFileCaption(const QString &caption);
     void showFileProgress(qint32 percent);
     void announceRun(bool running);
+    void countDoneEntry(const DoneEntry &entry);
     RunSettings snapshot() const;
 
     const Platform::Services &m_services;

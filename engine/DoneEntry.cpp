@@ -17,5 +17,5 @@ QString DoneEntry::text() const
 
 bool DoneEntry::opens() const
 {
-    return outcome == Outcome::Converted && Batch::IsOpenableDoneEntry(file);
+    return outcome == Outcome::Converted;
 }

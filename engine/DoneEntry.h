@@ -24,7 +24,7 @@ struct DoneEntry
 
     // What the list shows: the output, "Skip:" or "Error:" and the input.
     QString text() const;
-    // A double-click opens a converted file, unless its name holds "skip" or "error".
+    // A double-click opens a converted file, whatever its name says ("Skip to My Lou.mp3").
     bool opens() const;
 
     bool operator==(const DoneEntry &) const = default;

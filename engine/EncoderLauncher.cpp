@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -232,8 +235,41 @@ PrintingEncoder LaunchPrintingEncoder(const QString &applicationDirectory, const
     return process;
 }
 
-LaunchResult LaunchEncoderDetached(const QString &applicationDirectory, const QByteArray &workingDirectory,
-                                   const QList<QByteArray> &arguments)
+namespace {
+
+constexpr int PassedOn[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The encoder the signals go to; only the handler and HandOff::wait touch it.
+volatile sig_atomic_t g_handOffPid = -1;
+
+void passOn(int signalNumber)
+{
+    const int saved = errno;
+    const pid_t pid = g_handOffPid;
+    if (pid > 0)
+        ::kill(pid, signalNumber);
+    errno = saved;
+}
+
+} // namespace
+
+HandOff::HandOff()
+{
+    sigset_t passedOn;
+    sigemptyset(&passedOn);
+    for (const int number : PassedOn)
+        sigaddset(&passedOn, number);
+    m_blocked = ::pthread_sigmask(SIG_BLOCK, &passedOn, &m_previousMask) == 0;
+}
+
+HandOff::~HandOff()
+{
+    if (m_blocked)
+        ::pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
+}
+
+LaunchResult HandOff::start(const QString &applicationDirectory, const QByteArray &workingDirectory,
+                            const QList<QByteArray> &arguments)
 {
     const QByteArray directory =
         QFile::encodeName(applicationDirectory.isEmpty() ? QStringLiteral(".") : applicationDirectory);
@@ -241,11 +277,50 @@ LaunchResult LaunchEncoderDetached(const QString &applicationDirectory, const QB
     if (!foldersExist(directory, working))
         return LaunchResult::PathNotFound;
 
-    SpawnSetup setup;
+    SpawnSetup setup; // the encoder's signal mask is empty, whatever ours is now
     ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
     ::posix_spawn_file_actions_addchdir_np(&setup.actions, working.constData());
 
     pid_t pid = -1;
     const int error = setup.spawn(&pid, QFile::encodeName(Launch::EncoderPath(applicationDirectory)), arguments);
-    return error == 0 ? LaunchResult::Started : Launch::ResultOfErrno(error);
+    if (error != 0)
+        return Launch::ResultOfErrno(error);
+    m_pid = pid;
+    return LaunchResult::Started;
+}
+
+HandOff::End HandOff::wait()
+{
+    if (m_pid <= 0)
+        return {1, 0};
+    g_handOffPid = m_pid;
+    struct sigaction action = {};
+    action.sa_handler = passOn;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    struct sigaction previous[std::size(PassedOn)] = {};
+    for (size_t k = 0; k < std::size(PassedOn); ++k) {
+        ::sigaction(PassedOn[k], nullptr, &previous[k]);
+        // A signal that whoever started us ignores (nohup, a background job) stays ignored.
+        if (previous[k].sa_handler != SIG_IGN)
+            ::sigaction(PassedOn[k], &action, nullptr);
+    }
+    // Signals that came while the encoder started are passed on now.
+    if (m_blocked)
+        ::pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
+    m_blocked = false;
+
+    int status = 0;
+    pid_t ended;
+    while ((ended = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    g_handOffPid = -1;
+    for (size_t k = 0; k < std::size(PassedOn); ++k)
+        ::sigaction(PassedOn[k], &previous[k], nullptr);
+    m_pid = -1;
+    if (ended < 0)
+        return {1, 0};
+    if (WIFSIGNALED(status))
+        return {128 + WTERMSIG(status), WTERMSIG(status)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 1, 0};
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
 #include <sys/types.h>
 
 // The outcome of starting mp3enc. The numbers are the ones the run trace and the "Exec Err:" message have
@@ -79,8 +80,35 @@ struct PrintingEncoder
 // Its own session, as for a conversion; whoever keeps the result stops and reaps it.
 PrintingEncoder LaunchPrintingEncoder(const QString &applicationDirectory, const QList<QByteArray> &arguments);
 
-// The start-up hand-off: starts the encoder of the application directory in workingDirectory with the
-// arguments unchanged, standard input, output and error inherited and no report channel. Nobody waits for
-// this encoder: the program ends right after.
-LaunchResult LaunchEncoderDetached(const QString &applicationDirectory, const QByteArray &workingDirectory,
-                                   const QList<QByteArray> &arguments);
+// The start-up hand-off: the encoder of the application directory started in the caller's directory with
+// the program's arguments unchanged, its standard streams the caller's, no report channel. The program waits
+// for it and ends as it ends, so that "corvalen in.wav out.mp3 && rm in.wav" removes nothing after a failure.
+// The encoder has a session of its own (as every encoder the program starts): the terminal's Ctrl+C reaches only
+// the program, which passes SIGINT, SIGTERM and SIGHUP on to it, so that it removes its unfinished output.
+class HandOff
+{
+public:
+    // How the encoder ended: its exit status, or the signal that ended it (then 0 and the status 128 + it).
+    struct End
+    {
+        int exitStatus = 0;
+        int signal = 0;
+    };
+
+    // From here on, those three signals wait until wait() can pass them on: none may end the program while
+    // its encoder goes on alone.
+    HandOff();
+    ~HandOff();
+    HandOff(const HandOff &) = delete;
+    HandOff &operator=(const HandOff &) = delete;
+
+    LaunchResult start(const QString &applicationDirectory, const QByteArray &workingDirectory,
+                       const QList<QByteArray> &arguments);
+    // Waits for the started encoder, passing the signals on meanwhile.
+    End wait();
+
+private:
+    pid_t m_pid = -1;
+    bool m_blocked = false;
+    sigset_t m_previousMask;
+};

@@ -28,12 +28,15 @@ struct RunSettings
     // The output directory, absolute and ending in a separator (Batch::OutputDirectoryOf); empty when the
     // outputs go beside their inputs.
     QString outputDirectory;
+    // The output directory, absolute, when its text names nothing yet: Start asks whether to create it.
+    QString missingOutputDirectory;
     bool overwrite = false;
     int simultaneous = 1; // encoders at once, "All cores" already resolved
     bool keepFolders = false;
-    // A file whose output is newer than it is left as it is, without a question.
+    // A file whose output is a whole conversion of it as it is now is left as it is, without a question.
     bool skipDone = false;
-    // A source without a picture of its own gets its folder's cover.jpg, folder.jpg or front.jpg (or .png).
+    // The folder's cover.jpg, folder.jpg or front.jpg (or .png) goes to the encoder as the picture of a source
+    // that holds none.
     bool folderCover = false;
     QList<RunFile> files;
 };

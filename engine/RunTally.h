@@ -10,6 +10,8 @@ class RunTally
 {
 public:
     void count(const DoneEntry &entry);
+    // Files with their entry.
+    qint32 finished() const { return m_converted + m_failed + m_skipped; }
 
     // "498 converted, 2 failed, 3 skipped", naming failed and skipped files only when there are some; a run
     // that ended before each of its files had an entry was cancelled: "Cancelled after 120 of 500".

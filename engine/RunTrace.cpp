@@ -1,6 +1,20 @@
 #include "RunTrace.h"
 
 #include "Settings.h"
+#include "UniqueFd.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Blank lines at most: a file longer than this holds something.
+constexpr qint64 MaxEmptySize = 4096;
+
+} // namespace
 
 // Not a setting: the trace keeps its own file, which no settings key reaches.
 const QString RunTrace::Application = QStringLiteral("Corvalen");
@@ -34,6 +48,17 @@ void RunTrace::checkpoint(const QString &text)
 void RunTrace::deleteTrail()
 {
     m_store->deleteSection(Section);
+    // The trail was all the file held: no empty file stays behind in the person's configuration folder.
+    const QByteArray path = QFile::encodeName(m_store->filePath());
+    struct stat st
+    {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxEmptySize)
+        return;
+    const UniqueFd file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    QByteArray bytes(qsizetype(st.st_size) + 1, '\0');
+    const ssize_t got = file ? ::read(file.get(), bytes.data(), size_t(bytes.size())) : -1;
+    if (got >= 0 && got <= st.st_size && bytes.left(got).trimmed().isEmpty())
+        ::unlink(path.constData());
 }
 
 namespace Checkpoint {

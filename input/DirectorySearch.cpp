@@ -51,12 +51,13 @@ void DirectorySearch::CmdAddFolder_Click()
 
 quint64 DirectorySearch::searchFolder(const QString &folder)
 {
-    return enqueue(folder, m_allFormats ? QStringLiteral("*") : QStringLiteral("*.wav"), false, m_allFormats);
+    // Every name is listed either way: without every format, the other formats are counted, to say so.
+    return enqueue(folder, QStringLiteral("*"), false, m_allFormats ? Formats::Every : Formats::WavCountingOthers);
 }
 
 quint64 DirectorySearch::FindFilesDir(const QString &dirPath, const QString &filespec)
 {
-    return enqueue(dirPath, filespec, true);
+    return enqueue(dirPath, filespec, true, Formats::ByPattern);
 }
 
 QStringList DirectorySearch::pendingFolders() const
@@ -64,10 +65,10 @@ QStringList DirectorySearch::pendingFolders() const
     return QStringList(m_folders.begin(), m_folders.end());
 }
 
-quint64 DirectorySearch::enqueue(const QString &folder, const QString &filespec, bool filesOnly, bool anySoundFile)
+quint64 DirectorySearch::enqueue(const QString &folder, const QString &filespec, bool filesOnly, Formats formats)
 {
     const quint64 id = ++m_lastId;
-    m_queue.append({id, folder, filespec, filesOnly, FileSystem::WithTrailingSeparator(folder), anySoundFile});
+    m_queue.append({id, folder, filespec, filesOnly, FileSystem::WithTrailingSeparator(folder), formats});
     // While a question is open the search goes on with its answer.
     if (m_state == State::Idle)
         m_state = State::Listing;
@@ -102,6 +103,12 @@ void DirectorySearch::runSlice()
         return;
     if (m_current || !m_queue.isEmpty()) {
         m_slice.start();
+        return;
+    }
+    // Said once when the searches found nothing the list takes, only files that another box would add.
+    const int leftOut = std::exchange(m_leftOut, 0);
+    if (std::exchange(m_found, 0) == 0 && leftOut > 0) {
+        tellLeftOut(leftOut);
         return;
     }
     m_state = State::Idle;
@@ -180,10 +187,11 @@ void DirectorySearch::step()
         testSubFolderNames();
         return;
     case Phase::StartFiles: {
+        // Hidden files stay out, as file managers leave them out: "._x.flac" beside every file of a disk that
+        // a Mac has written is no sound file.
         const std::optional<FileStepOutcome> started = RunFileStep(
             [this] {
-                return m_lister.startListing(m_filesDirectory, m_current->filespec,
-                                             AttributeHidden | AttributeSystem | AttributeArchive);
+                return m_lister.startListing(m_filesDirectory, m_current->filespec, AttributeSystem | AttributeArchive);
             },
             askAbout(m_filesDirectory), whenAnswered(&DirectorySearch::filesStarted));
         if (started)
@@ -258,8 +266,10 @@ void DirectorySearch::nameTested(FileStepOutcome outcome)
 void DirectorySearch::filesStarted(FileStepOutcome outcome)
 {
     if (outcome == FileStepOutcome::Done) {
-        for (const UnlistedName &name : m_lister.unlistedNames())
-            m_unlisted.append(m_filesDirectory + name.shown);
+        for (const UnlistedName &name : m_lister.unlistedNames()) {
+            if (takes(name.shown))
+                m_unlisted.append(m_filesDirectory + name.shown);
+        }
         m_phase = Phase::ListFiles;
         return;
     }
@@ -277,9 +287,13 @@ void DirectorySearch::listFiles()
             filesListed();
             return;
         }
-        // Every format: the listing takes every file, and only the ones the encoder reads are kept.
-        if (m_current->anySoundFile && !AudioFiles::IsEncodable(name))
+        // The listing takes every file, and only the ones of the formats asked for are kept.
+        if (!takes(name)) {
+            if (m_current->formats == Formats::WavCountingOthers && AudioFiles::IsEncodable(name))
+                ++m_leftOut;
             continue;
+        }
+        ++m_found;
         if (!m_feed.append(m_filesDirectory + name, m_current->root)) {
             awaitAnswer();
             TellTooManyFiles(m_dialogs, dialogWindow(), this, [this] {
@@ -289,6 +303,19 @@ void DirectorySearch::listFiles()
             return;
         }
     }
+}
+
+bool DirectorySearch::takes(const QString &name) const
+{
+    switch (m_current->formats) {
+    case Formats::ByPattern:
+        return true;
+    case Formats::WavCountingOthers:
+        return AudioFiles::IsWav(name);
+    case Formats::Every:
+        return AudioFiles::IsEncodable(name);
+    }
+    return false;
 }
 
 void DirectorySearch::filesListed()
@@ -340,6 +367,22 @@ void DirectorySearch::showUnlisted(const QStringList &paths, Outcome outcome)
                       ended(outcome);
                       answered();
                   });
+}
+
+void DirectorySearch::tellLeftOut(int count)
+{
+    const QString text =
+        count == 1
+            ? QStringLiteral("No WAV file was found, but 1 file of another format (FLAC, AIFF, Ogg or Opus) was left "
+                             "out.\n\nTick \"Also convert FLAC, AIFF, Ogg and Opus\" on the Setting page (Advanced) "
+                             "to add it.")
+            : QStringLiteral("No WAV file was found, but %1 files of other formats (FLAC, AIFF, Ogg or Opus) were left "
+                             "out.\n\nTick \"Also convert FLAC, AIFF, Ogg and Opus\" on the Setting page (Advanced) "
+                             "to add them.")
+                  .arg(count);
+    awaitAnswer();
+    m_dialogs.ask(dialogWindow(), text, Platform::Icon::Information | Platform::Buttons::Ok, QStringLiteral("NOTE:"),
+                  this, [this](Platform::Answer) { answered(); });
 }
 
 bool DirectorySearch::firstVisit(const QString &folder, int attributes)

@@ -72,14 +72,20 @@ signals:
     void finished();
 
 private:
+    // Which of the names the pattern takes are kept.
+    enum class Formats {
+        ByPattern,         // all of them
+        WavCountingOthers, // WAV files; the files of the other formats are counted
+        Every,             // every format the encoder reads
+    };
     struct Request
     {
         quint64 id = 0;
         QString folder;
         QString filespec;
-        bool filesOnly = false;    // FindFilesDir on its own: no work queue, no sub-folders
-        QString root;              // what every file found is listed under: the folder searched
-        bool anySoundFile = false; // every format the encoder reads, not "*.wav" alone
+        bool filesOnly = false; // FindFilesDir on its own: no work queue, no sub-folders
+        QString root;           // what every file found is listed under: the folder searched
+        Formats formats = Formats::ByPattern;
     };
     enum class State {
         Idle,           // nothing queued
@@ -89,7 +95,7 @@ private:
     // Where the current search stands with the first folder of the work queue.
     enum class Phase { SubFolders, SubFolderNames, StartFiles, ListFiles };
 
-    quint64 enqueue(const QString &folder, const QString &filespec, bool filesOnly, bool anySoundFile = false);
+    quint64 enqueue(const QString &folder, const QString &filespec, bool filesOnly, Formats formats);
     void runSlice();
     void begin(const Request &request);
     void step();
@@ -98,6 +104,8 @@ private:
     void nameTested(FileStepOutcome outcome);
     void filesStarted(FileStepOutcome outcome);
     void listFiles();
+    // Whether the current search keeps a listed file of this name.
+    bool takes(const QString &name) const;
     void filesListed();
     void end(Outcome outcome);
     void ended(Outcome outcome);
@@ -109,6 +117,8 @@ private:
     FileErrorAsker askAbout(const QString &path);
     std::function<void(FileStepOutcome)> whenAnswered(void (DirectorySearch::*goOn)(FileStepOutcome));
     void showUnlisted(const QStringList &paths, Outcome outcome);
+    // The "NOTE:" of files left out that "Also convert FLAC, AIFF, Ogg and Opus" would add.
+    void tellLeftOut(int count);
 
     Platform::Dialogs &m_dialogs;
     Platform::DirectoryLister &m_lister;
@@ -130,4 +140,6 @@ private:
     QStringList m_unlisted; // what the current search found but could not add: names that are no text
     quint64 m_lastId = 0;
     bool m_gaveUp = false; // since the searches last went idle
+    int m_found = 0;       // files found since then
+    int m_leftOut = 0;     // and files of the other formats left out
 };

@@ -34,9 +34,19 @@ void acceptAsCopy(QDropEvent *event)
 
 DropHandler::DropHandler(FileList &files, DirectorySearch &search, Dialogs &dialogs, DirectoryLister &lister,
                          QWidget *dialogParent, QObject *parent)
-    : QObject(parent), m_search(search), m_dialogs(dialogs), m_lister(lister), m_dialogParent(dialogParent),
-      m_feed(files), m_budget(SliceBudget)
+    : QObject(parent), m_files(files), m_search(search), m_dialogs(dialogs), m_lister(lister),
+      m_dialogParent(dialogParent), m_feed(files), m_budget(SliceBudget)
 {
+    // What a drop adds, directly or through the search of a dropped folder, is what joins a run in progress.
+    connect(&files, &FileList::aboutToInsert, this,
+            [this](int first, int last) { m_inserting = std::pair(first, last); });
+    connect(&files, &FileList::inserted, this, [this] {
+        if (m_current && m_inserting) {
+            for (int row = m_inserting->first; row <= m_inserting->second; ++row)
+                m_current->added.append(m_files.at(row));
+        }
+        m_inserting.reset();
+    });
     m_slice.setSingleShot(true);
     m_slice.setInterval(0);
     connect(&m_slice, &QTimer::timeout, this, &DropHandler::runSlice);
@@ -124,7 +134,7 @@ bool DropHandler::eventFilter(QObject *watched, QEvent *event)
 
 void DropHandler::handleDrop(const std::optional<QStringList> &fileList, bool quickConversion)
 {
-    m_pending.append({fileList, quickConversion, 0});
+    m_pending.append({fileList, quickConversion, 0, {}});
     m_slice.start();
 }
 
@@ -161,7 +171,7 @@ void DropHandler::runSlice()
         if (m_actions.showPage)
             m_actions.showPage(Page::Convert);
         if (m_actions.startRun)
-            m_actions.startRun();
+            m_actions.startRun(std::exchange(m_startWith, {}));
     }
 }
 
@@ -194,7 +204,10 @@ DropHandler::Next DropHandler::advance()
             });
         return test ? itemTested(*test) : Next::Wait;
     }
+    m_feed.flush(); // every entry of the drop is in the list, and counted as its own
     const bool quickConversion = drop.quickConversion;
+    if (quickConversion)
+        m_startWith = std::move(m_current->added);
     m_current.reset();
     return quickConversion ? Next::StartRun : Next::Go;
 }

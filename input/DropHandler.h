@@ -2,6 +2,7 @@
 
 #include "DirectorySearch.h"
 #include "FileErrors.h"
+#include "FileList.h"
 #include "FileListFeed.h"
 #include "Page.h"
 
@@ -15,7 +16,6 @@
 #include <functional>
 #include <optional>
 
-class FileList;
 class QWidget;
 namespace Platform {
 class Dialogs;
@@ -38,7 +38,8 @@ public:
     struct Actions
     {
         std::function<void(Page page)> showPage; // the Click of CmdStep
-        std::function<void()> startRun;          // the Click of CmdStart
+        // The Click of CmdStart, with the entries this drop added: during a run they join it instead.
+        std::function<void(const QList<FileEntry> &added)> startRun;
     };
 
     DropHandler(FileList &files, DirectorySearch &search, Platform::Dialogs &dialogs, Platform::DirectoryLister &lister,
@@ -69,7 +70,8 @@ private:
     {
         std::optional<QStringList> fileList;
         bool quickConversion = false;
-        qsizetype next = 0; // the next dropped item to handle
+        qsizetype next = 0;     // the next dropped item to handle
+        QList<FileEntry> added; // what it has added to the list so far, its folders' files included
     };
     // Wait: for an answer or for the search of a dropped folder, which start the next slice.
     enum class Next { Go, Wait, StartRun };
@@ -83,6 +85,7 @@ private:
     Next itemTested(FileStepOutcome outcome);
     void onSearchEnded(quint64 id, DirectorySearch::Outcome outcome);
 
+    FileList &m_files;
     DirectorySearch &m_search;
     Platform::Dialogs &m_dialogs;
     Platform::DirectoryLister &m_lister;
@@ -92,6 +95,8 @@ private:
     QHash<QObject *, bool> m_targets; // watched widget: quick conversion
     QList<Drop> m_pending;
     std::optional<Drop> m_current;
+    QList<FileEntry> m_startWith;                            // the entries of the drop that starts a run
+    std::optional<std::pair<int, int>> m_inserting;          // rows the list is about to take
     std::optional<quint64> m_folderSearch;                   // the search of a dropped folder, while it runs
     std::optional<DirectorySearch::Outcome> m_folderOutcome; // how it ended, until the drop goes on
     int m_testedAttributes = 0;                              // what the folder test of the current item found

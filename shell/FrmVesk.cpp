@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include <unistd.h>
 
@@ -99,6 +100,10 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
         if (option == Option::AllFormats)
             m_files->setAllFormats(m_options.run().allFormats);
     });
+    // Ctrl+Q closes the window as its close button does, as on every desktop.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
     connect(m_files, &FilesPage::quickStartRequested, this, [this] {
         showPage(Page::Convert);
         m_convert->CmdStart_Click();
@@ -114,7 +119,8 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     // buttons that a run holds, unless a run still holds them: it frees them itself when it ends, and an
     // enabled Start that refuses every press would only mislead.
     FolderInput *folders = m_files->folderInput();
-    folders->drops().setActions({[this](Page page) { showPage(page); }, [this] { m_convert->CmdStart_Click(); }});
+    folders->drops().setActions(
+        {[this](Page page) { showPage(page); }, [this](const QList<FileEntry> &added) { convertDropped(added); }});
     folders->drops().addTarget(this, true);
     folders->drops().addTarget(m_background, true);
     connect(&folders->search(), &DirectorySearch::runButtonsEnableRequested, this, &FrmVesk::showRunButtons);
@@ -167,6 +173,10 @@ bool FrmVesk::load(const QByteArrayList &arguments)
         passCommandLineThrough(arguments);
         hide();
         unload();
+        if (m_handOff) {
+            m_handOffEnd = m_handOff->wait();
+            m_handOff.reset();
+        }
         return false;
     }
 
@@ -177,16 +187,20 @@ bool FrmVesk::load(const QByteArrayList &arguments)
 
 void FrmVesk::passCommandLineThrough(const QByteArrayList &arguments)
 {
+    auto handOff = std::make_unique<HandOff>();
     // The caller's directory, so that relative names mean what they meant in the caller's shell.
-    const LaunchResult launch = LaunchEncoderDetached(m_services.applicationDirectory, currentDirectory(), arguments);
-    if (Launch::Failed(launch)) {
-        const int result = Launch::Code(launch);
-        m_passThroughFailed = true;
-        const QString parameters = QString::fromLocal8Bit(arguments.join(' '));
-        m_services.dialogs->tell(nullptr,
-                                 QStringLiteral("Return Error Number:%1\r\nCmdLine:%2").arg(result).arg(parameters),
-                                 Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Exec Err:"));
+    const LaunchResult launch = handOff->start(m_services.applicationDirectory, currentDirectory(), arguments);
+    if (!Launch::Failed(launch)) {
+        m_handOff = std::move(handOff);
+        return;
     }
+    handOff.reset(); // the signals are the program's own again while the message is read
+    const int result = Launch::Code(launch);
+    m_passThroughFailed = true;
+    const QString parameters = QString::fromLocal8Bit(arguments.join(' '));
+    m_services.dialogs->tell(nullptr,
+                             QStringLiteral("Return Error Number:%1\r\nCmdLine:%2").arg(result).arg(parameters),
+                             Platform::Icon::Critical | Platform::Buttons::Ok, QStringLiteral("Exec Err:"));
 }
 
 void FrmVesk::layOutPages()
@@ -289,6 +303,7 @@ RunSettings FrmVesk::runSettings() const
     settings.extractTags = options.extraction.enabled;
     settings.tags = options.extraction.results;
     settings.outputDirectory = Batch::OutputDirectoryOf(options.options.outputDirectory);
+    settings.missingOutputDirectory = Batch::MissingOutputDirectoryOf(options.options.outputDirectory);
     settings.overwrite = options.options.overwrite;
     settings.simultaneous = SimultaneousConversions(options.run.jobs);
     settings.keepFolders = options.run.keepFolders;
@@ -299,6 +314,21 @@ RunSettings FrmVesk::runSettings() const
     for (const FileEntry &file : files)
         settings.files.append({file.path, file.folder});
     return settings;
+}
+
+void FrmVesk::convertDropped(const QList<FileEntry> &added)
+{
+    // During a run the dropped files join it; its done list stays as it is.
+    BatchRun &run = m_convert->run();
+    if (run.isRunning()) {
+        QList<RunFile> files;
+        files.reserve(added.size());
+        for (const FileEntry &entry : added)
+            files.append({entry.path, entry.folder});
+        run.join(files);
+        return;
+    }
+    m_convert->CmdStart_Click();
 }
 
 void FrmVesk::showRunButtons()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EncoderLauncher.h"
+#include "FileList.h"
 #include "OptionsHolder.h"
 #include "Page.h"
 #include "RunSettings.h"
@@ -9,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class AboutPage;
 class ConvertPage;
@@ -29,13 +32,15 @@ public:
     ~FrmVesk() override;
 
     // Start-up before the window is shown: loads the settings, then either hands the arguments to the
-    // encoder and unloads (returns false: the program ends) or lays out the pages and installs the
-    // progress hook (returns true: show the window).
+    // encoder, unloads and waits for the encoder (returns false: the program ends as the encoder ended) or
+    // lays out the pages and installs the progress hook (returns true: show the window).
     bool load(const QByteArrayList &arguments);
     // Closing the window ends the program at once after the unload steps; tests keep their event loop.
     void setEndProcessOnUnload(bool end) { m_endProcessOnUnload = end; }
     void unload();
     bool passThroughFailed() const { return m_passThroughFailed; }
+    // How the hand-off's encoder ended; load() returns once it has.
+    HandOff::End handOffEnd() const { return m_handOffEnd; }
 
     // The page button column; 0 to 3 switch pages, 4 is Feedback, 5 is Help.
     void CmdStep_Click(int index);
@@ -64,6 +69,7 @@ private:
     void openFeedback();
     void openHelp();
     void showRunButtons();
+    void convertDropped(const QList<FileEntry> &added);
 
     Platform::Services m_services;
     OptionsHolder m_options;
@@ -79,4 +85,6 @@ private:
     bool m_unloaded = false;
     bool m_endProcessOnUnload = false;
     bool m_passThroughFailed = false;
+    std::unique_ptr<HandOff> m_handOff;
+    HandOff::End m_handOffEnd;
 };

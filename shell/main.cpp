@@ -4,6 +4,7 @@
 #include "DesktopNotifier.h"
 #include "Dialogs.h"
 #include "DirectoryLister.h"
+#include "EncoderLauncher.h"
 #include "FrmVesk.h"
 #include "Settings.h"
 #include "TerminationSignals.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QByteArrayList>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -61,8 +63,17 @@ int main(int argc, char *argv[])
     FrmVesk window(services);
     notifier.setWindow(&window);
     window.setEndProcessOnUnload(true);
-    if (!window.load(arguments))
-        return window.passThroughFailed() ? 1 : 0;
+    if (!window.load(arguments)) {
+        if (window.passThroughFailed())
+            return 1;
+        // Ended as the encoder ended: a shell that runs us sees its status, or the signal that stopped it.
+        const HandOff::End end = window.handOffEnd();
+        if (end.signal != 0) {
+            std::signal(end.signal, SIG_DFL);
+            std::raise(end.signal);
+        }
+        return end.exitStatus;
+    }
     // A logout, Ctrl+C or kill closes the window as its close button does: the closing steps run.
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &window, &QWidget::close);

@@ -100,9 +100,12 @@ RunSettings TestHost::settings() const
     settings.tagBlock = tagBlock;
     settings.extractTags = extractTags;
     settings.outputDirectory = Batch::OutputDirectoryOf(outputDirectory);
+    settings.missingOutputDirectory = Batch::MissingOutputDirectoryOf(outputDirectory);
     settings.overwrite = overwrite;
     settings.simultaneous = simultaneous;
     settings.keepFolders = keep;
+    settings.skipDone = skipDone;
+    settings.folderCover = folderCover;
     for (qsizetype i = 0; i < files.size(); ++i)
         settings.files.append({files[i], roots.value(i)});
     return settings;

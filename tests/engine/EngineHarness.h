@@ -25,6 +25,8 @@ public:
     bool extractTags = false;
     int simultaneous = 1;
     bool keep = false;
+    bool skipDone = false;
+    bool folderCover = false;
     QStringList roots;              // the folder each entry was found under; empty for one added alone
     QList<bool> pageButtonStates;   // the page buttons' state at each change of the run, in order
     QStringList extractedSamples;   // the file names the tag extraction cut

@@ -32,8 +32,6 @@ private slots:
     void overallProgress();
     void perFileBar_data();
     void perFileBar();
-    void doneEntries_data();
-    void doneEntries();
     void messages();
     void reportLine_data();
     void reportLine();
@@ -233,24 +231,6 @@ void TestBatchArithmetic::perFileBar()
     QFETCH(float, width);
     QCOMPARE(SetProgressBar(Batch::WholeNumberOf(QStringLiteral("4800")), Batch::WholeNumberOf(progressText), 100),
              width);
-}
-
-void TestBatchArithmetic::doneEntries_data()
-{
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<bool>("openable");
-    QTest::newRow("converted") << u"/m/a.mp3"_s << true;
-    QTest::newRow("skip") << u"Skip:/m/a.wav"_s << false;
-    QTest::newRow("error") << u"Error:/m/a.wav"_s << false;
-    QTest::newRow("skip inside a folder name") << u"C:\\Music\\Skipper\\a.mp3"_s << false;
-    QTest::newRow("error in any case") << u"/m/TERRORS/a.mp3"_s << false;
-}
-
-void TestBatchArithmetic::doneEntries()
-{
-    QFETCH(QString, entry);
-    QFETCH(bool, openable);
-    QCOMPARE(Batch::IsOpenableDoneEntry(entry), openable);
 }
 
 void TestBatchArithmetic::messages()

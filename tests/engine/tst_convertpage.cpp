@@ -2,6 +2,7 @@
 // question, a failed launch, the overall progress, the done list and the run trace.
 #include "BatchRun.h"
 #include "ConvertPage.h"
+#include "ConvertedFiles.h"
 #include "EngineHarness.h"
 #include "ListTexts.h"
 #include "ProgressShape.h"
@@ -66,6 +67,8 @@ private slots:
     void noteOfAConvertedFileIsItsToolTip();
     void keptFoldersNeverRemakeAMissingOutputDirectory();
     void sizesAreReadAfterTheFirstLaunch();
+    void captionNamesOnlyEncodedFiles_data();
+    void captionNamesOnlyEncodedFiles();
 
 private:
     QLabel *label(const QString &name) const { return m_page->window()->findChild<QLabel *>(name); }
@@ -692,7 +695,7 @@ void TestConvertPage::emptyList()
 
 void TestConvertPage::secondStartWhileBusyIsRefused()
 {
-    // The quick Convert button during a file: the done list empties, the batch in progress goes on.
+    // The quick Convert button during a file: the batch in progress goes on, its done list untouched.
     listInputs({u"a.wav"_s, u"b.wav"_s});
     m_encoder->setBehaviour(u"case $name in\nb.wav) mark bStarted; waitfor go;;\nesac\nreport -1 0\n"_s);
     Scenario scenario;
@@ -700,11 +703,11 @@ void TestConvertPage::secondStartWhileBusyIsRefused()
                   [&] {
                       QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
                       m_page->CmdStart_Click();
-                      QVERIFY(doneEntries().isEmpty());
+                      QCOMPARE(doneEntries(), QStringList{input(u"a.mp3"_s)});
                       m_encoder->release(u"go"_s);
                   });
     runWith(scenario);
-    QCOMPARE(doneEntries(), QStringList{input(u"b.mp3"_s)});
+    QCOMPARE(doneEntries(), (QStringList{input(u"a.mp3"_s), input(u"b.mp3"_s)}));
     QCOMPARE(m_encoder->calls(), (QStringList{u"a.wav"_s, u"b.wav"_s}));
     QVERIFY(m_page->startButton()->isEnabled());
 }
@@ -806,21 +809,24 @@ void TestConvertPage::inputWithoutExtensionStaysInItsFolder()
 
 void TestConvertPage::doneListDoubleClick()
 {
+    // The outcome decides, never the words of a name: a converted "Trial and Error" or "Skip to My Lou" opens.
     QListWidget *done = m_page->doneList();
-    for (const DoneEntry &entry : {DoneEntry::converted(u"/out/a.mp3"_s), DoneEntry::skipped(u"/in/b.wav"_s),
-                                   DoneEntry::converted(u"/Music/Skipper/c.mp3"_s),
-                                   DoneEntry::failed(u"/in/d.wav"_s, u"mp3enc: not a sound file"_s)})
-        m_page->addDoneEntry(entry);
+    const QStringList opening{u"/out/a.mp3"_s, u"/out/Trial and Error.mp3"_s, u"/Music/Skipper/Skip to My Lou.mp3"_s};
+    for (const QString &output : opening)
+        m_page->addDoneEntry(DoneEntry::converted(output));
+    m_page->addDoneEntry(DoneEntry::skipped(u"/in/b.wav"_s));
+    m_page->addDoneEntry(DoneEntry::failed(u"/in/d.wav"_s, u"mp3enc: not a sound file"_s));
     const auto doubleClick = [done](int row) {
         const QPoint at = done->visualItemRect(done->item(row)).center();
         QTest::mouseClick(done->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(done->viewport(), Qt::LeftButton, {}, at);
     };
-    doubleClick(0);
-    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(u"/out/a.mp3"_s)});
-    for (int row = 1; row < 4; ++row)
+    for (int row = 0; row < done->count(); ++row)
         doubleClick(row);
-    QCOMPARE(m_desktop.opened.size(), 1);
+    QList<QUrl> opened;
+    for (const QString &output : opening)
+        opened.append(QUrl::fromLocalFile(output));
+    QCOMPARE(m_desktop.opened, opened);
 
     // A refusal of the desktop is shown, and the program goes on.
     m_desktop.succeed = false;
@@ -833,7 +839,7 @@ void TestConvertPage::doneListDoubleClick()
     // Nothing selected: nothing happens.
     done->clearSelection();
     m_page->LstDone_DblClick();
-    QCOMPARE(m_desktop.opened.size(), 2);
+    QCOMPARE(m_desktop.opened.size(), 4);
 }
 
 void TestConvertPage::traceOfOneFileRun()
@@ -932,6 +938,46 @@ void TestConvertPage::sizesAreReadAfterTheFirstLaunch()
     QTRY_VERIFY(!m_page->run().isRunning());
     m_encoder->release(u"go"_s);
     QTRY_VERIFY(!m_page->runFlags().EncoderBusy);
+}
+
+void TestConvertPage::captionNamesOnlyEncodedFiles_data()
+{
+    QTest::addColumn<QStringList>("kept"); // outputs there before the run; each is answered No
+    QTest::addColumn<bool>("skipDone");    // or, with skipping on, each is a whole conversion of its source
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("the last file answered No") << QStringList{u"b.mp3"_s} << false << u"Encoding a ..."_s;
+    QTest::newRow("the last file converted already") << QStringList{u"b.mp3"_s} << true << u"Encoding a ..."_s;
+    QTest::newRow("every file converted already") << QStringList{u"a.mp3"_s, u"b.mp3"_s} << true << u"Encoding ..."_s;
+}
+
+void TestConvertPage::captionNamesOnlyEncodedFiles()
+{
+    QFETCH(QStringList, kept);
+    QFETCH(bool, skipDone);
+    QFETCH(QString, caption);
+    QTemporaryDir out;
+    m_host.outputDirectory = out.path();
+    m_host.skipDone = skipDone;
+    listInputs({u"a.wav"_s, u"b.wav"_s});
+    for (const QString &name : {u"a.wav"_s, u"b.wav"_s})
+        QVERIFY(ConvertedFiles::Write(input(name), QByteArray(100, 'a')));
+    for (const QString &name : kept) {
+        const QString source = input(name.left(1) + u".wav"_s);
+        QVERIFY(ConvertedFiles::Write(out.filePath(name), ConvertedFiles::Mp3(ConvertedFiles::RecordOf(source))));
+        if (!skipDone)
+            m_dialogs.answers.enqueue(Platform::Answer::No);
+    }
+    label(u"LblOnePrgLabel"_s)->setText(u"Encoding earlier ..."_s);
+    QStringList shown;
+    connect(&m_page->run(), &BatchRun::fileCaptionChanged, this, [&shown](const QString &text) { shown.append(text); });
+    runToEnd();
+    QCOMPARE(label(u"LblOnePrgLabel"_s)->text(), caption);
+    QCOMPARE(label(u"LblOnePrgLabel"_s)->toolTip(), caption);
+    // A file converted already is never named, not even for a moment.
+    if (skipDone) {
+        for (const QString &name : kept)
+            QVERIFY(!shown.contains(u"Encoding %1 ..."_s.arg(name.left(1))));
+    }
 }
 
 QTEST_MAIN(TestConvertPage)

@@ -47,7 +47,7 @@ class TestEncoderLaunch : public QObject
 private slots:
     void argumentsArriveUnchanged_data();
     void argumentsArriveUnchanged();
-    void detachedLaunchKeepsBytesAndDirectory();
+    void handOffKeepsBytesAndDirectory();
     void failures_data();
     void failures();
     void reportsErrorsAndExitStatusArrive();
@@ -99,15 +99,17 @@ void TestEncoderLaunch::argumentsArriveUnchanged()
     QVERIFY(!QFile::exists(app.filePath(u"pwned"_s)));
 }
 
-void TestEncoderLaunch::detachedLaunchKeepsBytesAndDirectory()
+void TestEncoderLaunch::handOffKeepsBytesAndDirectory()
 {
     QTemporaryDir app;
     QTemporaryDir caller;
     writeExecutable(app.filePath(u"mp3enc"_s), Recorder);
     // Bytes that are no UTF-8 pass as they are.
     const QList<QByteArray> arguments{"-b", "192", "song \"1\".wav", QByteArray("caf\xe9\xff.mp3"), "-"};
-    QCOMPARE(Launch::Code(LaunchEncoderDetached(app.path(), QFile::encodeName(caller.path()), arguments)),
+    HandOff handOff;
+    QCOMPARE(Launch::Code(handOff.start(app.path(), QFile::encodeName(caller.path()), arguments)),
              Launch::Code(LaunchResult::Started));
+    QCOMPARE(handOff.wait().exitStatus, 0);
 
     QByteArray workingDirectory;
     QList<QByteArray> received;
@@ -148,7 +150,7 @@ void TestEncoderLaunch::failures()
     QCOMPARE(Launch::Code(process.result), result);
     QVERIFY(Launch::Failed(process.result));
     QVERIFY(!process.reports && !process.errors && !process.exitWatch);
-    QCOMPARE(Launch::Code(LaunchEncoderDetached(directory, QFile::encodeName(app.path()), {"a.wav"})), result);
+    QCOMPARE(Launch::Code(HandOff().start(directory, QFile::encodeName(app.path()), {"a.wav"})), result);
 }
 
 void TestEncoderLaunch::reportsErrorsAndExitStatusArrive()

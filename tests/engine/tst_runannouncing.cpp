@@ -149,11 +149,12 @@ void TestRunAnnouncing::runIsAnnounced_data()
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("converted and failed")
         << u"case $name in b.wav) report 30 7; exit 1;; esac\nreport -1 0\n"_s << false
-        << QStringList{u"started"_s, u"progress 0"_s, u"progress 0.5"_s, u"progress 1"_s,
-                       u"ended: 2 converted, 1 failed"_s};
+        << QStringList{u"started"_s,           u"progress 0"_s, u"progress 0.333333"_s,
+                       u"progress 0.666667"_s, u"progress 1"_s, u"ended: 2 converted, 1 failed"_s};
     QTest::newRow("an output kept") << u"report -1 0\n"_s << true
-                                    << QStringList{u"started"_s, u"progress 0"_s, u"progress 0.5"_s, u"progress 1"_s,
-                                                   u"ended: 2 converted, 1 skipped"_s};
+                                    << QStringList{u"started"_s,           u"progress 0"_s,
+                                                   u"progress 0.333333"_s, u"progress 0.666667"_s,
+                                                   u"progress 1"_s,        u"ended: 2 converted, 1 skipped"_s};
 }
 
 void TestRunAnnouncing::runIsAnnounced()
@@ -188,7 +189,7 @@ void TestRunAnnouncing::cancelledRunIsAnnounced()
     QTRY_VERIFY_WITH_TIMEOUT(m_page->run().phase() == BatchRun::Phase::Idle && scenario.finished(), 30000);
     QVERIFY(!scenario.timedOut());
     QCOMPARE(m_announcer.calls,
-             (QStringList{u"started"_s, u"progress 0"_s, u"progress 0.5"_s, u"ended: Cancelled after 1 of 3"_s}));
+             (QStringList{u"started"_s, u"progress 0"_s, u"progress 0.333333"_s, u"ended: Cancelled after 1 of 3"_s}));
 }
 
 QTEST_MAIN(TestRunAnnouncing)

@@ -4,6 +4,7 @@
 #include "AdvancedOptionsPanel.h"
 #include "BatchRun.h"
 #include "ConvertPage.h"
+#include "ConvertedFiles.h"
 #include "Desktop.h"
 #include "DirectoryLister.h"
 #include "DirectorySearch.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -77,6 +79,8 @@ private slots:
     void cleanup();
     void dropAndQuickConvertDuringAParallelRun_data();
     void dropAndQuickConvertDuringAParallelRun();
+    void outputDirectoryThatIsNotThere_data();
+    void outputDirectoryThatIsNotThere();
     void searchGivenUpDuringARunLeavesTheButtonsToTheRun();
     void startWithoutFilesConvertsWhatThePickerAdds();
 
@@ -133,47 +137,116 @@ QStringList TestWindowRun::doneEntries() const
 void TestWindowRun::dropAndQuickConvertDuringAParallelRun_data()
 {
     QTest::addColumn<bool>("drop");
-    QTest::newRow("a drop on the background") << true;
-    QTest::newRow("the Files page's Convert") << false;
+    QTest::newRow("a drop on the background joins the run") << true;
+    QTest::newRow("the Files page's Convert changes nothing") << false;
 }
 
 void TestWindowRun::dropAndQuickConvertDuringAParallelRun()
 {
+    // Two encoders: a fails at once, b waits. What comes during the run never empties its done list.
     QFETCH(bool, drop);
+    m_encoder->setBehaviour(u"mark \"started-$name\"\ncase $name in a.wav) report 30 7; exit 7;; esac\n"
+                            u"waitfor \"go-$name\"\nreport -1 0\n"_s);
     for (const QString &name : {u"a.wav"_s, u"b.wav"_s, u"c.wav"_s})
         QVERIFY(WriteSineWav(input(name), 1, 8000, 1));
+    QTemporaryDir out;
+    QTemporaryDir elsewhere;
     FilesPage *files = m_window->filesPage();
+    files->outputDirectoryBox()->setText(out.path());
     files->files().append({input(u"a.wav"_s), input(u"b.wav"_s)});
     QPushButton *quickStart = m_window->filesPage()->findChild<QPushButton *>(u"CmdQStart"_s);
     quickStart->click();
     BatchRun &run = m_window->convertPage()->run();
-    QTRY_VERIFY(started(u"a.wav"_s) && started(u"b.wav"_s));
-    QVERIFY(run.isRunning());
-    m_window->convertPage()->doneList()->addItem(u"shown before"_s);
+    QTRY_VERIFY(started(u"b.wav"_s));
+    QTRY_COMPARE(doneEntries(), QStringList{u"Error:"_s + input(u"a.wav"_s)});
 
+    // The run's settings hold for what joins it, whatever the pages show meanwhile.
+    files->outputDirectoryBox()->setText(elsewhere.path());
     if (drop) {
         dropFiles(m_window->findChild<QWidget *>(u"Image1"_s), {input(u"c.wav"_s)});
         QTRY_COMPARE(files->fileCount(), 3);
+        QTRY_VERIFY(started(u"c.wav"_s));
     } else {
         m_window->CmdStep_Click(0); // the Files page on view, as a drop leaves it
         quickStart->click();
     }
-    // The second start showed the Convert page and emptied the done list, and was refused.
-    QTRY_VERIFY(doneEntries().isEmpty());
-    QVERIFY(m_window->page(Page::Convert)->isVisible());
+    QTRY_VERIFY(m_window->page(Page::Convert)->isVisible());
+    QCOMPARE(doneEntries(), QStringList{u"Error:"_s + input(u"a.wav"_s)});
     QVERIFY(run.isRunning());
-    QCOMPARE(run.busyEncoders(), 2);
 
     m_encoder->release(u"go-b.wav"_s);
-    QTRY_COMPARE(doneEntries(), QStringList{input(u"b.mp3"_s)});
-    m_encoder->release(u"go-a.wav"_s);
+    QStringList expected{u"Error:"_s + input(u"a.wav"_s), out.filePath(u"b.mp3"_s)};
+    QTRY_COMPARE(doneEntries(), expected);
+    if (drop) {
+        m_encoder->release(u"go-c.wav"_s);
+        expected.append(out.filePath(u"c.mp3"_s));
+    }
     QTRY_VERIFY(!run.isRunning());
-    QCOMPARE(doneEntries(), (QStringList{input(u"b.mp3"_s), input(u"a.mp3"_s)}));
+    QCOMPARE(doneEntries(), expected);
     QStringList calls = m_encoder->calls();
     calls.sort();
-    QCOMPARE(calls, (QStringList{u"a.wav"_s, u"b.wav"_s}));
+    const QStringList called =
+        drop ? QStringList{u"a.wav"_s, u"b.wav"_s, u"c.wav"_s} : QStringList{u"a.wav"_s, u"b.wav"_s};
+    QCOMPARE(calls, called);
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
     QVERIFY(m_window->convertPage()->startButton()->isEnabled());
     QVERIFY(m_window->stepButton(0)->isEnabled() && m_window->stepButton(1)->isEnabled());
+}
+
+void TestWindowRun::outputDirectoryThatIsNotThere_data()
+{
+    QTest::addColumn<Platform::Answer>("answer");
+    QTest::addColumn<bool>("blocked");      // a file stands where a folder on the way would go
+    QTest::addColumn<QString>("converted"); // the output, "new/" in the folder named, "in/" beside the input
+    QTest::newRow("Yes creates it with its parents") << Platform::Answer::Yes << false << u"new/a.mp3"_s;
+    QTest::newRow("No converts beside the input") << Platform::Answer::No << false << u"in/a.mp3"_s;
+    QTest::newRow("Cancel converts nothing") << Platform::Answer::Cancel << false << QString();
+    QTest::newRow("Yes, but it cannot be made") << Platform::Answer::Yes << true << QString();
+}
+
+void TestWindowRun::outputDirectoryThatIsNotThere()
+{
+    QFETCH(Platform::Answer, answer);
+    QFETCH(bool, blocked);
+    QFETCH(QString, converted);
+    m_encoder->setBehaviour(u"report -1 0\n"_s);
+    QVERIFY(WriteSineWav(input(u"a.wav"_s), 1, 8000, 1));
+    QTemporaryDir base;
+    const QString folder = base.filePath(u"Music/MP3"_s);
+    if (blocked)
+        QVERIFY(ConvertedFiles::Write(base.filePath(u"Music"_s), "a file"));
+    m_window->filesPage()->outputDirectoryBox()->setText(folder);
+    m_window->filesPage()->files().append({input(u"a.wav"_s)});
+    m_dialogs.answers.enqueue(answer);
+    if (blocked)
+        m_dialogs.answers.enqueue(Platform::Answer::Ok);
+    m_window->convertPage()->doneList()->addItem(u"from the last run"_s);
+    m_window->filesPage()->findChild<QPushButton *>(u"CmdQStart"_s)->click();
+    QTRY_COMPARE(m_dialogs.messages.size(), blocked ? 2 : 1);
+    QCOMPARE(m_dialogs.messages[0].text, u"The output directory %1 does not exist. Create it?"_s.arg(folder));
+    QCOMPARE(m_dialogs.messages[0].style, Platform::Buttons::YesNoCancel | Platform::Icon::Question);
+    QCOMPARE(m_dialogs.messages[0].title, QString());
+    BatchRun &run = m_window->convertPage()->run();
+    QTRY_VERIFY(run.phase() == BatchRun::Phase::Idle);
+    QTest::qWait(50); // nothing more comes
+    QCOMPARE(QFileInfo(folder).isDir(), answer == Platform::Answer::Yes && !blocked);
+    if (converted.isEmpty()) {
+        QCOMPARE(m_encoder->calls(), QStringList());
+        QCOMPARE(doneEntries(), QStringList{u"from the last run"_s});
+    } else {
+        QCOMPARE(m_encoder->calls(), QStringList{u"a.wav"_s});
+        const QString output =
+            converted.startsWith(u"new/"_s) ? folder + u'/' + converted.mid(4) : input(converted.mid(3));
+        QCOMPARE(doneEntries(), QStringList{output});
+        QVERIFY(QFile::exists(output));
+    }
+    if (blocked) {
+        QCOMPARE(
+            m_dialogs.messages[1].text,
+            u"Could not create the folder %1: a file of that name is in the way."_s.arg(base.filePath(u"Music"_s)));
+        QCOMPARE(m_dialogs.messages[1].style, Platform::Icon::Critical | Platform::Buttons::Ok);
+    }
+    QVERIFY(m_window->convertPage()->startButton()->isEnabled());
 }
 
 void TestWindowRun::searchGivenUpDuringARunLeavesTheButtonsToTheRun()

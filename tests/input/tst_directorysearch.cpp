@@ -125,6 +125,8 @@ private slots:
     void findFilesDirJoinsOnce();
     void cancelledChooserDoesNothing();
     void sameFolderTwiceListsTwice();
+    void otherFormatsLeftOutAreNamedOnce_data();
+    void otherFormatsLeftOutAreNamedOnce();
     void limit_data();
     void limit();
     void showFileError_data();
@@ -252,11 +254,10 @@ void TestDirectorySearch::search_data()
     QTest::addColumn<int>("includeSubDir");
     QTest::addColumn<QStringList>("expected");
 
-    // Hidden files are taken, hidden folders are not entered, links back up are not searched again, MP3 files
-    // are not taken; byte order within a folder, level by level across folders.
-    const QStringList all{u"A/.hidden.wav"_s, u"A/X2.WAV"_s,  u"A/x.wav"_s,
-                          u"A/B/y.wav"_s,     u"A/C/z.wav"_s, u"A/C/D/w.wav"_s};
-    const QStringList top = all.mid(0, 3);
+    // Hidden files and folders are left out, links back up are not searched again, MP3 files are not taken;
+    // byte order within a folder, level by level across folders.
+    const QStringList all{u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/B/y.wav"_s, u"A/C/z.wav"_s, u"A/C/D/w.wav"_s};
+    const QStringList top = all.mid(0, 2);
     QTest::newRow("sub-folders") << "A" << 1 << all;
     QTest::newRow("sub-folders, chosen with a separator") << "A/" << 1 << all;
     QTest::newRow("one folder") << "A" << 0 << top;
@@ -347,6 +348,50 @@ void TestDirectorySearch::sameFolderTwiceListsTwice()
     addFolder(m_tree.path(u"L"_s));
     addFolder(m_tree.path(u"L"_s));
     QCOMPARE(entries(), relative({u"L/a.wav"_s, u"L/b.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s}));
+}
+
+void TestDirectorySearch::otherFormatsLeftOutAreNamedOnce_data()
+{
+    QTest::addColumn<QStringList>("files"); // below the folder searched, sub-folders searched too
+    QTest::addColumn<bool>("allFormats");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<QString>("note"); // empty: none
+    const QString two = u"No WAV file was found, but 2 files of other formats (FLAC, AIFF, Ogg or Opus) were left "
+                        "out.\n\nTick \"Also convert FLAC, AIFF, Ogg and Opus\" on the Setting page (Advanced) to add "
+                        "them."_s;
+    // Hidden files, MP3 files and files of no sound format are not counted.
+    const QStringList library{u"01.flac"_s, u"CD2/02.OPUS"_s, u"._01.flac"_s, u"x.mp3"_s, u"cover.jpg"_s};
+    QTest::newRow("FLAC and Opus only") << library << false << 0 << two;
+    QTest::newRow("one AIFF") << QStringList{u"a.aiff"_s} << false << 0
+                              << u"No WAV file was found, but 1 file of another format (FLAC, AIFF, Ogg or Opus) was "
+                                 "left out.\n\nTick \"Also convert FLAC, AIFF, Ogg and Opus\" on the Setting page "
+                                 "(Advanced) to add it."_s;
+    QTest::newRow("a WAV among them") << library + QStringList{u"CD2/03.wav"_s} << false << 1 << QString();
+    QTest::newRow("every format taken") << library << true << 2 << QString();
+    QTest::newRow("nothing of any sound format") << QStringList{u"x.mp3"_s, u"notes.txt"_s} << false << 0 << QString();
+}
+
+void TestDirectorySearch::otherFormatsLeftOutAreNamedOnce()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, allFormats);
+    QFETCH(int, added);
+    QFETCH(QString, note);
+    FolderTree tree;
+    for (const QString &name : files)
+        QVERIFY(tree.file(u"Lib/"_s + name));
+    m_page->setIncludeSubDir(1);
+    m_page->setAllFormats(allFormats);
+    if (!note.isEmpty())
+        m_dialogs.answers.enqueue(Platform::Answer::Ok);
+    addFolder(tree.path(u"Lib"_s));
+    QCOMPARE(m_page->fileCount(), added);
+    QCOMPARE(m_dialogs.messages.size(), note.isEmpty() ? 0 : 1);
+    if (!note.isEmpty()) {
+        QCOMPARE(m_dialogs.messages[0].text, note);
+        QCOMPARE(m_dialogs.messages[0].title, u"NOTE:"_s);
+        QCOMPARE(m_dialogs.messages[0].style, Platform::Icon::Information | Platform::Buttons::Ok);
+    }
 }
 
 void TestDirectorySearch::limit_data()
@@ -480,10 +525,9 @@ void TestDirectorySearch::fileErrors_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("enables");
 
-    const QStringList all{u"A/.hidden.wav"_s, u"A/X2.WAV"_s,  u"A/x.wav"_s,
-                          u"A/B/y.wav"_s,     u"A/C/z.wav"_s, u"A/C/D/w.wav"_s};
-    const QStringList withoutB{u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/C/z.wav"_s, u"A/C/D/w.wav"_s};
-    const QStringList top = all.mid(0, 3);
+    const QStringList all{u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/B/y.wav"_s, u"A/C/z.wav"_s, u"A/C/D/w.wav"_s};
+    const QStringList withoutB{u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/C/z.wav"_s, u"A/C/D/w.wav"_s};
+    const QStringList top = all.mid(0, 2);
     const int retry = 4, ignore = 5, abort = 3, cancel = 2;
 
     // The sub-folder listing of the chosen folder.
@@ -499,9 +543,8 @@ void TestDirectorySearch::fileErrors_data()
     QTest::newRow("sub-folders: no message, gives up")
         << int(Op::SubFolderListing) << "A/" << 70 << QList<int>{} << QStringList{} << 1;
     // Deeper: the files found before the give-up stay.
-    QTest::newRow("deeper sub-folders: Abort")
-        << int(Op::SubFolderListing) << "A/C/" << 61 << QList{abort}
-        << QStringList{u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/B/y.wav"_s} << 1;
+    QTest::newRow("deeper sub-folders: Abort") << int(Op::SubFolderListing) << "A/C/" << 61 << QList{abort}
+                                               << QStringList{u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/B/y.wav"_s} << 1;
     // The file listing: giving up there gives up that folder only, and the search goes on.
     QTest::newRow("files: Retry repeats") << int(Op::FileListing) << "A/B/" << 57 << QList{retry} << all << 0;
     QTest::newRow("files: Ignore skips the folder")
@@ -669,8 +712,8 @@ void TestDirectorySearch::addDirectoryDuringASearchWaitsItsTurn()
     m_page->addFolderButton()->click();
     waitForSearch();
     QVERIFY(clicked);
-    QCOMPARE(entries(), relative({u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/B/y.wav"_s, u"A/C/z.wav"_s,
-                                  u"A/C/D/w.wav"_s, u"L/a.wav"_s, u"L/b.wav"_s, u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
+    QCOMPARE(entries(), relative({u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/B/y.wav"_s, u"A/C/z.wav"_s, u"A/C/D/w.wav"_s,
+                                  u"L/a.wav"_s, u"L/b.wav"_s, u"L/M/c.wav"_s, u"L/N/d.wav"_s}));
 }
 
 void TestDirectorySearch::retryAnsweredLateWhileFilesArrive()
@@ -725,8 +768,8 @@ void TestDirectorySearch::queuedFolderOutlivesAGiveUp()
     };
     m_page->addFolderButton()->click();
     waitForSearch();
-    QCOMPARE(entries(), relative({u"L/a.wav"_s, u"L/b.wav"_s, u"A/.hidden.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s,
-                                  u"A/B/y.wav"_s, u"A/C/z.wav"_s, u"A/C/D/w.wav"_s}));
+    QCOMPARE(entries(), relative({u"L/a.wav"_s, u"L/b.wav"_s, u"A/X2.WAV"_s, u"A/x.wav"_s, u"A/B/y.wav"_s,
+                                  u"A/C/z.wav"_s, u"A/C/D/w.wav"_s}));
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(enablesWhileRunning, 0);
     QCOMPARE(m_enables->count(), 1);

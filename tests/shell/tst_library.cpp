@@ -3,6 +3,7 @@
 // with its tags and covers, and a second run that converts only what changed.
 #include "BatchRun.h"
 #include "ConvertPage.h"
+#include "ConvertedFiles.h"
 #include "DirectoryLister.h"
 #include "DirectorySearch.h"
 #include "FilesPage.h"
@@ -32,6 +33,7 @@
 #include <taglib/mpegfile.h>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +47,8 @@ private slots:
     void keepFoldersInParallelThenDecideOnce();
     void folderThatCannotBeCreatedFailsOnlyItsFiles();
     void everyFormatMirroredThenOnlyWhatChanged();
+    void skippingReadsWhatMp3encRecorded_data();
+    void skippingReadsWhatMp3encRecorded();
 
 private:
     QString library(const QString &relative) const { return m_library.filePath(relative); }
@@ -315,6 +319,61 @@ void TestLibrary::everyFormatMirroredThenOnlyWhatChanged()
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(doneEntries(), (QStringList{opus, skipped[0], skipped[2]}));
     QVERIFY(ModifiedAt(opus) != times.value(opus));
+}
+
+void TestLibrary::skippingReadsWhatMp3encRecorded_data()
+{
+    QTest::addColumn<QString>("source"); // a.wav to encode, a.mp3 to decode
+    QTest::addColumn<QString>("change"); // what happens between the two runs
+    QTest::addColumn<bool>("skipped");
+    QTest::newRow("encoded, nothing changed") << u"a.wav"_s << QString() << true;
+    QTest::newRow("encoded, the MP3 cut to a third") << u"a.wav"_s << u"cut"_s << false;
+    QTest::newRow("encoded, another recording of the same time") << u"a.wav"_s << u"replaced"_s << false;
+    QTest::newRow("decoded, nothing changed") << u"a.mp3"_s << QString() << true;
+    QTest::newRow("decoded, the WAV cut") << u"a.mp3"_s << u"cut"_s << false;
+}
+
+void TestLibrary::skippingReadsWhatMp3encRecorded()
+{
+    // What mp3enc records in its outputs is what the second run reads.
+    QFETCH(QString, source);
+    QFETCH(QString, change);
+    QFETCH(bool, skipped);
+    QTemporaryDir in;
+    const QString input = in.filePath(source);
+    const QString mp3enc = QStringLiteral(CORVALEN_BIN_DIR "/mp3enc");
+    QVERIFY(WriteSineWav(in.filePath(u"a.wav"_s), 1, 8000, 1));
+    if (source.endsWith(u".mp3"_s)) {
+        QVERIFY(RunTool(mp3enc, {in.filePath(u"a.wav"_s), input}));
+        QVERIFY(QFile::remove(in.filePath(u"a.wav"_s)));
+    }
+    const QString result = output(source.endsWith(u".mp3"_s) ? u"a.wav"_s : u"a.mp3"_s);
+    m_window->CmdStep_Click(1);
+    m_window->findChild<QCheckBox *>(u"ChkSkipDone"_s)->click();
+    m_window->CmdStep_Click(0);
+    m_dialogs.fileLists.enqueue({input});
+    m_window->filesPage()->findChild<QPushButton *>(u"CmdBrowse"_s)->click();
+    QTRY_COMPARE(m_window->filesPage()->fileCount(), 1);
+    start();
+    QCOMPARE(doneEntries(), QStringList{result});
+
+    if (change == u"cut"_s) {
+        QVERIFY(QFile::resize(result, QFileInfo(result).size() / 3));
+    } else if (change == u"replaced"_s) {
+        struct stat before
+        {};
+        QCOMPARE(::stat(QFile::encodeName(input).constData(), &before), 0);
+        QVERIFY(WriteSineWav(input, 2, 8000, 1));
+        QVERIFY(ConvertedFiles::SetModified(input, before.st_mtim.tv_sec, before.st_mtim.tv_nsec));
+    }
+    const QByteArray kept = ConvertedFiles::RecordOf(result); // its size and time
+    if (!skipped)
+        m_dialogs.answers.enqueue(Platform::Answer::Yes);
+    start();
+    QCOMPARE(m_dialogs.messages.size(), skipped ? 0 : 1);
+    QCOMPARE(doneEntries(), QStringList{skipped ? u"Skip:"_s + input : result});
+    if (skipped)
+        QCOMPARE(ConvertedFiles::RecordOf(result), kept);
 }
 
 QTEST_MAIN(TestLibrary)

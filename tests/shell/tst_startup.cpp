@@ -5,6 +5,7 @@
 #include "RecordingEncoder.h"
 #include "ScriptedDialogs.h"
 #include "SettingPage.h"
+#include "TestWav.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,9 +95,18 @@ private slots:
     void handOffWithHostileSettings_data();
     void handOffWithHostileSettings();
     void withoutADisplay();
+    void handOffEndsAsItsEncoderEnds_data();
+    void handOffEndsAsItsEncoderEnds();
+    void handOffPassesSignalsOn_data();
+    void handOffPassesSignalsOn();
+    void interruptedHandOffLeavesNoOutput();
 
 private:
     FrmVesk &start();
+    // The real program beside encoder (a shell script; empty: the real mp3enc), started from a terminal in
+    // caller with these arguments.
+    void startHandOff(QProcess &process, const QByteArray &encoder, const QString &caller,
+                      const QStringList &arguments);
     QString settingsPath() const { return m_config->filePath(u"QUENTARIS.ini"_s); }
     void save();
 
@@ -342,6 +353,144 @@ void TestStartup::withoutADisplay()
     QCOMPARE(handOff.exitCode(), 0);
     QTRY_VERIFY(QFile::exists(record));
     QCOMPARE(ReadRecord(record).mid(1), (QByteArrayList{"--decode", "a b.mp3"}));
+}
+
+void TestStartup::startHandOff(QProcess &process, const QByteArray &encoder, const QString &caller,
+                               const QStringList &arguments)
+{
+    QString program = QStringLiteral(CORVALEN_BIN_DIR "/corvalen");
+    if (!encoder.isEmpty()) {
+        program = m_appDir->filePath(u"corvalen"_s);
+        QVERIFY(QFile::copy(QStringLiteral(CORVALEN_BIN_DIR "/corvalen"), program));
+        WriteBytes(m_appDir->filePath(u"mp3enc"_s), "#!/bin/sh\n" + encoder);
+        QVERIFY(QFile::setPermissions(m_appDir->filePath(u"mp3enc"_s),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_s, m_config->path());
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(caller);
+    process.start(program, arguments);
+    QVERIFY(process.waitForStarted(20000));
+}
+
+void TestStartup::handOffEndsAsItsEncoderEnds_data()
+{
+    QTest::addColumn<QByteArray>("encoder"); // empty: the real mp3enc
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("errors"); // the encoder's lines on standard error
+    QTest::newRow("converted") << QByteArray("sleep 0.3; echo converted; exit 0") << QStringList{u"a.wav"_s} << 0
+                               << QByteArray("converted\n") << QByteArray();
+    QTest::newRow("failed later") << QByteArray("sleep 0.3; echo 'mp3enc: a.wav: not a sound file' >&2; exit 1")
+                                  << QStringList{u"a.wav"_s} << 1 << QByteArray()
+                                  << QByteArray("mp3enc: a.wav: not a sound file\n");
+    QTest::newRow("a status of its own") << QByteArray("exit 5") << QStringList{u"a.wav"_s} << 5 << QByteArray()
+                                         << QByteArray();
+    QTest::newRow("the real mp3enc, an input that is not there")
+        << QByteArray() << QStringList{u"missing.wav"_s, u"out.mp3"_s} << 1 << QByteArray()
+        << QByteArray("missing.wav");
+}
+
+void TestStartup::handOffEndsAsItsEncoderEnds()
+{
+    // "corvalen in.wav out.mp3 && rm in.wav" removes the recording only after its conversion succeeded.
+    QFETCH(QByteArray, encoder);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, errors);
+    QTemporaryDir caller;
+    QProcess process;
+    startHandOff(process, encoder, caller.path(), arguments);
+    QVERIFY2(process.waitForFinished(60000), "the hand-off hangs");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), status);
+    QCOMPARE(process.readAllStandardOutput(), output);
+    QByteArrayList lines; // the encoder's own lines, not Qt's notes about the environment
+    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
+        if (line.startsWith("mp3enc: "))
+            lines.append(line + '\n');
+    }
+    if (encoder.isEmpty()) {
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(errors), lines[0].constData());
+        QVERIFY(QDir(caller.path()).isEmpty());
+    } else {
+        QCOMPARE(lines.join(), errors);
+    }
+}
+
+void TestStartup::handOffPassesSignalsOn_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QByteArray>("encoder");
+    QTest::addColumn<bool>("killed"); // the program ends by the signal, as the encoder did
+    QTest::addColumn<int>("status");
+    QTest::newRow("Ctrl+C") << int(SIGINT) << QByteArray("trap 'echo INT > heard; trap - INT; kill -INT $$' INT\n")
+                            << true << 0;
+    QTest::newRow("SIGTERM, the encoder cleans up and ends with 143")
+        << int(SIGTERM) << QByteArray("trap 'echo TERM > heard; exit 143' TERM\n") << false << 143;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << QByteArray("trap 'echo HUP > heard; exit 129' HUP\n") << false << 129;
+}
+
+void TestStartup::handOffPassesSignalsOn()
+{
+    // The encoder has a session of its own: the terminal's Ctrl+C reaches only the program, which passes it on.
+    QFETCH(int, signal);
+    QFETCH(QByteArray, encoder);
+    QFETCH(bool, killed);
+    QFETCH(int, status);
+    QTemporaryDir caller;
+    QProcess process;
+    startHandOff(process, encoder + ": > ready\nwhile :; do sleep 0.05; done\n", caller.path(), {u"a.wav"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(caller.filePath(u"ready"_s)), 20000);
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    QVERIFY2(process.waitForFinished(20000), "the signal did not reach the encoder");
+    QCOMPARE(process.exitStatus(), killed ? QProcess::CrashExit : QProcess::NormalExit);
+    if (!killed)
+        QCOMPARE(process.exitCode(), status);
+    QVERIFY(QFile::exists(caller.filePath(u"heard"_s)));
+}
+
+void TestStartup::interruptedHandOffLeavesNoOutput()
+{
+    // Ctrl+C during a conversion by the real mp3enc: it removes its unfinished output, and the program ends
+    // interrupted.
+    QTemporaryDir caller;
+    QVERIFY(WriteSineWav(caller.filePath(u"long.wav"_s), 300, 44100, 1));
+    QProcess process;
+    startHandOff(process, {}, caller.path(), {u"long.wav"_s, u"long.mp3"_s});
+    // mp3enc writes into an unnamed file of the output's folder until the output is whole: once it holds
+    // one, the conversion is under way.
+    const QString folder = QFileInfo(caller.path()).canonicalFilePath() + u'/';
+    const auto unfinished = [&process, &folder] {
+        const QString task = u"/proc/%1/task/%1/children"_s.arg(process.processId());
+        QFile children(task);
+        if (!children.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &child : children.readAll().split(' ')) {
+            for (int fd = 0; fd < 64 && !child.trimmed().isEmpty(); ++fd) {
+                const QByteArray link = "/proc/" + child.trimmed() + "/fd/" + QByteArray::number(fd);
+                char target[4096] = {};
+                if (::readlink(link.constData(), target, sizeof target - 1) <= 0)
+                    continue;
+                const QString shown = QFile::decodeName(target);
+                if (shown.startsWith(folder) && shown.endsWith(u" (deleted)"_s))
+                    return true;
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(unfinished() || process.state() == QProcess::NotRunning, 30000);
+    QVERIFY2(process.state() == QProcess::Running,
+             QByteArray("the conversion ended before it could be interrupted: " + process.readAllStandardError())
+                 .constData());
+    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(QDir(caller.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"long.wav"_s});
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,7 +1,9 @@
+#include "ConvertPage.h"
 #include "Dialogs.h"
 #include "FrmVesk.h"
 #include "RecordingDesktop.h"
 #include "RecordingEncoder.h"
+#include "RunTrace.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "SettingsStore.h"
@@ -64,6 +66,9 @@ private slots:
     void passThroughLaunchFailureShowsExecErr_data();
     void passThroughLaunchFailureShowsExecErr();
     void programWithArgumentsShowsNoWindowAndEnds();
+    void ctrlQClosesAsTheCloseButtonDoes();
+    void normalCloseLeavesNoEmptyTraceFile_data();
+    void normalCloseLeavesNoEmptyTraceFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
@@ -465,6 +470,53 @@ void TestWindow::programWithArgumentsShowsNoWindowAndEnds()
     const SettingsStore settings(QStringLiteral("QUENTARIS"), m_config->path());
     QCOMPARE(settings.read(QStringLiteral("Setting"), QStringLiteral("includeSubDir")), QStringLiteral("1"));
     QVERIFY(!trace.contains(QStringLiteral("DEBUG"), QStringLiteral("Info001")));
+}
+
+void TestWindow::ctrlQClosesAsTheCloseButtonDoes()
+{
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    SettingsStore trace(QStringLiteral("Corvalen"), m_config->path());
+    QVERIFY(trace.write(QStringLiteral("DEBUG"), QStringLiteral("Info001"), QStringLiteral("CS_C:Do$L")));
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!window->convertPage()->progressHookInstalled()); // the closing steps ran
+    QVERIFY(!trace.contains(QStringLiteral("DEBUG"), QStringLiteral("Info001")));
+}
+
+void TestWindow::normalCloseLeavesNoEmptyTraceFile_data()
+{
+    QTest::addColumn<QByteArray>("before"); // what the file holds besides the trail
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the trail alone") << QByteArray() << false;
+    QTest::newRow("blank lines besides") << QByteArray("\n\n") << false;
+    QTest::newRow("another section besides") << QByteArray("[Other]\nKey=kept\n") << true;
+    QTest::newRow("a comment besides") << QByteArray("; mine\n") << true;
+}
+
+void TestWindow::normalCloseLeavesNoEmptyTraceFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, kept);
+    const QString path = m_config->filePath(QStringLiteral("Corvalen.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(before);
+    file.close();
+    FrmVesk *window = makeWindow();
+    QVERIFY(window->load({}));
+    window->show();
+    // A run leaves its trail; the window is closed as a person closes it.
+    window->convertPage()->runTrace().checkpoint(QStringLiteral("CS_C:END$OK"));
+    window->close();
+    QCOMPARE(QFile::exists(path), kept);
+    if (kept) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
 }
 
 QTEST_MAIN(TestWindow)
