@@ -1,6 +1,7 @@
 #include "FrmVesk.h"
 
 #include "AboutPage.h"
+#include "AdvancedOptionsPanel.h"
 #include "Artwork.h"
 #include "BatchBookkeeping.h"
 #include "BatchRun.h"
@@ -12,6 +13,7 @@
 #include "EncoderLauncher.h"
 #include "FileList.h"
 #include "FilesPage.h"
+#include "FirstOfFileList.h"
 #include "FolderInput.h"
 #include "OptionBinding.h"
 #include "PageWidgets.h"
@@ -94,6 +96,8 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
         page->setGeometry(PageArea);
 
     createButtonColumn();
+    // The line under "Output names" names the first listed file.
+    m_setting->advancedOptions()->setFirstListedFile(new FirstOfFileList(m_files->files(), this));
     // The Files page's copy of the output directory shows the same option as the Setting page's box.
     BindText(m_files->outputDirectoryBox(), m_options, Option::OutputDirectory);
     connect(&m_options, &OptionsHolder::changed, m_files, [this](Option option) {

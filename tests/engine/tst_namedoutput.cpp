@@ -68,7 +68,7 @@ void TestNamedOutput::withoutPatternAsAlways()
     const QString subFolder = keepFolders && !outputDirectory.isEmpty() ? Batch::KeptFolderOf(input, root) : QString();
     const Batch::OutputPath always = Batch::OutputPathOf(input, outputDirectory + subFolder);
     for (const QString &pattern : {QString(), u"{title"_s}) {
-        Batch::NamingRequest request{input, root, outputDirectory, keepFolders, NamePattern::parse(pattern),
+        Batch::NamingRequest request{input,        root, outputDirectory, keepFolders, NamePattern::parse(pattern),
                                      hellsBells(), false};
         const Batch::OutputPath named = Batch::NamedOutputPath(request);
         QCOMPARE(named.path, always.path);
@@ -90,9 +90,9 @@ void TestNamedOutput::paths_data()
     const QString example = u"{albumartist}/{year} - {album}/{track:02} - {title}"_s;
     QTest::newRow("the example") << u"/m/x/01.flac"_s << u"/m"_s << u"/out/"_s << false << example << hellsBells()
                                  << false << u"/out/AC_DC/1980 - Back in Black/01 - Hells Bells.mp3"_s;
-    QTest::newRow("the example, portable") << u"/m/x/01.flac"_s << u"/m"_s << u"/out/"_s << false << example
-                                           << hellsBells() << true
-                                           << u"/out/AC_DC/1980 - Back in Black/01 - Hells Bells.mp3"_s;
+    QTest::newRow("the example, portable")
+        << u"/m/x/01.flac"_s << u"/m"_s << u"/out/"_s << false << example << hellsBells() << true
+        << u"/out/AC_DC/1980 - Back in Black/01 - Hells Bells.mp3"_s;
     QTest::newRow("output directory without its separator")
         << u"/m/01.wav"_s << QString() << u"/out"_s << false << u"{artist}/{title}"_s << hellsBells() << false
         << u"/out/AC_DC/Hells Bells.mp3"_s;
@@ -115,9 +115,8 @@ void TestNamedOutput::paths_data()
     QTest::newRow("portable names without a pattern")
         << u"/m/a:b/AC:DC? Live.wav"_s << u"/m"_s << u"/out/"_s << true << QString() << FileTags() << true
         << u"/out/a_b/AC_DC_ Live.mp3"_s;
-    QTest::newRow("portable names beside the input")
-        << u"/m/a:b/con.wav"_s << QString() << QString() << false << QString() << FileTags() << true
-        << u"/m/a:b/con_.mp3"_s;
+    QTest::newRow("portable names beside the input") << u"/m/a:b/con.wav"_s << QString() << QString() << false
+                                                     << QString() << FileTags() << true << u"/m/a:b/con_.mp3"_s;
     QTest::newRow("portable: forbidden characters and a device name")
         << u"/m/01.wav"_s << QString() << u"/out/"_s << false << u"{artist}/{title}"_s
         << FileTags{.title = u"Why?"_s, .artist = u"AUX"_s} << true << u"/out/AUX_/Why_.mp3"_s;
@@ -161,10 +160,10 @@ void TestNamedOutput::sameOutputKey_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("same");
 
-    QTest::newRow("case twins on a drive that folds case") << true << u"stick/AC_DC/Song.mp3"_s
-                                                           << u"stick/ac_dc/SONG.mp3"_s << true;
-    QTest::newRow("case twins where case counts") << false << u"stick/AC_DC/Song.mp3"_s << u"stick/ac_dc/SONG.mp3"_s
-                                                  << false;
+    QTest::newRow("case twins on a drive that folds case")
+        << true << u"stick/AC_DC/Song.mp3"_s << u"stick/ac_dc/SONG.mp3"_s << true;
+    QTest::newRow("case twins where case counts")
+        << false << u"stick/AC_DC/Song.mp3"_s << u"stick/ac_dc/SONG.mp3"_s << false;
     QTest::newRow("accented letters fold") << true << u"stick/ÉTÉ.mp3"_s << u"stick/été.mp3"_s << true;
     QTest::newRow("different names stay different") << true << u"stick/a.mp3"_s << u"stick/b.mp3"_s << false;
     QTest::newRow("one file by a link") << true << u"link/A.mp3"_s << u"stick/a.mp3"_s << true;
@@ -187,7 +186,9 @@ void TestNamedOutput::sameOutputKey()
     ScriptedFileSystems fileSystems;
     fileSystems.mount(top + u"/Stick"_s, u"vfat"_s, foldsCase);
     // The folder the drive is mounted on keeps its own name's case: it lies on the disk above.
-    const auto path = [&top](QString relative) -> QString { return top + u'/' + relative.replace(u"stick"_s, u"Stick"_s); };
+    const auto path = [&top](QString relative) -> QString {
+        return top + u'/' + relative.replace(u"stick"_s, u"Stick"_s);
+    };
     const QString firstKey = Batch::SameOutputKey(path(first), fileSystems);
     QCOMPARE(firstKey == Batch::SameOutputKey(path(second), fileSystems), same);
     QVERIFY2(firstKey.startsWith(top + u"/Stick/"_s), qPrintable(firstKey));

@@ -27,52 +27,6 @@ char *toString(const FileTags &tags)
 
 namespace {
 
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, 0);
-    for (int i = 0; i < 4; ++i)
-        b[i] = char(v >> (8 * i));
-    return b;
-}
-
-QByteArray chunk(const char *id, const QByteArray &payload)
-{
-    return QByteArray(id, 4) + le32(quint32(payload.size())) + payload + QByteArray(payload.size() % 2, 0);
-}
-
-// A WAV file of a second with a LIST/INFO chunk and an "id3 " chunk of ID3v2.3 Latin-1 text frames after its
-// audio, under a name as the system takes it (it need not be UTF-8).
-bool writeTaggedWav(const QByteArray &path, const QList<QPair<const char *, QByteArray>> &info,
-                    const QList<QPair<const char *, QByteArray>> &frames)
-{
-    if (!WriteSineWav(u"tagged.tmp"_s, 1))
-        return false;
-    QFile made(u"tagged.tmp"_s);
-    if (!made.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray file = made.readAll();
-    made.remove();
-    QByteArray list = "INFO";
-    for (const auto &[id, text] : info)
-        list += chunk(id, text + '\0');
-    QByteArray body;
-    for (const auto &[id, text] : frames) {
-        const quint32 size = quint32(text.size() + 1);
-        body += QByteArray(id, 4) + char(size >> 24) + char(size >> 16) + char(size >> 8) + char(size) +
-                QByteArray(3, 0) + text;
-    }
-    QByteArray syncSafe(4, 0);
-    for (int i = 0; i < 4; ++i)
-        syncSafe[i] = char((body.size() >> (21 - 7 * i)) & 0x7F);
-    file += chunk("LIST", list) + chunk("id3 ", "ID3\x03" + QByteArray(2, 0) + syncSafe + body);
-    file.replace(4, 4, le32(quint32(file.size() - 8)));
-    std::FILE *out = std::fopen(path.constData(), "wb");
-    if (out == nullptr)
-        return false;
-    const bool written = std::fwrite(file.constData(), 1, size_t(file.size()), out) == size_t(file.size());
-    return std::fclose(out) == 0 && written;
-}
-
 // What a reader told, by input number.
 struct Told
 {
@@ -186,7 +140,7 @@ std::map<qint64, Told> TestTagReader::readAll(TagReader &reader, const QList<QBy
 
 void TestTagReader::readsWithTheRealEncoder()
 {
-    QVERIFY(writeTaggedWav("01.wav",
+    QVERIFY(WriteTaggedWav("01.wav",
                            {{"INAM", "Hells Bells"},
                             {"IART", "AC/DC"},
                             {"IPRD", "Back in Black"},
@@ -195,8 +149,8 @@ void TestTagReader::readsWithTheRealEncoder()
                             {"IGNR", "Hard Rock"}},
                            {{"TPE2", "Various"}, {"TPOS", "1/2"}}));
     QVERIFY(WriteSineWav(u"plain.wav"_s, 1));
-    QVERIFY(writeTaggedWav("\xff\xfe name.wav", {{"INAM", "Not UTF-8"}}, {}));
-    QVERIFY(writeTaggedWav("-dash.wav", {{"INAM", "Dash"}}, {}));
+    QVERIFY(WriteTaggedWav("\xff\xfe name.wav", {{"INAM", "Not UTF-8"}}, {}));
+    QVERIFY(WriteTaggedWav("-dash.wav", {{"INAM", "Dash"}}, {}));
     QFile text(u"words.wav"_s);
     QVERIFY(text.open(QIODevice::WriteOnly) && text.write("no audio here") > 0);
     text.close();
