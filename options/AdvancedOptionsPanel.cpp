@@ -19,8 +19,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
-
 #include <QVBoxLayout>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -239,20 +239,23 @@ void AdvancedOptionsPanel::showNamePattern()
     // A pattern that cannot be used is red where it is typed, with the reason; a run never uses it.
     const NamePattern &pattern = m_preview->pattern();
     const bool refused = !pattern.isValid();
-    QPalette palette = m_namePattern->parentWidget()->palette();
+    // An empty palette takes the panel's again.
+    QPalette palette;
+    QPalette previewPalette;
     if (refused) {
-        palette.setColor(QPalette::Text, QColor(0xC0, 0, 0));
+        const QColor red(0xC0, 0, 0);
+        palette = m_namePattern->palette();
+        palette.setColor(QPalette::Text, red);
         palette.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xE0));
+        previewPalette = m_namePreview->palette();
+        previewPalette.setColor(QPalette::WindowText, red);
     }
     m_namePattern->setPalette(palette);
+    m_namePreview->setPalette(previewPalette);
     m_namePattern->setToolTip(refused ? pattern.error().reason
                                       : u"Placeholders: {artist}, {albumartist}, {album}, {title}, {track}, {disc}, "
                                         u"{year}, {genre}, {basename}, {folder}; \"/\" makes folders. Empty: each "
                                         u"output is named after its input."_s);
-    QPalette previewPalette = m_namePreview->parentWidget()->palette();
-    if (refused)
-        previewPalette.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
-    m_namePreview->setPalette(previewPalette);
     const QString text = m_preview->text();
     m_namePreview->setText(m_namePreview->fontMetrics().elidedText(text, Qt::ElideMiddle, m_namePreview->width()));
     m_namePreview->setToolTip(text);

@@ -56,8 +56,7 @@ void TestOutputNames::init()
     QVERIFY(m_music->isValid());
     QVERIFY(QDir(m_music->path()).mkpath(u"rock/live"_s));
     QVERIFY(WriteTaggedWav(QFile::encodeName(m_music->filePath(u"rock/live/01.wav"_s)),
-                           {{"INAM", "Hells Bells"}, {"IART", "AC/DC"}, {"IPRD", "Back in Black"}, {"ITRK", "1"}},
-                           {}));
+                           {{"INAM", "Hells Bells"}, {"IART", "AC/DC"}, {"IPRD", "Back in Black"}, {"ITRK", "1"}}, {}));
     QVERIFY(WriteSineWav(m_music->filePath(u"plain.wav"_s), 1));
     m_fileSystems = ScriptedFileSystems();
     m_list = std::make_unique<FileList>();
