@@ -1,5 +1,8 @@
 #include "BatchChoices.h"
 
+#include "NamePattern.h"
+#include "TerminalText.h"
+
 #include <QFile>
 
 namespace {
@@ -35,10 +38,22 @@ BatchChoices MergeChoices(const BatchCommandLine &given, const SavedSettings &sa
     else if (saved.overwrite)
         choices.overwrite = *saved.overwrite ? Overwrite::Yes : Overwrite::Ask;
     choices.optionString = pick(given.optionString, saved.optionString, defaults.optionString);
+    choices.namePattern = pick(given.namePattern, saved.namePattern, defaults.namePattern);
+    choices.portableNames = pick(given.portableNames, saved.portableNames, defaults.portableNames);
     choices.shard = given.shard;
     choices.dryRun = given.dryRun;
     choices.json = given.json;
     return choices;
+}
+
+QString RefusedChoice(const BatchChoices &choices)
+{
+    const NamePattern pattern = NamePattern::parse(choices.namePattern);
+    if (!pattern.isValid())
+        return QStringLiteral("the saved output names pattern is refused: ") +
+               TerminalText::ReadableName(pattern.error().reason.toUtf8()) +
+               QStringLiteral(" Give another with --name-pattern");
+    return {};
 }
 
 Overwrite EffectiveOverwrite(Overwrite chosen, bool canAsk)

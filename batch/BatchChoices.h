@@ -20,6 +20,9 @@ struct SavedSettings
     std::optional<int> jobs;                // [Jobs], 0: one for each processor
     std::optional<bool> overwrite;          // [AdditionOption]: "Overwrite files." ticked
     std::optional<QString> optionString;    // the option string of the saved options ([NormalCboCfg] ...)
+    std::optional<QString> namePattern;     // [NamePattern], as saved: the window refuses what it cannot use,
+                                            // but the file may have been edited
+    std::optional<bool> portableNames;      // [PortableNames]
 };
 
 // The encoder's own defaults, the options when neither the command line nor the window names any.
@@ -39,6 +42,8 @@ struct BatchChoices
     int jobs = 1; // 0: one for each processor
     Overwrite overwrite = Overwrite::Ask;
     QString optionString = DefaultOptionString;
+    QString namePattern; // "Output names"; empty: each result named after its input
+    bool portableNames = false;
     std::optional<Shard> shard;
     bool dryRun = false;
     bool json = false;
@@ -49,6 +54,10 @@ struct BatchChoices
 // A given option wins over the saved setting, a saved setting over the default. A saved "Overwrite files."
 // that is clear means asking, as the window does.
 BatchChoices MergeChoices(const BatchCommandLine &given, const SavedSettings &saved);
+
+// Why the choices cannot be run, for a usage error; empty when they can. A saved "Output names" pattern that
+// the window would refuse is refused here too, before any file is touched.
+QString RefusedChoice(const BatchChoices &choices);
 
 // Ask only when someone can answer, on a terminal; elsewhere an existing output is kept.
 Overwrite EffectiveOverwrite(Overwrite chosen, bool canAsk);

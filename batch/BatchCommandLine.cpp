@@ -1,5 +1,6 @@
 #include "BatchCommandLine.h"
 
+#include "NamePattern.h"
 #include "TerminalText.h"
 
 #include <QByteArrayView>
@@ -27,6 +28,9 @@ enum class Id {
     Jobs,
     Overwrite,
     Options,
+    NamePattern,
+    PortableNames,
+    NoPortableNames,
     DryRun,
     Json,
     Shard,
@@ -57,6 +61,9 @@ constexpr OptionDef Options[] = {
     {"jobs", 'j', true, Id::Jobs},
     {"overwrite", 0, true, Id::Overwrite},
     {"options", 0, true, Id::Options},
+    {"name-pattern", 0, true, Id::NamePattern},
+    {"portable-names", 0, false, Id::PortableNames},
+    {"no-portable-names", 0, false, Id::NoPortableNames},
     {"dry-run", 0, false, Id::DryRun},
     {"json", 0, false, Id::Json},
     {"shard", 0, true, Id::Shard},
@@ -261,6 +268,20 @@ private:
                 return fail(option + QStringLiteral(": the text is not valid UTF-8"));
             line.optionString = QString::fromUtf8(value);
             break;
+        case Id::NamePattern: {
+            if (!QByteArrayView(value).isValidUtf8())
+                return fail(option + QStringLiteral(": the text is not valid UTF-8"));
+            const NamePattern pattern = NamePattern::parse(QString::fromUtf8(value));
+            // the reason quotes the pattern, which may hold a line break
+            if (!pattern.isValid())
+                return fail(option + u": "_s + TerminalText::ReadableName(pattern.error().reason.toUtf8()));
+            line.namePattern = pattern.text();
+            break;
+        }
+        case Id::PortableNames:
+        case Id::NoPortableNames:
+            line.portableNames = def.id == Id::PortableNames;
+            break;
         case Id::Shard:
             line.shard = parseShard(value);
             if (!line.shard)
@@ -331,6 +352,17 @@ QByteArray HelpText()
         "                         and skip the file (default ask; no when nobody can answer)\n"
         "      --options STRING   the mp3enc switches for encoding, one string as the Setting page makes\n"
         "                         it (default \"-b 128\"), e.g. --options \"-v -V 2 -m j\"\n"
+        "      --name-pattern PATTERN\n"
+        "                         name each result by its tags: {artist}, {albumartist}, {album},\n"
+        "                         {title}, {track}, {disc}, {year}, {genre}, {basename}, {folder}, a\n"
+        "                         width for numbers as in {track:02}, \"/\" between folders, e.g.\n"
+        "                         \"{albumartist}/{year} - {album}/{track:02} - {title}\" (default: the\n"
+        "                         input's name)\n"
+        "      --portable-names   names that every drive takes (\\ / : * ? \" < > | and control characters\n"
+        "                         as _, no trailing dots or blanks, no CON or NUL, 255 bytes at most);\n"
+        "                         always so when the output folder is on FAT, exFAT or NTFS\n"
+        "      --no-portable-names\n"
+        "                         the opposite, over a saved setting\n"
         "      --dry-run          print what would be converted, skipped or refused; convert nothing\n"
         "      --json             one JSON object a line for each finished file: input, output,\n"
         "                         outcome, reason, seconds (input_bytes, output_bytes: a name that is no\n"

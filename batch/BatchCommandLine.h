@@ -37,6 +37,8 @@ struct BatchCommandLine
     std::optional<int> jobs; // 0: one for each processor ("all")
     std::optional<Overwrite> overwrite;
     std::optional<QString> optionString;
+    std::optional<QString> namePattern; // accepted by NamePattern; empty: named after the input
+    std::optional<bool> portableNames;
     std::optional<Shard> shard;
     bool dryRun = false;
     bool json = false;

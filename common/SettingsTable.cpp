@@ -78,10 +78,10 @@ const QList<SettingRow> &SettingsTable()
 {
     using namespace SettingKeys;
     static const QList<SettingRow> rows{
-        NormalCboCfg.row,  NormalChkCfg.row,    NormalTxtCfg.row, AdditionOption.row, OutDir.row,
-        IncludeSubDir.row, FeedbackAddress.row, Jobs.row,         KeepFolders.row,    AllFormats.row,
-        SkipDone.row,      FolderCover.row,     WindowLeft.row,   WindowTop.row,      WindowWidth.row,
-        WindowHeight.row,  WindowMaximized.row,
+        NormalCboCfg.row,  NormalChkCfg.row,    NormalTxtCfg.row, AdditionOption.row,  OutDir.row,
+        IncludeSubDir.row, FeedbackAddress.row, Jobs.row,         KeepFolders.row,     AllFormats.row,
+        SkipDone.row,      FolderCover.row,     NamePattern.row,  PortableNames.row,   WindowLeft.row,
+        WindowTop.row,     WindowWidth.row,     WindowHeight.row, WindowMaximized.row,
     };
     return rows;
 }

@@ -24,6 +24,8 @@ enum class Setting {
     AllFormats,
     SkipDone,
     FolderCover,
+    NamePattern,
+    PortableNames,
     WindowLeft,
     WindowTop,
     WindowWidth,
@@ -134,6 +136,12 @@ inline const SettingKey<bool> SkipDone{
 // "Use the folder's cover picture": on when absent.
 inline const SettingKey<bool> FolderCover{
     {Setting::FolderCover, Options, Section, u"FolderCover"}, true, SettingSwitch::Parse, SettingSwitch::Format};
+// "Output names": a pattern such as {artist}/{album}/{track:02} - {title}; empty: named after the input.
+inline const SettingKey<QString> NamePattern{
+    {Setting::NamePattern, Options, Section, u"NamePattern"}, {}, SettingText::Parse, SettingText::Format};
+// "Names that work on every drive": off when absent (a FAT, exFAT or NTFS output folder needs no setting).
+inline const SettingKey<bool> PortableNames{
+    {Setting::PortableNames, Options, Section, u"PortableNames"}, false, SettingSwitch::Parse, SettingSwitch::Format};
 
 // Where the window was when it last closed: its place and size (without the frame) in desktop pixels, and whether
 // it was maximised; then the place and size are those it goes back to.

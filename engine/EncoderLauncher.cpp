@@ -201,6 +201,40 @@ EncoderProcess LaunchEncoder(const QString &applicationDirectory, const QStringL
     return process;
 }
 
+PrintingEncoder LaunchPrintingEncoder(const QString &applicationDirectory, const QList<QByteArray> &arguments)
+{
+    PrintingEncoder process;
+    Pipe output;
+    Pipe errors;
+    if (!makePipe(output) || !makePipe(errors)) {
+        process.result = Launch::ResultOfErrno(errno);
+        return process;
+    }
+
+    SpawnSetup setup;
+    ::posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&setup.actions, output.write.get(), 1);
+    ::posix_spawn_file_actions_adddup2(&setup.actions, errors.write.get(), 2);
+    ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
+
+    pid_t pid = -1;
+    const int error = setup.spawn(&pid, QFile::encodeName(Launch::EncoderPath(applicationDirectory)), arguments);
+    if (error != 0) {
+        process.result = Launch::ResultOfErrno(error);
+        return process;
+    }
+    output.write.reset();
+    errors.write.reset();
+    makeNonBlocking(output.read);
+    makeNonBlocking(errors.read);
+    process.result = LaunchResult::Started;
+    process.pid = pid;
+    process.output = std::move(output.read);
+    process.errors = std::move(errors.read);
+    process.exitWatch = exitWatchOf(pid);
+    return process;
+}
+
 namespace {
 
 constexpr int PassedOn[] = {SIGINT, SIGTERM, SIGHUP};

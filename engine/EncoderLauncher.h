@@ -63,6 +63,23 @@ inline constexpr int ReportDescriptor = 3;
 // stopped by the program; whoever keeps the result reaps it by pid (ProgressChannel does).
 EncoderProcess LaunchEncoder(const QString &applicationDirectory, const QStringList &arguments);
 
+// The encoder asked to print something (--print-tags): its process and the read ends of its standard output
+// and standard error.
+struct PrintingEncoder
+{
+    LaunchResult result = LaunchResult::OtherFailure;
+    pid_t pid = -1;
+    UniqueFd output;
+    UniqueFd errors;
+    UniqueFd exitWatch; // as for EncoderProcess
+};
+
+// Starts the encoder of the application directory in the current directory, so that relative paths mean what
+// they mean to the caller, with the arguments byte for byte (a name need not be UTF-8); standard input is
+// /dev/null, standard output and error go to pipes whose read ends come back non-blocking and close-on-exec.
+// Its own session, as for a conversion; whoever keeps the result stops and reaps it.
+PrintingEncoder LaunchPrintingEncoder(const QString &applicationDirectory, const QList<QByteArray> &arguments);
+
 // The start-up hand-off: the encoder of the application directory started in the caller's directory with
 // the program's arguments unchanged, its standard streams the caller's, no report channel. The program waits
 // for it and ends as it ends, so that "corvalen in.wav out.mp3 && rm in.wav" removes nothing after a failure.

@@ -1,6 +1,9 @@
 #include "OutputGuard.h"
 
+#include "BatchBookkeeping.h"
 #include "FileSystem.h"
+#include "FileSystems.h"
+#include "PortableNames.h"
 
 #include <algorithm>
 
@@ -58,6 +61,27 @@ OutputVerdict DecideOutput(const OutputSituation &situation)
     if (!situation.overwrite || situation.written != OutputGuard::Written::Nothing)
         return OutputVerdict::Ask;
     return OutputVerdict::Launch;
+}
+
+QString SameOutputKey(const QString &outputPath, const FileSystems &fileSystems)
+{
+    const QString path = ComparablePathOf(outputPath);
+    const auto parentOf = [](const QString &folder) {
+        const qsizetype slash = folder.lastIndexOf(u'/');
+        return slash <= 0 ? QStringLiteral("/") : folder.left(slash);
+    };
+    QString top = parentOf(path);
+    if (!fileSystems.of(top).caseInsensitive)
+        return path;
+    // Up to the folder the drive is mounted on: only the names on it fold.
+    while (top != u'/') {
+        const QString parent = parentOf(top);
+        if (!fileSystems.of(parent).caseInsensitive)
+            break;
+        top = parent;
+    }
+    const qsizetype kept = top == u'/' ? 1 : top.size() + 1;
+    return path.left(kept) + OutputNames::CaseFoldKey(QStringView(path).sliced(kept));
 }
 
 QString OutputIsAnInputReason(const QString &output)

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class FileSystems;
+
 // What a run knows of the files it reads and writes, so that it destroys none of them: no output may be
 // another input of the run, and no output this run has written is replaced without a question.
 class OutputGuard
@@ -64,6 +66,12 @@ struct OutputSituation
 // "Overwrite files." covers only files that were there before the run: an output this run has written is
 // asked about whatever the box says, and never counts as converted for another source.
 OutputVerdict DecideOutput(const OutputSituation &situation);
+
+// What two outputs that are one file have in common, for the rule that two files of a run never write one
+// output at once: the path as the file system resolves it (ComparablePathOf), and where the output's folder
+// is on a file system that folds letter case (FAT, exFAT, NTFS), its names there case-folded, since "A.mp3"
+// and "a.mp3" are one file on it. Names above that file system's top folder keep their case.
+QString SameOutputKey(const QString &outputPath, const FileSystems &fileSystems);
 
 // The tool tip of a file whose output is another input: "its output song.mp3 is another input of this run".
 QString OutputIsAnInputReason(const QString &output);

@@ -6,17 +6,22 @@
 #include "OptionBinding.h"
 #include "OptionCheckBox.h"
 #include "OptionsHolder.h"
+#include "OutputNamePreview.h"
 #include "PageWidgets.h"
 #include "Services.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +53,10 @@ AdvancedOptionsPanel::AdvancedOptionsPanel(const Platform::Services &services, O
     PageWidgets::Fill(this, QPalette::Button, PageWidgets::PageColour); // buttons with the page's face
     createControls();
     bindControls();
+    fitCheckBoxes();
+    m_preview = new OutputNamePreview(services.applicationDirectory, options, services.fileSystems, this);
+    connect(m_preview, &OutputNamePreview::changed, this, &AdvancedOptionsPanel::showNamePattern);
+    showNamePattern();
 
     connect(m_extTest, &QPushButton::clicked, this, &AdvancedOptionsPanel::CmdExtTest_Click);
     connect(m_return, &QPushButton::clicked, this, &QWidget::hide);
@@ -77,8 +86,8 @@ void AdvancedOptionsPanel::createControls()
     blockLabel->setBuddy(m_block);
 
     auto *extractGrid = new QGridLayout(extractFrame);
-    extractGrid->setContentsMargins(6, 2, 6, 4);
-    extractGrid->setVerticalSpacing(3);
+    extractGrid->setContentsMargins(6, 0, 6, 2);
+    extractGrid->setVerticalSpacing(1);
     extractGrid->addWidget(sampleLabel, 0, 0, 1, 4);
     extractGrid->addWidget(m_sample, 1, 0, 1, 4);
     extractGrid->addWidget(blockLabel, 2, 0);
@@ -91,8 +100,8 @@ void AdvancedOptionsPanel::createControls()
     auto *tagFrame = new OptionFrame(tr("To ID Tags:"), this);
     tagFrame->setObjectName(u"FraToIdTags"_s);
     auto *tagGrid = new QGridLayout(tagFrame);
-    tagGrid->setContentsMargins(6, 2, 6, 4);
-    tagGrid->setVerticalSpacing(3);
+    tagGrid->setContentsMargins(6, 0, 6, 2);
+    tagGrid->setVerticalSpacing(1);
     const auto addResult = [&](const QString &name, const QString &caption, const QString &letter, int row, int column,
                                int span) {
         auto *label = new QLabel(caption, tagFrame);
@@ -120,8 +129,8 @@ void AdvancedOptionsPanel::createControls()
     m_return->setDefault(true);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 2, 4, 4);
-    column->setSpacing(3);
+    column->setContentsMargins(4, 0, 4, 1);
+    column->setSpacing(1);
     column->addWidget(extractFrame);
     column->addWidget(tagFrame);
     // A music library: what the file list takes in, and what a run may leave as it is. Saved by "&Save",
@@ -142,6 +151,32 @@ void AdvancedOptionsPanel::createControls()
     library->addWidget(m_skipDone, 1, 0);
     library->addWidget(m_folderCover, 1, 1);
     column->addLayout(library);
+
+    // Output names: the pattern, the name it gives the first listed file under it, and portable names.
+    auto *patternLabel = new QLabel(u"Output names:"_s, this);
+    patternLabel->setObjectName(u"LblNamePattern"_s);
+    m_namePattern = NamedBox(u"TxtNamePattern"_s, this);
+    m_namePattern->setPlaceholderText(u"{albumartist}/{album}/{track:02} - {title}"_s);
+    patternLabel->setBuddy(m_namePattern);
+    m_namePreview = new QLabel(this);
+    m_namePreview->setObjectName(u"LblNamePreview"_s);
+    m_namePreview->setTextFormat(Qt::PlainText);
+    m_namePreview->setMinimumWidth(1); // a long name must not widen the panel: the tool tip shows it whole
+    m_namePreview->installEventFilter(this);
+    m_portableNames = new OptionCheckBox(u"Names that work on every drive"_s, this);
+    m_portableNames->setObjectName(u"ChkPortableNames"_s);
+    m_portableNames->setToolTip(
+        u"Names that FAT, exFAT and NTFS take: no \\ / : * ? \" < > |, no device names, at most "
+        u"255 bytes; on such a drive always"_s);
+    auto *names = new QGridLayout;
+    names->setSpacing(0);
+    names->setHorizontalSpacing(4);
+    names->addWidget(patternLabel, 0, 0);
+    names->addWidget(m_namePattern, 0, 1, 1, 2);
+    names->addWidget(m_namePreview, 1, 1);
+    names->addWidget(m_portableNames, 1, 2);
+    names->setColumnStretch(1, 1);
+    column->addLayout(names);
     column->addStretch(1);
     // Beside "Return": how many files convert at once. Saved by "&Save" with the options, left alone by
     // "&Defaults" like the rest of this panel.
@@ -178,6 +213,8 @@ void AdvancedOptionsPanel::bindControls()
     BindCheck(m_allFormats, m_options, Option::AllFormats);
     BindCheck(m_skipDone, m_options, Option::SkipDone);
     BindCheck(m_folderCover, m_options, Option::FolderCover);
+    BindText(m_namePattern, m_options, Option::NamePattern);
+    BindCheck(m_portableNames, m_options, Option::PortableNames);
 }
 
 void AdvancedOptionsPanel::CmdExtTest_Click()
@@ -190,6 +227,62 @@ void AdvancedOptionsPanel::CmdExtTest_Click()
     QLineEdit *missing = m_options.extraction().sample.isEmpty() ? m_sample : m_block;
     if (missing->isVisible())
         missing->setFocus(Qt::OtherFocusReason);
+}
+
+void AdvancedOptionsPanel::setFirstListedFile(FirstListedFile *list)
+{
+    m_preview->setFirstListedFile(list);
+}
+
+void AdvancedOptionsPanel::showNamePattern()
+{
+    // A pattern that cannot be used is red where it is typed, with the reason; a run never uses it.
+    const NamePattern &pattern = m_preview->pattern();
+    const bool refused = !pattern.isValid();
+    // An empty palette takes the panel's again.
+    QPalette palette;
+    QPalette previewPalette;
+    if (refused) {
+        const QColor red(0xC0, 0, 0);
+        palette = m_namePattern->palette();
+        palette.setColor(QPalette::Text, red);
+        palette.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xE0));
+        previewPalette = m_namePreview->palette();
+        previewPalette.setColor(QPalette::WindowText, red);
+    }
+    m_namePattern->setPalette(palette);
+    m_namePreview->setPalette(previewPalette);
+    m_namePattern->setToolTip(refused ? pattern.error().reason
+                                      : u"Placeholders: {artist}, {albumartist}, {album}, {title}, {track}, {disc}, "
+                                        u"{year}, {genre}, {basename}, {folder}; \"/\" makes folders. Empty: each "
+                                        u"output is named after its input."_s);
+    const QString text = m_preview->text();
+    m_namePreview->setText(m_namePreview->fontMetrics().elidedText(text, Qt::ElideMiddle, m_namePreview->width()));
+    m_namePreview->setToolTip(text);
+}
+
+void AdvancedOptionsPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        fitCheckBoxes();
+    OptionFrame::changeEvent(event);
+}
+
+void AdvancedOptionsPanel::fitCheckBoxes()
+{
+    // The check boxes take the height of their text, no more: so the output names fit on the panel at its
+    // smallest size.
+    const int height = fontMetrics().height() + 2;
+    for (OptionCheckBox *box : {m_extFn2IdTag, m_allFormats, m_skipDone, m_folderCover, m_portableNames})
+        box->setMaximumHeight(std::max(height, box->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box)));
+}
+
+bool AdvancedOptionsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The preview is cut to the width it has, which the layout gives it only now.
+    if (watched == m_namePreview && event->type() == QEvent::Resize)
+        showNamePattern();
+    return OptionFrame::eventFilter(watched, event);
 }
 
 QComboBox *AdvancedOptionsPanel::jobsList() const

@@ -3,8 +3,10 @@
 #include "OptionFrame.h"
 #include "TagExtraction.h"
 
+class FirstListedFile;
 class OptionCheckBox;
 class OptionsHolder;
+class OutputNamePreview;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -15,8 +17,8 @@ struct Services;
 
 // FraAdvOpt, the "Advanced Options" panel over the Setting page: tries out and switches on the cutting of
 // tag texts out of file names; every start begins with the sample and block "YAT", none of which is saved.
-// It also shows "Simultaneous conversions" and the library switches, which "&Save" keeps. Every control shows a
-// value of the OptionsHolder.
+// It also shows "Simultaneous conversions", the library switches and the output names, which "&Save" keeps. Every
+// control shows a value of the OptionsHolder.
 class AdvancedOptionsPanel : public OptionFrame
 {
     Q_OBJECT
@@ -28,13 +30,21 @@ public:
     void CmdExtTest_Click();
 
     QComboBox *jobsList() const; // "Simultaneous conversions"
+    // The list whose first file the line under "Output names" names; null: none is listed.
+    void setFirstListedFile(FirstListedFile *list);
     // What the last extraction cut out, as the five result boxes show it.
     TagTexts results() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createControls();
     void bindControls();
     void pressDefaultButton();
+    void showNamePattern();
+    void fitCheckBoxes();
 
     const Platform::Services &m_services;
     OptionsHolder &m_options;
@@ -53,4 +63,8 @@ private:
     OptionCheckBox *m_allFormats = nullptr;
     OptionCheckBox *m_skipDone = nullptr;
     OptionCheckBox *m_folderCover = nullptr;
+    QLineEdit *m_namePattern = nullptr;
+    QLabel *m_namePreview = nullptr;
+    OptionCheckBox *m_portableNames = nullptr;
+    OutputNamePreview *m_preview = nullptr;
 };

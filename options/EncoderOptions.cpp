@@ -18,6 +18,7 @@ bool IsTextOption(Option option)
     case Option::Track:
     case Option::Year:
     case Option::OutputDirectory:
+    case Option::NamePattern:
     case Option::TagBlock:
     case Option::TagSample:
     case Option::ExtractedTitle:
@@ -76,6 +77,8 @@ int NumberOf(const OptionsState &state, Option option)
         return run.skipDone ? 1 : 0;
     case Option::FolderCover:
         return run.folderCover ? 1 : 0;
+    case Option::PortableNames:
+        return run.portableNames ? 1 : 0;
     case Option::ExtractTags:
         return state.extraction.enabled ? 1 : 0;
     default:
@@ -102,6 +105,8 @@ QString TextOf(const OptionsState &state, Option option)
         return o.year;
     case Option::OutputDirectory:
         return o.outputDirectory;
+    case Option::NamePattern:
+        return state.run.namePattern;
     case Option::TagBlock:
         return state.extraction.block;
     case Option::TagSample:

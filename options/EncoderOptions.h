@@ -63,6 +63,8 @@ struct RunOptions
     bool allFormats = SettingKeys::AllFormats.fallback;   // "Also convert FLAC, AIFF, Ogg and Opus"
     bool skipDone = SettingKeys::SkipDone.fallback;       // "Skip files already converted"
     bool folderCover = SettingKeys::FolderCover.fallback; // "Use the folder's cover picture"
+    QString namePattern;                                  // "Output names"; empty: each output named after its input
+    bool portableNames = SettingKeys::PortableNames.fallback; // "Names that work on every drive"
 
     bool operator==(const RunOptions &) const = default;
 };
@@ -129,6 +131,8 @@ enum class Option {
     AllFormats,
     SkipDone,
     FolderCover,
+    NamePattern,
+    PortableNames,
     ExtractTags,
     TagBlock,
     TagSample,

@@ -122,6 +122,9 @@ void Store(OptionsState &state, Option option, int number)
     case Option::FolderCover:
         run.folderCover = on;
         break;
+    case Option::PortableNames:
+        run.portableNames = on;
+        break;
     case Option::ExtractTags:
         state.extraction.enabled = on;
         break;
@@ -156,6 +159,9 @@ void Store(OptionsState &state, Option option, const QString &text)
         break;
     case Option::OutputDirectory:
         field = &o.outputDirectory;
+        break;
+    case Option::NamePattern:
+        field = &state.run.namePattern;
         break;
     case Option::TagBlock:
         field = &state.extraction.block;

@@ -24,7 +24,7 @@ void OptionsHolder::load(const Settings &settings)
 
 bool OptionsHolder::save(Settings &settings) const
 {
-    return settings.write(FormatSavedState(m_state));
+    return settings.write(FormatSavedState(m_state) + FormatChangedNames(m_state.run, settings));
 }
 
 namespace {

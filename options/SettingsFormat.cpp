@@ -63,6 +63,17 @@ QList<SettingValue> FormatSavedState(const OptionsState &state)
            };
 }
 
+QList<SettingValue> FormatChangedNames(const RunOptions &run, const Settings &settings)
+{
+    using namespace SettingKeys;
+    QList<SettingValue> values;
+    if (settings.value(NamePattern) != run.namePattern)
+        values.append(Stored(NamePattern, run.namePattern));
+    if (settings.value(PortableNames) != run.portableNames)
+        values.append(Stored(PortableNames, run.portableNames));
+    return values;
+}
+
 namespace {
 
 // Reads the fields of one key in turn; a field ends at its tab.
@@ -145,7 +156,7 @@ SavedOptions ReadSavedOptions(const Settings &settings)
         settings.value(AdditionOption),
         settings.value(OutDir),
         {settings.value(Jobs), settings.value(KeepFolders), settings.value(AllFormats), settings.value(SkipDone),
-         settings.value(FolderCover)},
+         settings.value(FolderCover), settings.value(NamePattern), settings.value(PortableNames)},
     };
 }
 
@@ -176,6 +187,8 @@ RuleOutcome LoadOptions(const OptionsState &state, const SavedOptions &saved)
     changes += NumberChange(Option::AllFormats, saved.run.allFormats);
     changes += NumberChange(Option::SkipDone, saved.run.skipDone);
     changes += NumberChange(Option::FolderCover, saved.run.folderCover);
+    changes += TextChange(Option::NamePattern, saved.run.namePattern);
+    changes += NumberChange(Option::PortableNames, saved.run.portableNames);
     return ApplyChanges(state, changes);
 }
 

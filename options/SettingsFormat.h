@@ -14,6 +14,9 @@ QList<SettingValue> FormatSettings(const EncoderOptions &options);
 // Everything "&Save" writes, in its order: the five above, then "Jobs", "KeepFolders", "AllFormats", "SkipDone"
 // and "FolderCover".
 QList<SettingValue> FormatSavedState(const OptionsState &state);
+// "NamePattern" and "PortableNames", each only when the file does not read as the value already: these keys came
+// later, and a file of an older version is left byte for byte as it was when they keep their defaults.
+QList<SettingValue> FormatChangedNames(const RunOptions &run, const Settings &settings);
 
 // Each field followed by a tab, the last one included.
 QString JoinFields(const QStringList &fields);

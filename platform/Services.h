@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class FileSystems;
 class Settings;
 
 namespace Platform {
@@ -24,6 +25,8 @@ struct Services
     Settings *settings = nullptr;
     // Where the desktop hears of runs (taskbar progress, a notification at the end); none: nowhere.
     RunAnnouncer *announcer = nullptr;
+    // Which file system an output folder is on, for names every drive takes; none: the system's.
+    const FileSystems *fileSystems = nullptr;
 };
 
 } // namespace Platform

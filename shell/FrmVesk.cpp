@@ -1,6 +1,7 @@
 #include "FrmVesk.h"
 
 #include "AboutPage.h"
+#include "AdvancedOptionsPanel.h"
 #include "Anchors.h"
 #include "Artwork.h"
 #include "BatchBookkeeping.h"
@@ -13,6 +14,7 @@
 #include "EncoderLauncher.h"
 #include "FileList.h"
 #include "FilesPage.h"
+#include "FirstOfFileList.h"
 #include "FolderInput.h"
 #include "OptionBinding.h"
 #include "PageWidgets.h"
@@ -103,6 +105,8 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     WindowLayout::AnchorPages(m_files, m_setting, m_convert, m_about);
 
     createButtonColumn();
+    // The line under "Output names" names the first listed file.
+    m_setting->advancedOptions()->setFirstListedFile(new FirstOfFileList(m_files->files(), this));
     // The Files page's copy of the output directory shows the same option as the Setting page's box.
     BindText(m_files->outputDirectoryBox(), m_options, Option::OutputDirectory);
     connect(&m_options, &OptionsHolder::changed, m_files, [this](Option option) {

@@ -53,12 +53,13 @@ QString describe(const BatchCommandLine &l)
     for (const QByteArray &source : l.sources)
         sources.append(QString::fromUtf8(source.toPercentEncoding("/")));
     return QStringLiteral("sources=[%1] o=%2 r=%3 keep=%4 all=%5 skip=%6 cover=%7 j=%8 ow=%9 options=%10 shard=%11 "
-                          "dry=%12 json=%13")
+                          "dry=%12 json=%13 pattern=%14 portable=%15")
         .arg(sources.join(u','), shown(l.outputDirectory), shown(l.recursive), shown(l.keepFolders),
              shown(l.allFormats), shown(l.skipDone), shown(l.folderCover), shown(l.jobs), shown(l.overwrite))
         .arg(shown(l.optionString), shown(l.shard))
         .arg(l.dryRun)
-        .arg(l.json);
+        .arg(l.json)
+        .arg(shown(l.namePattern), shown(l.portableNames));
 }
 
 } // namespace
@@ -78,6 +79,8 @@ private slots:
     void versionLine();
     void mergesWithSavedSettings_data();
     void mergesWithSavedSettings();
+    void refusesASavedPatternItCannotUse_data();
+    void refusesASavedPatternItCannotUse();
     void asksOnlyOnTerminal_data();
     void asksOnlyOnTerminal();
 };
@@ -138,6 +141,21 @@ void TestBatchCommandLine::parsesOptionsAnywhere_data()
         << words("--options=|a.flac") << given([](auto &l) { l.optionString = QString(); });
     QTest::newRow("--options in UTF-8") << words("--options=--ta Bj\xc3\xb6rk|a.flac")
                                         << given([](auto &l) { l.optionString = QStringLiteral("--ta Björk"); });
+    QTest::newRow("--name-pattern") << words(
+                                           "--name-pattern|{albumartist}/{year} - {album}/{track:02} - {title}|a.flac")
+                                    << given([](auto &l) {
+                                           l.namePattern =
+                                               QStringLiteral("{albumartist}/{year} - {album}/{track:02} - {title}");
+                                       });
+    QTest::newRow("--name-pattern= empty: the input's name over a saved one")
+        << words("--name-pattern=|a.flac") << given([](auto &l) { l.namePattern = QString(); });
+    QTest::newRow("--name-pattern in UTF-8")
+        << words("--name-pattern=M\xc3\xbasica/{title}|a.flac")
+        << given([](auto &l) { l.namePattern = QStringLiteral("Música/{title}"); });
+    QTest::newRow("--portable-names") << words("a.flac|--portable-names")
+                                      << given([](auto &l) { l.portableNames = true; });
+    QTest::newRow("--no-portable-names after it")
+        << words("--portable-names|a.flac|--no-portable-names") << given([](auto &l) { l.portableNames = false; });
     QTest::newRow("--shard 1/3") << words("--shard|1/3|a.flac") << given([](auto &l) { l.shard = Shard{1, 3}; });
     QTest::newRow("--shard=0/1") << words("--shard=0/1|a.flac") << given([](auto &l) { l.shard = Shard{0, 1}; });
     QTest::newRow("--dry-run --json") << words("a.flac|--dry-run|--json") << given([](auto &l) {
@@ -236,6 +254,23 @@ void TestBatchCommandLine::badUsage_data()
         << words("--shard=0/4294967296|a.flac") << QStringLiteral("--shard: \"0/4294967296\"") + shard;
     QTest::newRow("--options not UTF-8") << words("--options=--ta \xff|a.flac")
                                          << QStringLiteral("--options: the text is not valid UTF-8");
+    QTest::newRow("--name-pattern refused with its reason")
+        << words("--name-pattern|{Artist}/{title}|a.flac")
+        << QStringLiteral("--name-pattern: \"{Artist}\" at character 1 is no placeholder; did you mean {artist}?");
+    QTest::newRow("--name-pattern leading out")
+        << words("--name-pattern=../{title}|a.flac")
+        << QStringLiteral("--name-pattern: \"..\" at character 1 would lead out "
+                          "of the output folder.");
+    QTest::newRow("--name-pattern with a line break in its fault")
+        << words("--name-pattern={a\nb}|a.flac")
+        << QStringLiteral("--name-pattern: \"{a\\x0ab}\" at character 1 is no placeholder. The placeholders: {artist}, "
+                          "{albumartist}, {album}, {title}, {track}, {disc}, {year}, {genre}, {basename}, {folder}.");
+    QTest::newRow("--name-pattern not UTF-8")
+        << words("--name-pattern=\xff{title}|a.flac") << QStringLiteral("--name-pattern: the text is not valid UTF-8");
+    QTest::newRow("--name-pattern without its value")
+        << words("a.flac|--name-pattern") << QStringLiteral("--name-pattern needs a value");
+    QTest::newRow("--portable-names takes no value")
+        << words("--portable-names=1|a.flac") << QStringLiteral("--portable-names takes no value");
     QTest::newRow("the first error counts") << words("-j|0|--bogus|a.flac") << QStringLiteral("-j: \"0\"") + jobs;
 }
 
@@ -279,6 +314,8 @@ void TestBatchCommandLine::mergesWithSavedSettings_data()
     everything.jobs = 0;
     everything.overwrite = true;
     everything.optionString = QStringLiteral("-v -V 2 -m j -h");
+    everything.namePattern = QStringLiteral("{artist}/{title}");
+    everything.portableNames = true;
 
     BatchChoices defaults;
     defaults.sources = {"a.flac"};
@@ -291,6 +328,8 @@ void TestBatchCommandLine::mergesWithSavedSettings_data()
     defaults.jobs = 1;
     defaults.overwrite = Overwrite::Ask;
     defaults.optionString = QStringLiteral("-b 128");
+    defaults.namePattern = QString();
+    defaults.portableNames = false;
     QTest::newRow("nothing given or saved: the encoder's defaults") << given() << SavedSettings() << defaults;
 
     BatchChoices fromSaved = defaults;
@@ -303,6 +342,8 @@ void TestBatchCommandLine::mergesWithSavedSettings_data()
     fromSaved.jobs = 0;
     fromSaved.overwrite = Overwrite::Yes;
     fromSaved.optionString = QStringLiteral("-v -V 2 -m j -h");
+    fromSaved.namePattern = QStringLiteral("{artist}/{title}");
+    fromSaved.portableNames = true;
     QTest::newRow("nothing given: what the window saved") << given() << everything << fromSaved;
 
     const BatchCommandLine opposite = given([](auto &l) {
@@ -315,6 +356,8 @@ void TestBatchCommandLine::mergesWithSavedSettings_data()
         l.jobs = 3;
         l.overwrite = Overwrite::No;
         l.optionString = QString();
+        l.namePattern = QString();
+        l.portableNames = false;
         l.shard = Shard{2, 5};
         l.dryRun = true;
         l.json = true;
@@ -365,10 +408,40 @@ void TestBatchCommandLine::mergesWithSavedSettings()
     QCOMPARE(choices.jobs, expected.jobs);
     QCOMPARE(choices.overwrite, expected.overwrite);
     QCOMPARE(choices.optionString, expected.optionString);
+    QCOMPARE(choices.namePattern, expected.namePattern);
+    QCOMPARE(choices.portableNames, expected.portableNames);
     QCOMPARE(choices.shard, expected.shard);
     QCOMPARE(choices.dryRun, expected.dryRun);
     QCOMPARE(choices.json, expected.json);
     QVERIFY(choices == expected);
+}
+
+void TestBatchCommandLine::refusesASavedPatternItCannotUse_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("a saved pattern it can use") << QStringLiteral("{artist}/{title}") << words("a.flac") << QString();
+    QTest::newRow("none saved") << QString() << words("a.flac") << QString();
+    QTest::newRow("one edited into the file")
+        << QStringLiteral("{artist}/{Title}") << words("a.flac")
+        << QStringLiteral("the saved output names pattern is refused: \"{Title}\" at character 10 is no placeholder; "
+                          "did you mean {title}? Give another with --name-pattern");
+    QTest::newRow("--name-pattern over it")
+        << QStringLiteral("{artist}/{Title}") << words("--name-pattern={title}|a.flac") << QString();
+}
+
+void TestBatchCommandLine::refusesASavedPatternItCannotUse()
+{
+    QFETCH(QString, saved);
+    QFETCH(QList<QByteArray>, arguments);
+    SavedSettings settings;
+    if (!saved.isEmpty())
+        settings.namePattern = saved;
+    const BatchParse parse = ParseBatchCommandLine(arguments);
+    QCOMPARE(parse.action, BatchParse::Action::Run);
+    QTEST(RefusedChoice(MergeChoices(parse.commandLine, settings)), "refusal");
 }
 
 void TestBatchCommandLine::asksOnlyOnTerminal_data()

@@ -116,6 +116,14 @@ void TestSettingsTable::reading_data()
     QTest::newRow("window top minus alone") << u"Top"_s << As(WindowTop) << u"-"_s << u"none"_s;
     QTest::newRow("maximized absent") << u"Maximized"_s << As(WindowMaximized) << QString() << u"0"_s;
     QTest::newRow("maximized") << u"Maximized"_s << As(WindowMaximized) << u"1"_s << u"1"_s;
+    QTest::newRow("name pattern absent: the input's name")
+        << u"NamePattern"_s << As(NamePattern) << QString() << QString();
+    QTest::newRow("name pattern kept exactly")
+        << u"NamePattern"_s << As(NamePattern) << u" {artist}/{year} - {album}/{track:02} {title} "_s
+        << u" {artist}/{year} - {album}/{track:02} {title} "_s;
+    QTest::newRow("portable names absent") << u"PortableNames"_s << As(PortableNames) << QString() << u"0"_s;
+    QTest::newRow("portable names 1") << u"PortableNames"_s << As(PortableNames) << u"1"_s << u"1"_s;
+    QTest::newRow("portable names yes") << u"PortableNames"_s << As(PortableNames) << u"yes"_s << u"0"_s;
 }
 
 void TestSettingsTable::reading()

@@ -23,6 +23,7 @@ private slots:
     void extractionRefusesAndEmptiesTheResults();
     void loadsAnOlderFileAndSavesItByteForByte();
     void saveAfterAFirstStartWritesTheDefaults();
+    void outputNamesAreSavedAndLoaded();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
@@ -117,7 +118,7 @@ void TestOptionsHolder::loadsAnOlderFileAndSavesItByteForByte()
              (QStringList{u"Album"_s, u"Artist"_s, u"Comment"_s, u"Title"_s, u"7"_s, u"1999"_s}));
     QVERIFY(o.overwrite && o.addToWavContext);
     QCOMPARE(o.outputDirectory, u"/music/out"_s);
-    QCOMPARE(options.run(), (RunOptions{4, true, true, false, false}));
+    QCOMPARE(options.run(), (RunOptions{4, true, true, false, false, {}, false}));
     QCOMPARE(options.enabling(), (Enabling{true, false}));
 
     QVERIFY(options.save(settings));
@@ -149,6 +150,36 @@ void TestOptionsHolder::saveAfterAFirstStartWritesTheDefaults()
     // Saving what the file holds changes nothing, and says so.
     QVERIFY(options.save(settings));
     QCOMPARE(changed.size(), 10);
+}
+
+void TestOptionsHolder::outputNamesAreSavedAndLoaded()
+{
+    Settings settings(m_config->path());
+    OptionsHolder options;
+    options.load(settings);
+    options.setText(Option::NamePattern, u"{artist}/{album}/{track:02} - {title}"_s);
+    options.setNumber(Option::PortableNames, 1);
+    QVERIFY(options.save(settings));
+
+    OptionsHolder again;
+    again.load(settings);
+    QCOMPARE(again.run().namePattern, u"{artist}/{album}/{track:02} - {title}"_s);
+    QVERIFY(again.run().portableNames);
+    // "&Defaults" is about the encoder: the names stay.
+    again.reset();
+    QCOMPARE(again.run().namePattern, u"{artist}/{album}/{track:02} - {title}"_s);
+
+    // Back to the defaults: the keys stay in the file with the values that say so, never the old ones.
+    again.setText(Option::NamePattern, QString());
+    again.setNumber(Option::PortableNames, 0);
+    QVERIFY(again.save(settings));
+    QFile file(settings.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains("\nNamePattern=\n") && text.contains("\nPortableNames=0\n"), text.constData());
+    OptionsHolder third;
+    third.load(settings);
+    QCOMPARE(third.run(), again.run());
 }
 
 QTEST_GUILESS_MAIN(TestOptionsHolder)

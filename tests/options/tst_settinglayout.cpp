@@ -196,6 +196,15 @@ void TestSettingLayout::advancedPanelFits()
     QWidget *jobs = f->find<QWidget>(u"CboJobs"_s);
     QVERIFY(jobs->isVisible());
     QVERIFY(jobs->geometry().right() < f->button(u"CmdAdvReturn"_s)->x());
+    // "Output names" with the line that names the first file under it, "Names that work on every drive" beside
+    // that line.
+    QWidget *pattern = f->box(u"TxtNamePattern"_s);
+    QWidget *preview = f->find<QLabel>(u"LblNamePreview"_s);
+    QWidget *portable = f->check(u"ChkPortableNames"_s);
+    for (QWidget *control : {pattern, preview, portable})
+        QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+    QVERIFY(preview->y() >= pattern->geometry().bottom() && preview->x() == pattern->x());
+    QVERIFY(portable->y() >= pattern->geometry().bottom() && portable->x() > preview->geometry().right());
     // Each control keeps the height it needs.
     for (auto *edit : panel->findChildren<QLineEdit *>())
         QVERIFY2(edit->height() >= edit->minimumSizeHint().height(), qPrintable(edit->objectName()));

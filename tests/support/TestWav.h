@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QtEndian>
 
 #include <cmath>
+#include <cstdio>
 
 // 16-bit PCM WAV files for tests: a 440 Hz sine written without any audio library, and the frame count of
 // a WAV file read back from its header.
@@ -72,4 +75,56 @@ inline qint64 WavFrames(const QString &path, int *sampleRate = nullptr, int *cha
         at += 8 + size + (size & 1);
     }
     return -1;
+}
+
+namespace TestWavParts {
+
+inline QByteArray le32(quint32 v)
+{
+    QByteArray b(4, 0);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char(v >> (8 * i));
+    return b;
+}
+
+inline QByteArray chunk(const char *id, const QByteArray &payload)
+{
+    return QByteArray(id, 4) + le32(quint32(payload.size())) + payload + QByteArray(payload.size() % 2, 0);
+}
+
+} // namespace TestWavParts
+
+// A WAV file of a second with a LIST/INFO chunk and an "id3 " chunk of ID3v2.3 Latin-1 text frames after its
+// audio, under a name as the system takes it (it need not be UTF-8).
+inline bool WriteTaggedWav(const QByteArray &path, const QList<QPair<const char *, QByteArray>> &info,
+                           const QList<QPair<const char *, QByteArray>> &frames)
+{
+    const QString sound = QFile::decodeName(path) + QStringLiteral(".tmp");
+    if (!WriteSineWav(sound, 1))
+        return false;
+    QFile made(sound);
+    if (!made.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray file = made.readAll();
+    made.remove();
+    QByteArray list = "INFO";
+    for (const auto &[id, text] : info)
+        list += TestWavParts::chunk(id, text + '\0');
+    QByteArray body;
+    for (const auto &[id, text] : frames) {
+        const quint32 size = quint32(text.size() + 1);
+        body += QByteArray(id, 4) + char(size >> 24) + char(size >> 16) + char(size >> 8) + char(size) +
+                QByteArray(3, 0) + text;
+    }
+    QByteArray syncSafe(4, 0);
+    for (int i = 0; i < 4; ++i)
+        syncSafe[i] = char((body.size() >> (21 - 7 * i)) & 0x7F);
+    file +=
+        TestWavParts::chunk("LIST", list) + TestWavParts::chunk("id3 ", "ID3\x03" + QByteArray(2, 0) + syncSafe + body);
+    file.replace(4, 4, TestWavParts::le32(quint32(file.size() - 8)));
+    std::FILE *out = std::fopen(path.constData(), "wb");
+    if (out == nullptr)
+        return false;
+    const bool written = std::fwrite(file.constData(), 1, size_t(file.size()), out) == size_t(file.size());
+    return std::fclose(out) == 0 && written;
 }
