@@ -40,7 +40,8 @@ lintian --fail-on error "$deb" > /dev/null 2>&1 || fail "lintian reports errors"
 root="$work/root"
 mkdir "$root"
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/corvalen usr/bin/mp3enc usr/lib/corvalen/corvalen usr/lib/corvalen/mp3enc \
+for file in usr/bin/corvalen usr/bin/corvalen-batch usr/bin/mp3enc usr/lib/corvalen/corvalen \
+    usr/lib/corvalen/corvalen-batch usr/lib/corvalen/mp3enc \
     usr/lib/corvalen/corvalen.html usr/share/applications/corvalen.desktop \
     usr/share/metainfo/org.corvalen.Corvalen.metainfo.xml usr/share/icons/hicolor/scalable/apps/corvalen.svg \
     usr/share/man/man1/corvalen.1.gz usr/share/man/man1/corvalen-batch.1.gz usr/share/man/man1/mp3enc.1.gz \
