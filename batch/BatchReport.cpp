@@ -105,6 +105,30 @@ void BatchReport::finished(const FinishedFile &file)
     }
 }
 
+void BatchReport::setAsking(bool asking)
+{
+    if (m_display != Display::Progress || asking == m_asking)
+        return;
+    m_asking = asking;
+    if (asking) {
+        m_heldTimer.stop();
+        clearLine();
+    } else {
+        draw();
+    }
+}
+
+void BatchReport::note(const QString &text)
+{
+    // On a terminal the progress line makes room and comes back below it.
+    const bool redraw = m_display == Display::Progress && m_drawnColumns > 0;
+    if (redraw)
+        clearLine();
+    WriteAll(m_errorFd, text.toUtf8() + '\n');
+    if (redraw)
+        draw();
+}
+
 void BatchReport::end(double elapsedSeconds, bool cancelled)
 {
     m_heldTimer.stop();
@@ -144,6 +168,8 @@ void BatchReport::drawHeld()
 
 void BatchReport::draw()
 {
+    if (m_asking)
+        return;
     m_heldTimer.stop();
     const QString line = ProgressLine(m_state, columns());
     const int width = TerminalText::ColumnWidth(line);

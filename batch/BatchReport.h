@@ -36,6 +36,10 @@ public:
     void setSecondsLeft(std::optional<double> seconds);
     void started(const QByteArray &input);
     void finished(const FinishedFile &file);
+    // While a question waits on the terminal, the progress line makes room and is not drawn over it.
+    void setAsking(bool asking);
+    // A line for the person on the error output (what a Ctrl+C does, a question's context).
+    void note(const QString &text);
     // The summary line; a dry run's, or the cancelled one when the run was stopped before all its files.
     void end(double elapsedSeconds, bool cancelled);
 
@@ -57,6 +61,7 @@ private:
     RedrawThrottle m_throttle;
     QTimer m_heldTimer;
     int m_drawnColumns = 0; // of the progress line on the screen; 0: none
+    bool m_asking = false;
 };
 
 // Writes all of bytes to fd, going on after interruptions and partial writes; false when it cannot.

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // The program's settings: one object, made once at start-up and handed to whoever reads or writes a key. Keys
 // are the typed rows of SettingsTable.h: value() gives an absent key's default from the table, setValue() and
@@ -34,6 +35,12 @@ public:
     {
         QString text;
         return storedText(key.row, text) ? key.parse(text) : key.fallback;
+    }
+    // The stored value of a key; none when the key is absent.
+    template<typename T> std::optional<T> storedValue(const SettingKey<T> &key) const
+    {
+        QString text;
+        return storedText(key.row, text) ? std::optional<T>(key.parse(text)) : std::nullopt;
     }
     // False when the file could not be written; the file then stays as it was.
     template<typename T> bool setValue(const SettingKey<T> &key, const T &value) { return write({Stored(key, value)}); }

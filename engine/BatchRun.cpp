@@ -4,6 +4,7 @@
 #include "BatchBookkeeping.h"
 #include "EncoderLauncher.h"
 #include "FileSystem.h"
+#include "LaunchPlanner.h"
 #include "OptionString.h"
 #include "OutputCheck.h"
 #include "ProgressChannel.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <csignal>
 #include <sys/stat.h>
 
 struct BatchRun::Job
@@ -41,7 +43,9 @@ struct BatchRun::Job
     State state = State::Converting;
     qint32 progress = 0; // what the per-file bar shows for this file, 0 to 100
     bool converted = false;
-    QString reason;                             // why it failed, or a note of the encoder's on a converted file
+    QString reason;      // why it failed, or a note of the encoder's on a converted file
+    QElapsedTimer clock; // since its launch
+    pid_t pid = -1;
     QList<QMetaObject::Connection> connections; // to its channel, which may outlive it
 };
 
@@ -57,6 +61,12 @@ BatchRun::BatchRun(const Platform::Services &services, QObject *parent)
 }
 
 BatchRun::~BatchRun() = default;
+
+void BatchRun::trace(const QString &checkpoint)
+{
+    if (m_tracing)
+        m_trace.checkpoint(checkpoint);
+}
 
 void BatchRun::ask(const QString &text, Platform::MessageStyle style, const QString &title,
                    std::function<void(Platform::Answer)> then)
@@ -94,7 +104,7 @@ void BatchRun::start(RunSettings settings)
     if (m_phase == Phase::Unloaded)
         return; // after the unload nothing of the engine runs
     m_applicationDirectory = FileSystem::WithTrailingSeparator(m_services.applicationDirectory);
-    m_trace.checkpoint(Checkpoint::ApplicationDirectory(m_applicationDirectory));
+    trace(Checkpoint::ApplicationDirectory(m_applicationDirectory));
     if (!settings.files.isEmpty()) {
         continueStart(std::move(settings));
         return;
@@ -121,7 +131,7 @@ void BatchRun::continueStart(RunSettings settings)
         m_phase = Phase::Idle;
     // A run in progress keeps its done list: a Start meanwhile (a quick conversion, a second press) ends here.
     if (m_phase != Phase::Idle) {
-        m_trace.checkpoint(Checkpoint::OutputDirectory(settings.outputDirectory));
+        trace(Checkpoint::OutputDirectory(settings.outputDirectory));
         return;
     }
     // An output directory typed but not there yet: the person says where the files go, before any of them does.
@@ -157,7 +167,7 @@ void BatchRun::outputDirectoryAnswered(RunSettings settings, Platform::Answer an
 
 void BatchRun::beginRun(RunSettings settings)
 {
-    m_trace.checkpoint(Checkpoint::OutputDirectory(settings.outputDirectory));
+    trace(Checkpoint::OutputDirectory(settings.outputDirectory));
     emit doneListCleared();
     // One run at a time: while an encoder still finishes a cancelled file, a Start ends here.
     if (m_phase != Phase::Idle || m_flags.EncoderBusy)
@@ -187,7 +197,7 @@ void BatchRun::beginRun(RunSettings settings)
     m_heldBack.clear();
     m_sizing.start();
     m_last = qint32(m_settings.files.size()) - 1;
-    m_trace.checkpoint(Checkpoint::LastIndex(m_last));
+    trace(Checkpoint::LastIndex(m_last));
     m_next = 0;
     m_stopLaunching = false;
     m_answerForAll.reset();
@@ -245,7 +255,26 @@ void BatchRun::unload()
     m_phase = Phase::Unloaded;
     m_estimateTimer.stop();
     m_sizing.stop();
-    m_trace.deleteTrail();
+    if (m_tracing)
+        m_trace.deleteTrail();
+}
+
+void BatchRun::finishRunning()
+{
+    if (!isRunning())
+        return;
+    stopLaunching();
+    scheduleTurn();
+}
+
+void BatchRun::stopEncoders()
+{
+    // The encoder removes its unfinished output when told to stop: nothing half-written stays behind. Its
+    // end then comes as any failure's does.
+    for (const std::unique_ptr<Job> &job : m_jobs) {
+        if (job->converting() && job->pid > 0)
+            ::kill(job->pid, SIGTERM);
+    }
 }
 
 int BatchRun::busyEncoders() const
@@ -288,8 +317,10 @@ void BatchRun::estimateTimeLeft()
             done += weight; // over, its entry not written yet
     }
     const auto left = TimeLeft::SecondsLeft(done, double(m_totalWeight), conversionSeconds());
-    if (left)
+    if (left) {
+        emit secondsLeftChanged(*left);
         showOverallTitle(TimeLeft::OverallTitle(left));
+    }
 }
 
 double BatchRun::conversionSeconds() const
@@ -330,7 +361,7 @@ qint64 BatchRun::weightOf(qint32 i)
         // The time left counts only what will be converted.
         const std::optional<OutputCheck::SourceFacts> source = found ? OutputCheck::SourceOf(st) : std::nullopt;
         if (m_settings.skipDone && i >= m_next && source) {
-            const QString output = Batch::OutputPathOf(inputAt(i), m_settings.outputDirectory + subFolderOf(i)).path;
+            const QString output = LaunchPlanner::TargetOf(m_settings, i).output.path;
             if (OutputCheck::IsUpToDate(OutputCheck::LookAtOutput(output, outputKind(i)), *source))
                 cost.counted = false;
         }
@@ -413,19 +444,13 @@ void BatchRun::turn()
         finishRun();
 }
 
-QString BatchRun::subFolderOf(qint32 i) const
-{
-    // Keep sub-folders: a file found by a folder search goes to the same place below the output directory.
-    const RunFile &file = m_settings.files.at(i);
-    return m_settings.keepFolders ? Batch::KeptFolderOf(file.path, file.root) : QString();
-}
-
 BatchRun::Planned BatchRun::plan(qint32 i) const
 {
     Planned planned;
     planned.index = i;
-    planned.subFolder = subFolderOf(i);
-    planned.output = Batch::OutputPathOf(inputAt(i), m_settings.outputDirectory + planned.subFolder);
+    const LaunchPlanner::Target target = LaunchPlanner::TargetOf(m_settings, i);
+    planned.subFolder = target.subFolder;
+    planned.output = target.output;
     return planned;
 }
 
@@ -472,7 +497,7 @@ void BatchRun::stopLaunching()
 void BatchRun::obeyCancel()
 {
     for (const std::unique_ptr<Job> &job : m_jobs)
-        m_trace.checkpoint(Checkpoint::WaitOver(true, m_flags.AbortRequested, job->converting()));
+        trace(Checkpoint::WaitOver(true, m_flags.AbortRequested, job->converting()));
     m_flags.CancelRequested = false;
     stopLaunching();
     // The files in flight get no entry; their encoders go on, and their reports still move the bar.
@@ -490,9 +515,10 @@ void BatchRun::recordEndedFiles()
     while (!m_ended.empty()) {
         Job *job = m_ended.front();
         m_ended.pop_front();
-        m_trace.checkpoint(Checkpoint::WaitOver(false, m_flags.AbortRequested, false));
-        const DoneEntry entry = job->converted ? DoneEntry::converted(job->output, job->reason)
-                                               : DoneEntry::failed(job->input, job->reason);
+        trace(Checkpoint::WaitOver(false, m_flags.AbortRequested, false));
+        const double seconds = double(job->clock.elapsed()) / 1000.0;
+        const DoneEntry entry = job->converted ? DoneEntry::converted(job->input, job->output, job->reason, seconds)
+                                               : DoneEntry::failed(job->input, job->reason, job->output, seconds);
         if (job->converted)
             m_convertedWeight += weightOf(job->index);
         else
@@ -515,13 +541,13 @@ void BatchRun::fileFinished(const DoneEntry &entry)
 
 void BatchRun::showOverallProgress(qint32 i)
 {
-    m_trace.checkpoint(Checkpoint::OverallShape(m_overallShapeKind, i, m_last));
+    trace(Checkpoint::OverallShape(m_overallShapeKind, i, m_last));
     if (m_simultaneous > 1)
         emit overallProgressChanged(m_finished, m_last + 1);
     else
         emit overallProgressChanged(i, m_last);
     if (m_last > 0)
-        m_trace.checkpoint(Checkpoint::OverallScale(i, m_last));
+        trace(Checkpoint::OverallScale(i, m_last));
 }
 
 int BatchRun::runningEncoders() const
@@ -557,12 +583,12 @@ void BatchRun::launchFile(const Planned &planned)
     showOverallProgress(i);
 
     const QString &input = inputAt(i);
-    m_trace.checkpoint(Checkpoint::CurrentFile(input));
-    m_trace.checkpoint(Checkpoint::Encoding());
+    trace(Checkpoint::CurrentFile(input));
+    trace(Checkpoint::Encoding());
     // Shown once the file is encoded or asked about: a file skipped on its own never shows.
-    m_trace.checkpoint(Checkpoint::CaptionToolTip(Batch::EncodingCaption(input, runningEncoders())));
+    trace(Checkpoint::CaptionToolTip(Batch::EncodingCaption(input, runningEncoders())));
 
-    m_trace.checkpoint(Checkpoint::SwitchTextComing());
+    trace(Checkpoint::SwitchTextComing());
     // For every file, MP3 inputs included: the extraction shows its tags on the Setting page.
     if (!m_settings.extractTags || m_settings.tagBlock.isEmpty()) {
         launchWithTags(planned, m_settings.tags);
@@ -586,21 +612,22 @@ void BatchRun::launchWithTags(const Planned &planned, const TagTexts &tags)
 {
     const QString &input = inputAt(planned.index);
     const Batch::OutputPath &output = planned.output;
-    Prepared launch{planned, Batch::OptionPart(input, BuildOptionString(m_settings.options, tags)), {}};
+    const QString options =
+        m_settings.optionString ? *m_settings.optionString : BuildOptionString(m_settings.options, tags);
+    Prepared launch{planned, Batch::OptionPart(input, options), {}};
     launch.switchText = Batch::SwitchText(launch.optionPart, ReportDescriptor);
-    m_trace.checkpoint(Checkpoint::SwitchText(launch.switchText));
+    trace(Checkpoint::SwitchText(launch.switchText));
 
-    m_trace.checkpoint(Checkpoint::OutputPathComing());
+    trace(Checkpoint::OutputPathComing());
     if (!m_settings.outputDirectory.isEmpty()) {
-        m_trace.checkpoint(Checkpoint::OutputDirectoryPathComing());
-        m_trace.checkpoint(Checkpoint::OutputDirectoryPath(output.withoutExtension));
+        trace(Checkpoint::OutputDirectoryPathComing());
+        trace(Checkpoint::OutputDirectoryPath(output.withoutExtension));
     } else {
-        m_trace.checkpoint(Checkpoint::InputFolderPathComing());
-        m_trace.checkpoint(Checkpoint::InputFolderPath(output.withoutExtension));
+        trace(Checkpoint::InputFolderPathComing());
+        trace(Checkpoint::InputFolderPath(output.withoutExtension));
     }
-    m_trace.checkpoint(Checkpoint::ExtensionComing());
-    m_trace.checkpoint(AudioFiles::IsMp3(input) ? Checkpoint::WavOutput(output.path)
-                                                : Checkpoint::Mp3Output(output.path));
+    trace(Checkpoint::ExtensionComing());
+    trace(AudioFiles::IsMp3(input) ? Checkpoint::WavOutput(output.path) : Checkpoint::Mp3Output(output.path));
 
     const qint32 i = planned.index;
     Batch::OutputSituation situation;
@@ -621,28 +648,29 @@ void BatchRun::launchWithTags(const Planned &planned, const TagTexts &tags)
     }
     const Batch::OutputVerdict verdict = Batch::DecideOutput(situation);
     if (!m_settings.overwrite || verdict == Batch::OutputVerdict::Ask || verdict == Batch::OutputVerdict::Skip)
-        m_trace.checkpoint(Checkpoint::ExistingOutputLookup());
-    switch (verdict) {
-    case Batch::OutputVerdict::Launch:
-        startEncoder(launch);
+        trace(Checkpoint::ExistingOutputLookup());
+    // An answer for all stands in for the question it answers.
+    const LaunchPlanner::Plan plan = LaunchPlanner::PlanLaunch(situation, m_answerForAll, output.path);
+    const bool answered = verdict == Batch::OutputVerdict::Ask;
+    switch (plan.step) {
+    case LaunchPlanner::Step::Launch:
+        if (answered)
+            overwriteAnswered(launch, *m_answerForAll);
+        else
+            startEncoder(launch);
         return;
-    case Batch::OutputVerdict::IsAnInput:
+    case LaunchPlanner::Step::Fail:
         // Converting would destroy that input: its own conversion would then read what this one wrote.
         leaveOutOfEstimate(i);
-        fileFinished(DoneEntry::failed(input, Batch::OutputIsAnInputReason(output.path)));
+        fileFinished(DoneEntry::failed(input, plan.reason, output.path));
         showRunningCaption();
         return;
-    case Batch::OutputVerdict::Skip:
-        // Converted already: left as it is, as a "No" to the question would leave it, and never asked about.
-        overwriteAnswered(launch, Platform::Answer::No);
+    case LaunchPlanner::Step::Skip:
+        // Converted already, or No to All: left as it is, as a "No" to the question would leave it.
+        overwriteAnswered(launch, answered ? *m_answerForAll : Platform::Answer::No, plan.reason);
         return;
-    case Batch::OutputVerdict::Ask:
+    case LaunchPlanner::Step::Ask:
         break;
-    }
-    // Yes to All and No to All hold for the rest of this run; the next Start asks again.
-    if (m_answerForAll) {
-        overwriteAnswered(launch, *m_answerForAll);
-        return;
     }
     showCaption(input, runningEncoders());
     askBeforeLaunch(Batch::OverwriteQuestion(output.path),
@@ -659,12 +687,13 @@ OutputCheck::Kind BatchRun::outputKind(qint32 i) const
     return AudioFiles::IsMp3(inputAt(i)) ? OutputCheck::Kind::Wav : OutputCheck::Kind::Mp3;
 }
 
-void BatchRun::overwriteAnswered(const Prepared &launch, Platform::Answer answer)
+void BatchRun::overwriteAnswered(const Prepared &launch, Platform::Answer answer, const QString &skipReason)
 {
     const qint32 i = launch.planned.index;
     if (answer == Platform::Answer::No || answer == Platform::Answer::NoToAll) {
         leaveOutOfEstimate(i); // no time goes into it
-        fileFinished(DoneEntry::skipped(inputAt(i)));
+        fileFinished(DoneEntry::skipped(inputAt(i), launch.planned.output.path,
+                                        skipReason.isEmpty() ? LaunchPlanner::OutputExistsReason() : skipReason));
         showRunningCaption();
         return;
     }
@@ -674,7 +703,7 @@ void BatchRun::overwriteAnswered(const Prepared &launch, Platform::Answer answer
         showRunningCaption();
         return;
     }
-    m_trace.checkpoint(Checkpoint::OverwriteAnswer(int(answer)));
+    trace(Checkpoint::OverwriteAnswer(int(answer)));
     startEncoder(launch);
 }
 
@@ -688,20 +717,20 @@ void BatchRun::startEncoder(const Prepared &launch)
     if (!planned.subFolder.isEmpty()) {
         if (const Expected<> made = Batch::MakeFolders(m_settings.outputDirectory, planned.subFolder); !made) {
             leaveOutOfEstimate(i);
-            fileFinished(DoneEntry::failed(input, made.error()));
+            fileFinished(DoneEntry::failed(input, made.error(), output));
             showRunningCaption();
             return;
         }
     }
 
     showCaption(input, runningEncoders());
-    m_trace.checkpoint(Checkpoint::LaunchOutput(output));
+    trace(Checkpoint::LaunchOutput(output));
     // The encoder decides whether the source's own picture wins: the window never opens a source.
     const QString fallback = m_settings.folderCover ? m_folderCovers.coverFor(input) : QString();
     EncoderProcess process = LaunchEncoder(
         m_applicationDirectory, Batch::EncoderArguments(launch.optionPart, ReportDescriptor, input, output, fallback));
     const int result = Launch::Code(process.result);
-    m_trace.checkpoint(Checkpoint::LaunchResult(result));
+    trace(Checkpoint::LaunchResult(result));
     if (Launch::Failed(process.result)) {
         launchFailed(launch, result);
         return;
@@ -709,6 +738,8 @@ void BatchRun::startEncoder(const Prepared &launch)
     weightOf(i); // the time left needs it now
     m_lastEncoded = input;
     auto job = std::make_unique<Job>();
+    job->clock.start();
+    job->pid = process.pid;
     job->index = i;
     job->input = input;
     job->output = output;
@@ -716,7 +747,8 @@ void BatchRun::startEncoder(const Prepared &launch)
     listen(*job, new ProgressChannel(std::move(process), this));
     m_jobs.push_back(std::move(job));
     updateBusy();
-    m_trace.checkpoint(Checkpoint::WaitComing());
+    emit fileStarted(input);
+    trace(Checkpoint::WaitComing());
 }
 
 void BatchRun::launchFailed(const Prepared &launch, int result)
@@ -737,7 +769,7 @@ void BatchRun::launchFailed(const Prepared &launch, int result)
                         m_next = m_last + 1;
                         const QString reason = Batch::NotStartedReason(result, program);
                         for (const qint32 k : std::as_const(unstarted))
-                            fileFinished(DoneEntry::failed(inputAt(k), reason));
+                            fileFinished(DoneEntry::failed(inputAt(k), reason, plan(k).output.path));
                         // The caption names only what still converts.
                         showRunningCaption();
                     });
@@ -770,7 +802,7 @@ void BatchRun::listen(Job &job, ProgressChannel *channel)
 
 void BatchRun::finishRun()
 {
-    m_trace.checkpoint(Checkpoint::RunEnd());
+    trace(Checkpoint::RunEnd());
     // Nothing converts any more: the caption names the file that converted last, and no others; a run that
     // encoded nothing names none.
     if (m_last >= 0)

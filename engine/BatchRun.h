@@ -61,6 +61,8 @@ public:
 
     // Where the run's questions go (the window's dialogs); the services' own until then.
     void setDialogs(Platform::Dialogs &dialogs) { m_dialogs = &dialogs; }
+    // The trail in the settings folder is the window's: a face without one leaves it alone.
+    void setTracing(bool tracing) { m_tracing = tracing; }
     // The shape number of the overall bar, as the trace records it.
     void setOverallShapeKind(qint32 kind) { m_overallShapeKind = kind; }
 
@@ -79,6 +81,13 @@ public:
     // The Unload steps: stop hearing reports, clear the busy flag, cancel, delete the trace. Nothing of this
     // run happens afterwards; encoders that are working finish their files on their own.
     void unload();
+
+    // Launches nothing more; the files converting finish with their entries, and then the run ends (the first
+    // Ctrl+C of corvalen-batch). Unlike Cancel, nothing is left to convert unseen.
+    void finishRunning();
+    // Stops the encoders still converting (a second Ctrl+C): each removes its unfinished output and ends as
+    // a failure. The run goes on to its end as after any failure.
+    void stopEncoders();
 
     // While unhooked, reports are read and dropped.
     void setHooked(bool hooked) { m_hooked = hooked; }
@@ -109,6 +118,10 @@ signals:
     // The tag extraction cut the tags of this file name (empty ones when it refused).
     void tagsExtracted(const QString &sample, const TagTexts &tags);
     void fileDone(const DoneEntry &entry);
+    // An encoder started on input.
+    void fileStarted(const QString &input);
+    // The estimate of the time left, whenever it is made.
+    void secondsLeftChanged(double seconds);
     // The title over the overall bar, with the time left while the run goes.
     void overallTitleChanged(const QString &title);
 
@@ -130,6 +143,7 @@ private:
         QString switchText;
     };
 
+    void trace(const QString &checkpoint);
     void ask(const QString &text, Platform::MessageStyle style, const QString &title,
              std::function<void(Platform::Answer)> then);
     void askBeforeLaunch(const QString &text, Platform::MessageStyle style, const QString &title,
@@ -142,11 +156,11 @@ private:
     void recordEndedFiles();
     std::optional<Planned> nextLaunchable();
     Planned plan(qint32 i) const;
-    QString subFolderOf(qint32 i) const;
     bool outputInFlight(Planned &planned) const;
     void launchFile(const Planned &planned);
     void launchWithTags(const Planned &planned, const TagTexts &tags);
-    void overwriteAnswered(const Prepared &launch, Platform::Answer answer);
+    // A "No" skips the file, for skipReason (empty: its output exists).
+    void overwriteAnswered(const Prepared &launch, Platform::Answer answer, const QString &skipReason = {});
     // What input i gives: a WAV for an MP3, an MP3 otherwise.
     OutputCheck::Kind outputKind(qint32 i) const;
     void startEncoder(const Prepared &launch);
@@ -182,6 +196,7 @@ private:
     qint32 m_overallShapeKind = 0;
     RunFlags m_flags;
     bool m_hooked = false;
+    bool m_tracing = true;
     Phase m_phase = Phase::Idle;
 
     // The run in progress.

@@ -2,18 +2,15 @@
 
 #include "BatchBookkeeping.h"
 #include "BatchRun.h"
-#include "Desktop.h"
-#include "Dialogs.h"
+#include "DoneListModel.h"
 #include "PageWidgets.h"
 #include "ProgressBar.h"
 #include "ProgressShape.h"
-#include "RunAnnouncer.h"
-#include "Services.h"
+#include "Session.h"
 #include "Twips.h"
 
 #include <QLabel>
-#include <QListWidget>
-#include <QPointer>
+#include <QListView>
 #include <QPushButton>
 
 using namespace PageWidgets;
@@ -44,18 +41,7 @@ QLabel *percentLabel(const QString &name, QWidget *parent)
 
 } // namespace
 
-namespace {
-
-// What a done-list line keeps besides its text.
-enum DoneRole {
-    OutcomeRole = Qt::UserRole,
-    FileRole,
-};
-
-} // namespace
-
-ConvertPage::ConvertPage(const Platform::Services &services, QWidget *parent)
-    : QFrame(parent), m_services(services), m_run(new BatchRun(services, this))
+ConvertPage::ConvertPage(Session &session, QWidget *parent) : QFrame(parent), m_session(session)
 {
     setObjectName(QStringLiteral("FraWin2"));
     createProgressFrame();
@@ -92,12 +78,15 @@ void ConvertPage::createDoneList()
 {
     Label(QStringLiteral("Label7"), tr("Files Completed") + QStringLiteral("\r\n"), this,
           TwipsRect(330, 1950, 5565, 315));
-    m_done = new QListWidget(this);
+    m_doneModel = new DoneListModel(m_session.doneList(), this);
+    m_done = new QListView(this);
     m_done->setObjectName(QStringLiteral("LstDone"));
     // Every entry is one line: the view need not measure each row again when one is added.
     m_done->setUniformItemSizes(true);
+    m_done->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_done->setGeometry(TwipsRect(270, 2190, 4245, 1680));
-    connect(m_done, &QListWidget::itemDoubleClicked, this, &ConvertPage::LstDone_DblClick);
+    m_done->setModel(m_doneModel);
+    connect(m_done, &QListView::doubleClicked, this, &ConvertPage::LstDone_DblClick);
 }
 
 void ConvertPage::createButtons()
@@ -110,76 +99,39 @@ void ConvertPage::createButtons()
 
 void ConvertPage::connectRun()
 {
-    m_runDialogs = std::make_unique<Platform::WindowDialogs>(*m_services.dialogs, window());
-    m_run->setDialogs(*m_runDialogs);
-    m_run->setOverallShapeKind(m_barAll->kind());
-    connect(m_run, &BatchRun::doneListCleared, m_done, &QListWidget::clear);
-    connect(m_run, &BatchRun::runningChanged, this, &ConvertPage::showStartState);
-    connect(m_run, &BatchRun::overallProgressChanged, this, &ConvertPage::showOverallProgress);
-    connect(m_run, &BatchRun::fileCaptionChanged, this, &ConvertPage::showFileCaption);
-    connect(m_run, &BatchRun::fileProgressChanged, this, &ConvertPage::showFileProgress);
-    connect(m_run, &BatchRun::fileDone, this, &ConvertPage::addDoneEntry);
-    connect(m_run, &BatchRun::fileDone, this, &ConvertPage::countDoneEntry);
-    connect(m_run, &BatchRun::runningChanged, this, &ConvertPage::announceRun);
-    connect(m_run, &BatchRun::filesWanted, this, [this] {
-        if (!m_source.pickFiles) {
-            m_run->continueStart(snapshot());
-            return;
-        }
-        m_source.pickFiles([run = QPointer<BatchRun>(m_run), this] {
-            if (run)
-                run->continueStart(snapshot());
-        });
-    });
-    connect(m_run, &BatchRun::overallTitleChanged, m_overallLabel, &QLabel::setText);
+    BatchRun &run = m_session.run();
+    run.setOverallShapeKind(m_barAll->kind());
+    connect(&run, &BatchRun::runningChanged, this, &ConvertPage::showStartState);
+    connect(&run, &BatchRun::overallProgressChanged, this, &ConvertPage::showOverallProgress);
+    connect(&run, &BatchRun::fileCaptionChanged, this, &ConvertPage::showFileCaption);
+    connect(&run, &BatchRun::fileProgressChanged, this, &ConvertPage::showFileProgress);
+    connect(&run, &BatchRun::overallTitleChanged, m_overallLabel, &QLabel::setText);
+}
+
+BatchRun &ConvertPage::run() const
+{
+    return m_session.run();
 }
 
 void ConvertPage::showStartState()
 {
-    m_start->setEnabled(!m_run->isRunning());
-}
-
-RunSettings ConvertPage::snapshot() const
-{
-    return m_source.settings ? m_source.settings() : RunSettings();
+    m_start->setEnabled(!run().isRunning());
 }
 
 void ConvertPage::CmdStart_Click()
 {
-    m_run->start(snapshot());
+    m_session.start();
 }
 
 void ConvertPage::CmdCancel_Click()
 {
-    m_run->cancel();
+    m_session.cancel();
 }
 
 void ConvertPage::showOverallProgress(qint32 value, qint32 total)
 {
     m_barAll->setWidthTwips(SetProgressBar(Batch::WholeNumberOf(m_barAll->tag()), value, total));
     m_barAllLabel->setText(Batch::OverallPercentText(value, total));
-}
-
-void ConvertPage::countDoneEntry(const DoneEntry &entry)
-{
-    m_tally.count(entry);
-    // The taskbar counts finished files: it is full when the last one is, not when it starts.
-    if (m_services.announcer)
-        m_services.announcer->runProgress(OverallFraction(m_tally.finished(), m_run->fileCount()));
-}
-
-void ConvertPage::announceRun(bool running)
-{
-    if (running)
-        m_tally = RunTally();
-    if (!m_services.announcer)
-        return;
-    if (running) {
-        m_services.announcer->runStarted();
-        if (m_run->fileCount() > 0)
-            m_services.announcer->runProgress(0.0);
-    } else
-        m_services.announcer->runEnded(m_tally.text(m_run->fileCount()));
 }
 
 void ConvertPage::showFileCaption(const QString &caption)
@@ -194,64 +146,39 @@ void ConvertPage::showFileProgress(qint32 percent)
     m_barOneLabel->setText(QString::number(percent) + u'%');
 }
 
-void ConvertPage::addDoneEntry(const DoneEntry &entry)
-{
-    auto *item = new QListWidgetItem(entry.text());
-    item->setToolTip(entry.reason);
-    item->setData(OutcomeRole, int(entry.outcome));
-    item->setData(FileRole, entry.file);
-    m_done->addItem(item);
-}
-
 void ConvertPage::LstDone_DblClick()
 {
-    const QList<QListWidgetItem *> selected = m_done->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const QListWidgetItem *item = selected.first();
-    const QVariant outcome = item->data(OutcomeRole);
-    if (!outcome.isValid())
-        return;
-    const DoneEntry entry{DoneEntry::Outcome(outcome.toInt()), item->data(FileRole).toString(), item->toolTip()};
-    if (!entry.opens())
-        return;
-    if (Platform::ShellOpen(*m_services.desktop, entry.file) == Platform::ShellOpenError) {
-        m_services.dialogs->tell(
-            window(),
-            tr("Could not open\r\n%1\r\n(error %2: the file is gone, or no program on this desktop "
-               "opens this kind of file).")
-                .arg(entry.file)
-                .arg(Platform::ShellOpenError),
-            Platform::Icon::Exclamation | Platform::Buttons::Ok, QString());
-    }
+    const QModelIndexList selected = m_done->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty())
+        m_session.openDone(selected.first().row());
 }
 
 void ConvertPage::installProgressHook()
 {
-    m_run->setHooked(true);
+    run().setHooked(true);
 }
 
 void ConvertPage::uninstallProgressHook()
 {
-    m_run->setHooked(false);
+    run().setHooked(false);
 }
 
 bool ConvertPage::progressHookInstalled() const
 {
-    return m_run->hooked();
+    return run().hooked();
 }
 
 void ConvertPage::unload()
 {
-    m_run->unload();
+    run().unload();
 }
 
 const RunFlags &ConvertPage::runFlags() const
 {
-    return m_run->flags();
+    return run().flags();
 }
 
 RunTrace &ConvertPage::runTrace() const
 {
-    return m_run->trace();
+    return run().trace();
 }

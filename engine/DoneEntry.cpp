@@ -8,11 +8,17 @@ QString DoneEntry::text() const
     case Outcome::Converted:
         break;
     case Outcome::Failed:
-        return Batch::ErrorEntry(file);
+        return Batch::ErrorEntry(input);
     case Outcome::Skipped:
-        return Batch::SkipEntry(file);
+        return Batch::SkipEntry(input);
     }
-    return file;
+    return output;
+}
+
+QString DoneEntry::toolTip() const
+{
+    // A skipped line names its file and nothing more, as it always has: the reason is for the terminal face.
+    return outcome == Outcome::Skipped ? QString() : reason;
 }
 
 bool DoneEntry::opens() const

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // One file of a run: its path and the folder a search found it under (empty for a file added on its own).
 struct RunFile
 {
@@ -20,6 +22,8 @@ struct RunFile
 struct RunSettings
 {
     EncoderOptions options;
+    // The encoder's switches as given (corvalen-batch --options), instead of those the options make.
+    std::optional<QString> optionString;
     // The tag extraction: the param block, whether it is switched on, and the tag texts it last gave (the
     // fall-backs for every file when it is off).
     QString tagBlock;

@@ -16,6 +16,7 @@
 #include "OptionWords.h"
 #include "OptionsHolder.h"
 #include "Services.h"
+#include "Session.h"
 #include "SettingPage.h"
 #include "Settings.h"
 
@@ -73,19 +74,20 @@ struct Loaded
     bool operator==(const Loaded &) const = default;
 };
 
-// A page on its own options, loaded as start-up loads them.
+// A page on a session of its own, loaded as start-up loads it.
 struct LoadedPage
 {
-    OptionsHolder options;
+    std::unique_ptr<Session> session;
     std::unique_ptr<SettingPage> page;
 };
 
 Loaded Load(LoadedPage &p)
 {
     World &world = TheWorld();
-    p.page = std::make_unique<SettingPage>(world.services, p.options);
+    p.session = std::make_unique<Session>(world.services);
+    p.page = std::make_unique<SettingPage>(*p.session);
     Loaded loaded;
-    p.options.load(*world.settings);
+    p.session->options().load(*world.settings);
     loaded.includeSubDir.append(world.settings->value(SettingKeys::IncludeSubDir));
     loaded.options = p.page->options();
     loaded.optionString = p.page->getParams(QStringLiteral("sample"));

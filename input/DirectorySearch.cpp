@@ -7,7 +7,6 @@
 #include "FileSystem.h"
 
 #include <QElapsedTimer>
-#include <QWidget>
 
 using namespace Platform;
 using namespace std::chrono_literals;
@@ -25,9 +24,9 @@ constexpr qsizetype UnlistedShown = 30;
 } // namespace
 
 DirectorySearch::DirectorySearch(FileList &files, Dialogs &dialogs, DirectoryLister &lister,
-                                 std::function<bool()> includeSubDirectories, QWidget *dialogParent, QObject *parent)
+                                 std::function<bool()> includeSubDirectories, QObject *parent)
     : QObject(parent), m_dialogs(dialogs), m_lister(lister), m_includeSubDirectories(std::move(includeSubDirectories)),
-      m_dialogParent(dialogParent), m_feed(files), m_budget(SliceBudget)
+      m_feed(files), m_budget(SliceBudget)
 {
     m_slice.setSingleShot(true);
     m_slice.setInterval(0);
@@ -36,14 +35,9 @@ DirectorySearch::DirectorySearch(FileList &files, Dialogs &dialogs, DirectoryLis
 
 DirectorySearch::~DirectorySearch() = default;
 
-QWidget *DirectorySearch::dialogWindow() const
-{
-    return m_dialogParent ? m_dialogParent->window() : nullptr;
-}
-
 void DirectorySearch::CmdAddFolder_Click()
 {
-    m_dialogs.chooseFolder(dialogWindow(), tr("Select Directory:"), this, [this](const QString &folder) {
+    m_dialogs.chooseFolder(nullptr, tr("Select Directory:"), this, [this](const QString &folder) {
         if (!folder.isEmpty())
             searchFolder(folder);
     });
@@ -52,12 +46,7 @@ void DirectorySearch::CmdAddFolder_Click()
 quint64 DirectorySearch::searchFolder(const QString &folder)
 {
     // Every name is listed either way: without every format, the other formats are counted, to say so.
-    return enqueue(folder, QStringLiteral("*"), false, m_allFormats ? Formats::Every : Formats::WavCountingOthers);
-}
-
-quint64 DirectorySearch::FindFilesDir(const QString &dirPath, const QString &filespec)
-{
-    return enqueue(dirPath, filespec, true, Formats::ByPattern);
+    return enqueue(folder, m_allFormats ? Formats::Every : Formats::WavCountingOthers);
 }
 
 QStringList DirectorySearch::pendingFolders() const
@@ -65,10 +54,10 @@ QStringList DirectorySearch::pendingFolders() const
     return QStringList(m_folders.begin(), m_folders.end());
 }
 
-quint64 DirectorySearch::enqueue(const QString &folder, const QString &filespec, bool filesOnly, Formats formats)
+quint64 DirectorySearch::enqueue(const QString &folder, Formats formats)
 {
     const quint64 id = ++m_lastId;
-    m_queue.append({id, folder, filespec, filesOnly, FileSystem::WithTrailingSeparator(folder), formats});
+    m_queue.append({id, folder, FileSystem::WithTrailingSeparator(folder), formats});
     // While a question is open the search goes on with its answer.
     if (m_state == State::Idle)
         m_state = State::Listing;
@@ -121,18 +110,12 @@ void DirectorySearch::begin(const Request &request)
 {
     m_current = request;
     m_unlisted.clear();
-    if (request.filesOnly) {
-        // Blanks are kept: in these file systems they belong to the name.
-        m_filesDirectory = FileSystem::WithTrailingSeparator(request.folder);
-        m_phase = Phase::StartFiles;
-    } else {
-        m_folders.push_back(request.folder);
-        m_phase = Phase::SubFolders;
-        m_searched.clear();
-        FolderIdentity identity;
-        if (m_lister.folderIdentity(request.folder, identity))
-            m_searched.insert(identity);
-    }
+    m_folders.push_back(request.folder);
+    m_phase = Phase::SubFolders;
+    m_searched.clear();
+    FolderIdentity identity;
+    if (m_lister.folderIdentity(request.folder, identity))
+        m_searched.insert(identity);
 }
 
 void DirectorySearch::awaitAnswer()
@@ -151,7 +134,7 @@ FileErrorAsker DirectorySearch::askAbout(const QString &path)
 {
     return [this, path](int errorNumber, FileErrorHandler handler) {
         awaitAnswer();
-        ShowFileError(m_dialogs, dialogWindow(), errorNumber, path, this, std::move(handler));
+        ShowFileError(m_dialogs, nullptr, errorNumber, path, this, std::move(handler));
     };
 }
 
@@ -191,7 +174,7 @@ void DirectorySearch::step()
         // a Mac has written is no sound file.
         const std::optional<FileStepOutcome> started = RunFileStep(
             [this] {
-                return m_lister.startListing(m_filesDirectory, m_current->filespec, AttributeSystem | AttributeArchive);
+                return m_lister.startListing(m_filesDirectory, QStringLiteral("*"), AttributeSystem | AttributeArchive);
             },
             askAbout(m_filesDirectory), whenAnswered(&DirectorySearch::filesStarted));
         if (started)
@@ -296,7 +279,7 @@ void DirectorySearch::listFiles()
         ++m_found;
         if (!m_feed.append(m_filesDirectory + name, m_current->root)) {
             awaitAnswer();
-            TellTooManyFiles(m_dialogs, dialogWindow(), this, [this] {
+            TellTooManyFiles(m_dialogs, nullptr, this, [this] {
                 filesListed();
                 answered();
             });
@@ -308,8 +291,6 @@ void DirectorySearch::listFiles()
 bool DirectorySearch::takes(const QString &name) const
 {
     switch (m_current->formats) {
-    case Formats::ByPattern:
-        return true;
     case Formats::WavCountingOthers:
         return AudioFiles::IsWav(name);
     case Formats::Every:
@@ -320,10 +301,6 @@ bool DirectorySearch::takes(const QString &name) const
 
 void DirectorySearch::filesListed()
 {
-    if (m_current->filesOnly) {
-        end(Outcome::Finished);
-        return;
-    }
     m_folders.pop_front();
     m_phase = Phase::SubFolders;
 }
@@ -362,7 +339,7 @@ void DirectorySearch::showUnlisted(const QStringList &paths, Outcome outcome)
     if (paths.size() > UnlistedShown)
         text += tr("\n... and %1 more").arg(paths.size() - UnlistedShown);
     awaitAnswer();
-    m_dialogs.ask(dialogWindow(), text, Platform::Icon::Exclamation | Platform::Buttons::Ok, tr("NOTE:"), this,
+    m_dialogs.ask(nullptr, text, Platform::Icon::Exclamation | Platform::Buttons::Ok, tr("NOTE:"), this,
                   [this, outcome](Platform::Answer) {
                       ended(outcome);
                       answered();
@@ -380,7 +357,7 @@ void DirectorySearch::tellLeftOut(int count)
                         "to add them.")
                          .arg(count);
     awaitAnswer();
-    m_dialogs.ask(dialogWindow(), text, Platform::Icon::Information | Platform::Buttons::Ok, tr("NOTE:"), this,
+    m_dialogs.ask(nullptr, text, Platform::Icon::Information | Platform::Buttons::Ok, tr("NOTE:"), this,
                   [this](Platform::Answer) { answered(); });
 }
 

@@ -16,13 +16,13 @@
 #include <optional>
 
 class FileList;
-class QWidget;
 namespace Platform {
 class Dialogs;
 } // namespace Platform
 
-// "Add Directory...": every WAV file of a folder, and with "Include SubDirectory" of its sub-folders at
-// any depth, appended to the file list. The folders wait in a work queue, first in first out, so the list
+// "Add Directory...": the sound files of a folder (WAV files, or with "Also convert FLAC, AIFF, Ogg and Opus"
+// every format the encoder reads; never MP3 files), and with "Include SubDirectory" those of its sub-folders
+// at any depth, appended to the file list. The folders wait in a work queue, first in first out, so the list
 // fills level by level.
 //
 // The search is driven by the event loop: it works in short slices and returns to the event loop between
@@ -37,9 +37,10 @@ public:
     enum class Outcome { Finished, GaveUp };
     Q_ENUM(Outcome)
 
-    // includeSubDirectories reads "Include SubDirectory" at each folder; dialogParent owns the dialogs.
+    // includeSubDirectories tells at each folder whether its sub-folders are searched too. The dialogs decide
+    // which window their questions open over (none: no window).
     DirectorySearch(FileList &files, Platform::Dialogs &dialogs, Platform::DirectoryLister &lister,
-                    std::function<bool()> includeSubDirectories, QWidget *dialogParent, QObject *parent = nullptr);
+                    std::function<bool()> includeSubDirectories, QObject *parent = nullptr);
     ~DirectorySearch() override;
 
     // The Click of CmdAddFolder: asks for a folder and queues its search.
@@ -49,8 +50,6 @@ public:
     quint64 searchFolder(const QString &folder);
     // "Also convert FLAC, AIFF, Ogg and Opus": folders searched from now on find those too, never MP3s.
     void setAllFormats(bool allFormats) { m_allFormats = allFormats; }
-    // Queues the listing of every file of dirPath that matches filespec, on its own.
-    quint64 FindFilesDir(const QString &dirPath, const QString &filespec);
 
     // True from the first queued search until the last one has ended, questions included.
     bool isRunning() const { return m_state != State::Idle; }
@@ -66,7 +65,7 @@ signals:
     // A search that gave up enables Start and the Files and Setting page buttons again; sent when the last
     // queued search has ended, whichever of them gave up.
     void runButtonsEnableRequested();
-    // One search (one chosen or dropped folder, or one FindFilesDir) has ended.
+    // One search (one chosen or dropped folder) has ended.
     void searchEnded(quint64 id, DirectorySearch::Outcome outcome);
     // The last queued search has ended; queued drops may go on.
     void finished();
@@ -74,7 +73,6 @@ signals:
 private:
     // Which of the names the pattern takes are kept.
     enum class Formats {
-        ByPattern,         // all of them
         WavCountingOthers, // WAV files; the files of the other formats are counted
         Every,             // every format the encoder reads
     };
@@ -82,10 +80,8 @@ private:
     {
         quint64 id = 0;
         QString folder;
-        QString filespec;
-        bool filesOnly = false; // FindFilesDir on its own: no work queue, no sub-folders
-        QString root;           // what every file found is listed under: the folder searched
-        Formats formats = Formats::ByPattern;
+        QString root; // what every file found is listed under: the folder searched
+        Formats formats = Formats::WavCountingOthers;
     };
     enum class State {
         Idle,           // nothing queued
@@ -95,7 +91,7 @@ private:
     // Where the current search stands with the first folder of the work queue.
     enum class Phase { SubFolders, SubFolderNames, StartFiles, ListFiles };
 
-    quint64 enqueue(const QString &folder, const QString &filespec, bool filesOnly, Formats formats);
+    quint64 enqueue(const QString &folder, Formats formats);
     void runSlice();
     void begin(const Request &request);
     void step();
@@ -110,7 +106,6 @@ private:
     void end(Outcome outcome);
     void ended(Outcome outcome);
     bool firstVisit(const QString &folder, int attributes);
-    QWidget *dialogWindow() const;
     // A question is open: the search waits, and then runs goOn and its next slice.
     void awaitAnswer();
     void answered();
@@ -123,7 +118,6 @@ private:
     Platform::Dialogs &m_dialogs;
     Platform::DirectoryLister &m_lister;
     std::function<bool()> m_includeSubDirectories;
-    QWidget *m_dialogParent;
     FileListFeed m_feed;
     QTimer m_slice;
     std::chrono::milliseconds m_budget;

@@ -1,7 +1,5 @@
 #include "FileList.h"
 
-#include "AudioFiles.h"
-
 #include <algorithm>
 #include <functional>
 
@@ -19,7 +17,7 @@ qsizetype FileList::append(const QStringList &paths, const QString &folder)
     m_entries.reserve(m_entries.size() + taken);
     for (qsizetype i = 0; i < taken; ++i) {
         const QString &path = paths.at(i);
-        m_entries.append({path, folder, AudioFiles::IsMp3(path) ? FileKind::Decode : FileKind::Encode});
+        m_entries.append({path, folder});
     }
     emit inserted();
     return taken;

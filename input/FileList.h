@@ -5,12 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-// What the run does with a listed file.
-enum class FileKind {
-    Encode, // a sound file to make an MP3 of
-    Decode, // an MP3 to decode
-};
-
 // One entry of the file list.
 struct FileEntry
 {
@@ -18,7 +12,6 @@ struct FileEntry
     // The folder that "Add Directory..." or a dropped folder searched to find the file (not the sub-folder
     // it lies in), ending in a separator; empty for a file picked or dropped on its own.
     QString folder;
-    FileKind kind = FileKind::Encode;
 
     bool operator==(const FileEntry &) const = default;
 };

@@ -1,15 +1,10 @@
 #include "FilesPage.h"
 
-#include "AudioFiles.h"
-#include "Dialogs.h"
-#include "DirectorySearch.h"
-#include "DropHandler.h"
 #include "FileListDelegate.h"
-#include "FileListFeed.h"
 #include "FileListModel.h"
 #include "FolderInput.h"
 #include "PageWidgets.h"
-#include "Services.h"
+#include "Session.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -35,20 +30,18 @@ void line(const QString &name, QWidget *parent, const QRect &place, QPalette::Co
 
 } // namespace
 
-FilesPage::FilesPage(const Platform::Services &services, QWidget *parent) : QFrame(parent), m_services(services)
+FilesPage::FilesPage(Session &session, QWidget *parent) : QFrame(parent), m_session(session)
 {
     setObjectName(QStringLiteral("FraWin0"));
     createFrameAndHeading();
     createFileList();
     createListButtons();
     createOutputDirectoryRow();
-    m_folderInput =
-        new FolderInput(m_services, m_list, {m_files, m_includeSubDir, m_addFolder, m_outDir, m_selectOutDir}, this);
+    m_folderInput = new FolderInput(m_session, {m_files, m_includeSubDir, m_addFolder, m_outDir, m_selectOutDir}, this);
 }
 
 FilesPage::~FilesPage()
 {
-    // What shows or fills the list goes before the list does.
     delete m_folderInput;
     delete m_files;
     delete m_model;
@@ -78,7 +71,7 @@ void FilesPage::createFrameAndHeading()
 
 void FilesPage::createFileList()
 {
-    m_model = new FileListModel(m_list, this);
+    m_model = new FileListModel(m_session.files(), this);
     m_files = new QListView(this);
     m_files->setObjectName(QStringLiteral("LstFiles"));
     m_files->setGeometry(TwipsRect(450, 540, 5115, 2400));
@@ -89,9 +82,9 @@ void FilesPage::createFileList()
     m_files->setItemDelegate(new FileListDelegate(m_files));
 
     m_count = Label(QStringLiteral("LblFileCount"), QString(), this, TwipsRect(450, 2955, 5115, 240));
-    const auto showCount = [this] { m_count->setText(FileCountText(m_list.count())); };
+    const auto showCount = [this] { m_count->setText(FileCountText(files().count())); };
     for (const auto changed : {&FileList::inserted, &FileList::removed, &FileList::reset})
-        connect(&m_list, changed, m_count, showCount);
+        connect(&files(), changed, m_count, showCount);
     showCount();
 }
 
@@ -141,50 +134,34 @@ void FilesPage::createOutputDirectoryRow()
     connect(m_quickStart, &QPushButton::clicked, this, &FilesPage::quickStartRequested);
 }
 
+const FileList &FilesPage::files() const
+{
+    return m_session.files();
+}
+
+FileList &FilesPage::files()
+{
+    return m_session.files();
+}
+
 int FilesPage::fileCount() const
 {
-    return m_list.count();
+    return files().count();
 }
 
 QString FilesPage::fileAt(int index) const
 {
-    return index >= 0 && index < m_list.count() ? m_list.at(index).path : QString();
+    return index >= 0 && index < fileCount() ? files().at(index).path : QString();
 }
 
 QString FilesPage::fileRootAt(int index) const
 {
-    return index >= 0 && index < m_list.count() ? m_list.at(index).folder : QString();
-}
-
-void FilesPage::browseFiles(std::function<void()> afterwards)
-{
-    // Every format: all the encoder reads first, then WAV alone, then anything.
-    const QString filter =
-        m_allFormats ? tr("Sound files (%1);;Wave files(*.wav);;All files (*)").arg(AudioFiles::EncodablePatterns())
-                     : tr("Wave files(*.wav)");
-    m_services.dialogs->chooseFiles(window(), tr("Open Wave files (allows multiple selections)"), filter, this,
-                                    [this, afterwards = std::move(afterwards)](const QStringList &picked) {
-                                        // The dialog may return files of several folders (typed names, "Recent", a
-                                        // search): each full path is listed as it is.
-                                        if (m_list.append(picked) < picked.size()) {
-                                            TellTooManyFiles(*m_services.dialogs, window(), this, afterwards);
-                                            return;
-                                        }
-                                        if (afterwards)
-                                            afterwards();
-                                    });
-}
-
-void FilesPage::setAllFormats(bool allFormats)
-{
-    m_allFormats = allFormats;
-    m_folderInput->search().setAllFormats(allFormats);
-    m_folderInput->drops().setAllFormats(allFormats);
+    return index >= 0 && index < fileCount() ? files().at(index).folder : QString();
 }
 
 void FilesPage::CmdBrowse_Click()
 {
-    browseFiles({});
+    m_session.pickFiles();
 }
 
 void FilesPage::CmdRemove_Click()
@@ -194,12 +171,12 @@ void FilesPage::CmdRemove_Click()
     QList<int> rows;
     for (const QModelIndex &index : m_files->selectionModel()->selectedIndexes())
         rows.append(index.row());
-    m_list.remove(rows);
+    m_session.files().remove(rows);
 }
 
 void FilesPage::CmdClear_Click()
 {
-    m_list.clear();
+    m_session.files().clear();
 }
 
 QListView *FilesPage::fileList() const

@@ -4,8 +4,6 @@
 
 #include <QFrame>
 
-#include <functional>
-
 class FileListModel;
 class FolderInput;
 class QCheckBox;
@@ -13,23 +11,22 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-namespace Platform {
-struct Services;
-}
+class Session;
 
-// The Files page, FraWin(0): the file list with its picker, Remove and Clear, the folder search, the
-// output directory copy and the quick "Convert" button.
+// The Files page, FraWin(0): the session's file list with its picker, Remove and Clear, the folder search,
+// the output directory copy and the quick "Convert" button. The page shows the session's values and hands it
+// the presses of its buttons; it holds none of them.
 class FilesPage : public QFrame
 {
     Q_OBJECT
 
 public:
-    FilesPage(const Platform::Services &services, QWidget *parent = nullptr);
+    explicit FilesPage(Session &session, QWidget *parent = nullptr);
     ~FilesPage() override;
 
     // The files to convert, which LstFiles shows.
-    const FileList &files() const { return m_list; }
-    FileList &files() { return m_list; }
+    const FileList &files() const;
+    FileList &files();
 
     int fileCount() const;
     QString fileAt(int index) const;
@@ -37,13 +34,7 @@ public:
     // sub-folder it lies in), ending in a separator; empty for a file picked or dropped on its own.
     QString fileRootAt(int index) const;
 
-    // Picks several files of one folder and appends them, within the limit; then runs afterwards, also when
-    // the person cancelled. Returns at once: the picker answers on a later turn of the event loop.
-    void browseFiles(std::function<void()> afterwards);
-    // "Also convert FLAC, AIFF, Ogg and Opus": the chooser, "Add Directory..." and drops take those too.
-    void setAllFormats(bool allFormats);
-
-    // "Add F&ile...": browseFiles with nothing to do afterwards.
+    // "Add F&ile...": the session's picker.
     void CmdBrowse_Click();
     // "Re&move": removes the selected entries; the others keep their order.
     void CmdRemove_Click();
@@ -67,17 +58,13 @@ public:
 signals:
     void quickStartRequested(); // CmdQStart
 
-protected:
-    const Platform::Services &services() const { return m_services; }
-
 private:
     void createFrameAndHeading();
     void createFileList();
     void createListButtons();
     void createOutputDirectoryRow();
 
-    const Platform::Services &m_services;
-    FileList m_list;
+    Session &m_session;
     FileListModel *m_model = nullptr;
     QListView *m_files = nullptr;
     QLabel *m_count = nullptr; // LblFileCount
@@ -90,5 +77,4 @@ private:
     QPushButton *m_selectOutDir = nullptr;
     QPushButton *m_quickStart = nullptr;
     FolderInput *m_folderInput = nullptr;
-    bool m_allFormats = false;
 };

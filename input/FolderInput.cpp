@@ -1,11 +1,8 @@
 #include "FolderInput.h"
 
-#include "DirectoryLister.h"
-#include "DirectorySearch.h"
-#include "DropHandler.h"
+#include "DropTargets.h"
 #include "FolderChooser.h"
-#include "Services.h"
-#include "Settings.h"
+#include "Session.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -27,55 +24,56 @@ int valueOf(Qt::CheckState state)
 
 } // namespace
 
-FolderInput::FolderInput(const Platform::Services &services, FileList &files, const Controls &controls, QWidget *page)
-    : QObject(page), m_services(services), m_includeSubDir(controls.includeSubDir)
+FolderInput::FolderInput(Session &session, const Controls &controls, QWidget *page)
+    : QObject(page), m_session(session), m_includeSubDir(controls.includeSubDir)
 {
-    Platform::DirectoryLister *lister = services.lister;
-    if (!lister) {
-        m_ownLister = std::make_unique<Platform::PosixDirectoryLister>();
-        lister = m_ownLister.get();
-    }
+    m_targets = new DropTargets(session.drops(), this);
+    m_targets->addTarget(controls.files, false);
 
-    QCheckBox *box = controls.includeSubDir;
-    m_search = new DirectorySearch(
-        files, *services.dialogs, *lister, [box] { return valueOf(box->checkState()) == 1; }, page, this);
-    m_drops = new DropHandler(files, *m_search, *services.dialogs, *lister, page, this);
-    m_drops->addTarget(controls.files, false);
-
-    connect(controls.addFolder, &QAbstractButton::clicked, m_search, &DirectorySearch::CmdAddFolder_Click);
-    connect(box, &QCheckBox::stateChanged, this, &FolderInput::ChkIncludeSubDir_Click);
-    new FolderChooser(controls.selectOutDir, controls.outputDirectory, *services.dialogs, tr("Select Directory:"));
+    connect(controls.addFolder, &QAbstractButton::clicked, &session, &Session::addFolder);
+    showIncludeSubDir(session.includeSubDir());
+    connect(&session, &Session::includeSubDirChanged, this, &FolderInput::showIncludeSubDir);
+    connect(m_includeSubDir, &QCheckBox::stateChanged, this, &FolderInput::ChkIncludeSubDir_Click);
+    new FolderChooser(controls.selectOutDir, controls.outputDirectory, *session.services().dialogs,
+                      tr("Select Directory:"));
 }
 
 FolderInput::~FolderInput() = default;
 
+DirectorySearch &FolderInput::search() const
+{
+    return m_session.search();
+}
+
+DropQueue &FolderInput::drops() const
+{
+    return m_session.drops();
+}
+
 void FolderInput::setIncludeSubDir(int state)
 {
-    switch (state) {
-    case 0:
-        m_includeSubDir->setCheckState(Qt::Unchecked);
-        break;
-    case 2:
+    m_session.setIncludeSubDir(state == 0 || state == 2 ? state : 1);
+}
+
+void FolderInput::showIncludeSubDir(int state)
+{
+    if (valueOf(m_includeSubDir->checkState()) == state)
+        return;
+    if (state == 2)
         m_includeSubDir->setTristate(true); // grayed comes only from the store
-        m_includeSubDir->setCheckState(Qt::PartiallyChecked);
-        break;
-    default:
-        // A stored value the box cannot show counts like an absent one: ticked.
-        m_includeSubDir->setCheckState(Qt::Checked);
-        break;
-    }
+    m_includeSubDir->setCheckState(state == 0 ? Qt::Unchecked : state == 2 ? Qt::PartiallyChecked : Qt::Checked);
 }
 
 int FolderInput::includeSubDir() const
 {
-    return valueOf(m_includeSubDir->checkState());
+    return m_session.includeSubDir();
 }
 
 void FolderInput::ChkIncludeSubDir_Click()
 {
-    const int value = includeSubDir();
+    const int value = valueOf(m_includeSubDir->checkState());
     // A person's click goes between clear and ticked, also after grayed.
     if (value != 2)
         m_includeSubDir->setTristate(false);
-    m_services.settings->setValue(SettingKeys::IncludeSubDir, value);
+    m_session.setIncludeSubDir(value);
 }

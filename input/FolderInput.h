@@ -2,23 +2,18 @@
 
 #include <QObject>
 
-#include <memory>
-
 class DirectorySearch;
-class DropHandler;
-class FileList;
+class DropQueue;
+class DropTargets;
 class QAbstractButton;
 class QAbstractItemView;
 class QCheckBox;
 class QLineEdit;
 class QWidget;
-namespace Platform {
-class DirectoryLister;
-struct Services;
-} // namespace Platform
+class Session;
 
-// What the Files page adds to its file list besides the picker: "Add Directory...", "Include SubDirectory"
-// kept in the settings store, drops on the list, and the "..." chooser of the output directory.
+// The Files page's controls besides the picker, bound to the session: "Add Directory...", "Include
+// SubDirectory", drops on the list, and the "..." chooser of the output directory.
 class FolderInput : public QObject
 {
     Q_OBJECT
@@ -33,24 +28,23 @@ public:
         QAbstractButton *selectOutDir = nullptr; // CmdSelectOutDir
     };
 
-    // Files found or dropped join files; page owns the dialogs.
-    FolderInput(const Platform::Services &services, FileList &files, const Controls &controls, QWidget *page);
+    FolderInput(Session &session, const Controls &controls, QWidget *page);
     ~FolderInput() override;
 
-    // The state of "Include SubDirectory" (0 clear, 1 ticked, 2 grayed), as start-up loads it; a change
-    // writes it back to the store like a click.
+    // The state of "Include SubDirectory" (0 clear, 1 ticked, 2 grayed); a change is saved like a click.
     void setIncludeSubDir(int state);
     int includeSubDir() const;
 
-    DirectorySearch &search() const { return *m_search; }
-    DropHandler &drops() const { return *m_drops; }
+    DirectorySearch &search() const;
+    DropQueue &drops() const;
+    // The controls of the window that take drops.
+    DropTargets &dropTargets() const { return *m_targets; }
 
 private:
+    void showIncludeSubDir(int state);
     void ChkIncludeSubDir_Click();
 
-    const Platform::Services &m_services;
-    std::unique_ptr<Platform::DirectoryLister> m_ownLister;
+    Session &m_session;
     QCheckBox *m_includeSubDir;
-    DirectorySearch *m_search = nullptr;
-    DropHandler *m_drops = nullptr;
+    DropTargets *m_targets = nullptr;
 };

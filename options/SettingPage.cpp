@@ -11,6 +11,7 @@
 #include "OptionsHolder.h"
 #include "PageWidgets.h"
 #include "Services.h"
+#include "Session.h"
 #include "Settings.h"
 #include "SettingsFormat.h"
 #include "Twips.h"
@@ -54,8 +55,8 @@ OptionFrame *Frame(const QString &name, const QString &caption, QRect twips, QWi
 
 } // namespace
 
-SettingPage::SettingPage(const Platform::Services &services, OptionsHolder &options, QWidget *parent)
-    : QFrame(parent), m_services(services), m_options(options)
+SettingPage::SettingPage(Session &session, QWidget *parent)
+    : QFrame(parent), m_services(session.services()), m_options(session.options())
 {
     setObjectName(u"FraWin1"_s);
     Fill(this, QPalette::Window, PageColour);

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Session;
 namespace Platform {
 struct Services;
 }
@@ -26,7 +27,7 @@ class SettingPage : public QFrame
     Q_OBJECT
 
 public:
-    SettingPage(const Platform::Services &services, OptionsHolder &options, QWidget *parent = nullptr);
+    explicit SettingPage(Session &session, QWidget *parent = nullptr);
 
     // The option string for one input file's base name; runs the tag extraction when it is switched on.
     QString getParams(const QString &baseName);

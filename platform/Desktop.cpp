@@ -1,14 +1,8 @@
 #include "Desktop.h"
 
-#include <QDesktopServices>
 #include <QRegularExpression>
 
 namespace Platform {
-
-bool QtDesktop::openUrl(const QUrl &url)
-{
-    return QDesktopServices::openUrl(url);
-}
 
 int ShellOpen(Desktop &desktop, const QString &target)
 {

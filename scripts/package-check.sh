@@ -40,7 +40,8 @@ lintian --fail-on error "$deb" > /dev/null 2>&1 || fail "lintian reports errors"
 root="$work/root"
 mkdir "$root"
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/corvalen usr/bin/mp3enc usr/lib/corvalen/corvalen usr/lib/corvalen/mp3enc \
+for file in usr/bin/corvalen usr/bin/corvalen-batch usr/bin/mp3enc usr/lib/corvalen/corvalen \
+    usr/lib/corvalen/corvalen-batch usr/lib/corvalen/mp3enc \
     usr/lib/corvalen/corvalen.html usr/share/applications/corvalen.desktop \
     usr/lib/corvalen/translations/corvalen_de.qm usr/lib/corvalen/translations/corvalen_fr.qm \
     usr/lib/corvalen/translations/corvalen_es.qm \

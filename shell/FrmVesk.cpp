@@ -4,15 +4,14 @@
 #include "AdvancedOptionsPanel.h"
 #include "Anchors.h"
 #include "Artwork.h"
-#include "BatchBookkeeping.h"
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "Desktop.h"
 #include "Dialogs.h"
 #include "DirectorySearch.h"
-#include "DropHandler.h"
+#include "DropQueue.h"
+#include "DropTargets.h"
 #include "EncoderLauncher.h"
-#include "FileList.h"
 #include "FilesPage.h"
 #include "FirstOfFileList.h"
 #include "FolderInput.h"
@@ -20,7 +19,6 @@
 #include "PageWidgets.h"
 #include "SettingPage.h"
 #include "Settings.h"
-#include "SettingsFormat.h"
 #include "Twips.h"
 #include "WindowLayout.h"
 #include "WindowPlacement.h"
@@ -80,7 +78,19 @@ QByteArray currentDirectory()
 
 } // namespace
 
-FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+namespace {
+
+Platform::Services withDialogs(Platform::Services services, Platform::Dialogs &dialogs)
+{
+    services.dialogs = &dialogs;
+    return services;
+}
+
+} // namespace
+
+FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), m_windowDialogs(*services.dialogs, this),
+      m_session(withDialogs(services, m_windowDialogs))
 {
     setObjectName(QStringLiteral("FrmVesk"));
     setWindowTitle(QStringLiteral("Corvalen"));
@@ -95,9 +105,9 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
 
     createBackground();
 
-    m_files = new FilesPage(m_services, this);
-    m_setting = new SettingPage(m_services, m_options, this);
-    m_convert = new ConvertPage(m_services, this);
+    m_files = new FilesPage(m_session, this);
+    m_setting = new SettingPage(m_session, this);
+    m_convert = new ConvertPage(m_session, this);
     m_about = new AboutPage(this);
     m_pages = {m_files, m_setting, m_convert, m_about};
     for (QFrame *page : m_pages)
@@ -108,11 +118,7 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
     // The line under "Output names" names the first listed file.
     m_setting->advancedOptions()->setFirstListedFile(new FirstOfFileList(m_files->files(), this));
     // The Files page's copy of the output directory shows the same option as the Setting page's box.
-    BindText(m_files->outputDirectoryBox(), m_options, Option::OutputDirectory);
-    connect(&m_options, &OptionsHolder::changed, m_files, [this](Option option) {
-        if (option == Option::AllFormats)
-            m_files->setAllFormats(m_options.run().allFormats);
-    });
+    BindText(m_files->outputDirectoryBox(), m_session.options(), Option::OutputDirectory);
     // Ctrl+Q closes the window as its close button does, as on every desktop.
     auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     quit->setContext(Qt::WindowShortcut);
@@ -121,22 +127,16 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent) : QWidget(
         showPage(Page::Convert);
         m_convert->CmdStart_Click();
     });
-    m_convert->setRunSource(
-        {[this] { return runSettings(); },
-         [this](std::function<void()> afterwards) { m_files->browseFiles(std::move(afterwards)); }});
-    BatchRun &run = m_convert->run();
-    connect(&run, &BatchRun::runningChanged, this, &FrmVesk::showRunButtons);
-    connect(&run, &BatchRun::tagsExtracted, &m_options, &OptionsHolder::showExtraction);
+    connect(&m_session.run(), &BatchRun::runningChanged, this, &FrmVesk::showRunButtons);
+    connect(&m_session, &Session::pageWanted, this, &FrmVesk::showPage);
 
     // Drops on the window and its background picture convert at once; a search that gives up frees the
     // buttons that a run holds, unless a run still holds them: it frees them itself when it ends, and an
     // enabled Start that refuses every press would only mislead.
-    FolderInput *folders = m_files->folderInput();
-    folders->drops().setActions(
-        {[this](Page page) { showPage(page); }, [this](const QList<FileEntry> &added) { convertDropped(added); }});
-    folders->drops().addTarget(this, true);
-    folders->drops().addTarget(m_background, true);
-    connect(&folders->search(), &DirectorySearch::runButtonsEnableRequested, this, &FrmVesk::showRunButtons);
+    DropTargets &targets = m_files->folderInput()->dropTargets();
+    targets.addTarget(this, true);
+    targets.addTarget(m_background, true);
+    connect(&m_session.search(), &DirectorySearch::runButtonsEnableRequested, this, &FrmVesk::showRunButtons);
 }
 
 FrmVesk::~FrmVesk() = default;
@@ -171,8 +171,7 @@ void FrmVesk::createButtonColumn()
 
 bool FrmVesk::load(const QByteArrayList &arguments)
 {
-    m_options.load(*m_services.settings);
-    m_files->setIncludeSubDir(m_services.settings->value(SettingKeys::IncludeSubDir));
+    m_session.load();
     if (const QString unreadable = m_services.settings->readError(); !unreadable.isEmpty()) {
         // Said once: until the program ends, no store writes to that file, so the settings it holds survive.
         m_services.dialogs->tell(nullptr,
@@ -334,7 +333,7 @@ void FrmVesk::addFiles(const QStringList &paths)
     raise();
     activateWindow();
     if (!paths.isEmpty())
-        m_files->folderInput()->drops().handleDrop(paths, false);
+        m_session.drops().handleDrop(paths, false);
 }
 
 void FrmVesk::CmdStep_Click(int index)
@@ -381,48 +380,11 @@ void FrmVesk::openHelp()
         m_services.desktop->openUrl(QUrl::fromLocalFile(path)); // failures are ignored: help is optional
 }
 
-RunSettings FrmVesk::runSettings() const
-{
-    const OptionsState &options = m_options.state();
-    RunSettings settings;
-    settings.options = options.options;
-    settings.tagBlock = options.extraction.block;
-    settings.extractTags = options.extraction.enabled;
-    settings.tags = options.extraction.results;
-    settings.outputDirectory = Batch::OutputDirectoryOf(options.options.outputDirectory);
-    settings.missingOutputDirectory = Batch::MissingOutputDirectoryOf(options.options.outputDirectory);
-    settings.overwrite = options.options.overwrite;
-    settings.simultaneous = SimultaneousConversions(options.run.jobs);
-    settings.keepFolders = options.run.keepFolders;
-    settings.skipDone = options.run.skipDone;
-    settings.folderCover = options.run.folderCover;
-    const QList<FileEntry> &files = m_files->files().entries();
-    settings.files.reserve(files.size());
-    for (const FileEntry &file : files)
-        settings.files.append({file.path, file.folder});
-    return settings;
-}
-
-void FrmVesk::convertDropped(const QList<FileEntry> &added)
-{
-    // During a run the dropped files join it; its done list stays as it is.
-    BatchRun &run = m_convert->run();
-    if (run.isRunning()) {
-        QList<RunFile> files;
-        files.reserve(added.size());
-        for (const FileEntry &entry : added)
-            files.append({entry.path, entry.folder});
-        run.join(files);
-        return;
-    }
-    m_convert->CmdStart_Click();
-}
-
 void FrmVesk::showRunButtons()
 {
     // Start and the pages that make a run's settings are free whenever no run is in progress.
     m_convert->showStartState();
-    const bool free = !m_convert->run().isRunning();
+    const bool free = !m_session.run().isRunning();
     m_steps[size_t(Page::Files)]->setEnabled(free);
     m_steps[size_t(Page::Setting)]->setEnabled(free);
 }

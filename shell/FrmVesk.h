@@ -1,11 +1,12 @@
 #pragma once
 
 #include "EncoderLauncher.h"
-#include "FileList.h"
 #include "OptionsHolder.h"
 #include "Page.h"
 #include "RunSettings.h"
 #include "Services.h"
+#include "Session.h"
+#include "WidgetDialogs.h"
 
 #include <QByteArrayList>
 #include <QPixmap>
@@ -23,8 +24,8 @@ class QLabel;
 class QPushButton;
 class SettingPage;
 
-// The main window: the button column, the page area with its four pages, start-up and the wiring between
-// the pages.
+// The main window: the button column, the page area with its four pages, start-up and the routing of page
+// buttons. It makes the one Session of the program, and every page shows it.
 class FrmVesk : public QWidget
 {
     Q_OBJECT
@@ -51,17 +52,17 @@ public:
     // The page button column; 0 to 3 switch pages, 4 is Feedback, 5 is Help.
     void CmdStep_Click(int index);
     void showPage(Page page);
-    // What Start converts: the pages' values and the file list, as they are now.
-    RunSettings runSettings() const;
+    // What Start converts: the session's values and file list, as they are now.
+    RunSettings runSettings() const { return m_session.runSettings(); }
+    Session &session() { return m_session; }
 
     FilesPage *filesPage() const { return m_files; }
     SettingPage *settingPage() const { return m_setting; }
     // The options the Setting page shows and a run reads.
-    OptionsHolder &options() { return m_options; }
+    OptionsHolder &options() { return m_session.options(); }
     ConvertPage *convertPage() const { return m_convert; }
     QFrame *page(Page page) const { return m_pages.at(size_t(page)); }
     QPushButton *stepButton(int index) const { return m_steps.at(index); }
-    const Platform::Services &services() const { return m_services; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,10 +80,11 @@ private:
     void openFeedback();
     void openHelp();
     void showRunButtons();
-    void convertDropped(const QList<FileEntry> &added);
 
     Platform::Services m_services;
-    OptionsHolder m_options;
+    // Every question of the session opens over this window.
+    Platform::WindowDialogs m_windowDialogs;
+    Session m_session;
     QLabel *m_background = nullptr; // Image1
     QPixmap m_backgroundPicture;    // at the designed size
     Anchors *m_pageAnchors = nullptr;

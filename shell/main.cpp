@@ -3,13 +3,13 @@
 #include "Artwork.h"
 #include "Desktop.h"
 #include "DesktopNotifier.h"
-#include "Dialogs.h"
 #include "DirectoryLister.h"
 #include "EncoderLauncher.h"
 #include "FrmVesk.h"
 #include "Settings.h"
 #include "TerminationSignals.h"
 #include "Translations.h"
+#include "WidgetDialogs.h"
 
 #include <QApplication>
 #include <QByteArrayList>

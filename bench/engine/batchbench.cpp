@@ -7,17 +7,17 @@
 #include "AnsweringDialogs.h"
 #include "BatchBookkeeping.h"
 #include "BatchRun.h"
-#include "ConvertPage.h"
 #include "Desktop.h"
+#include "DoneList.h"
 #include "OptionLists.h"
 #include "RunTrace.h"
 #include "Services.h"
+#include "Session.h"
 #include "Settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -62,27 +62,30 @@ int convert(const QStringList &args, bool reportProcessor, int jobs = 1)
     Settings settings(config.path());
     services.settings = &settings;
     const QStringList files = args.mid(4);
-    ConvertPage page(services);
-    page.setRunSource({[&] { return settingsFor(args.at(3), files, jobs); }, {}});
-    page.installProgressHook();
+    Session session(services);
+    session.setRunSource({[&] { return settingsFor(args.at(3), files, jobs); }, {}});
+    BatchRun &run = session.run();
+    run.setHooked(true);
 
     QElapsedTimer wall;
     const double cpuBefore = processorMs();
     wall.start();
     QEventLoop loop;
-    QObject::connect(&page.run(), &BatchRun::runningChanged, &loop, [&loop](bool running) {
+    QObject::connect(&run, &BatchRun::runningChanged, &loop, [&loop](bool running) {
         if (!running)
             loop.quit();
     });
-    page.CmdStart_Click();
-    if (page.run().isRunning())
+    session.start();
+    if (run.isRunning())
         loop.exec();
     const double wallMs = double(wall.nsecsElapsed()) / 1e6;
     const double cpuMs = processorMs() - cpuBefore;
 
-    const int failures = int(page.doneList()->findItems(QStringLiteral("Error:"), Qt::MatchStartsWith).size());
-    if (page.doneList()->count() != files.size() || failures > 0) {
-        std::fprintf(stderr, "%d of %d files converted\n", int(page.doneList()->count()) - failures, int(files.size()));
+    const QList<DoneEntry> &done = session.doneList().entries();
+    const int failures = int(std::count_if(
+        done.begin(), done.end(), [](const DoneEntry &entry) { return entry.outcome == DoneEntry::Outcome::Failed; }));
+    if (done.size() != files.size() || failures > 0) {
+        std::fprintf(stderr, "%d of %d files converted\n", int(done.size()) - failures, int(files.size()));
         return 1;
     }
     if (reportProcessor)

@@ -12,6 +12,7 @@
 #include "ConvertPage.h"
 #include "DirectoryLister.h"
 #include "DirectorySearch.h"
+#include "DoneList.h"
 #include "FilesPage.h"
 #include "FolderInput.h"
 #include "FrmVesk.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -115,13 +115,13 @@ int main(int argc, char *argv[])
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    QListWidget *doneList = window.convertPage()->doneList();
-    const int done = int(doneList->count());
+    const DoneList &doneList = window.session().doneList();
+    const int done = doneList.count();
     if (done != listed)
         std::fprintf(stderr, "%d files listed, %d in the done list\n", listed, done);
     int skipped = 0;
     for (int i = 0; i < done; ++i)
-        skipped += doneList->item(i)->text().startsWith(QStringLiteral("Skip:"));
+        skipped += doneList.at(i).outcome == DoneEntry::Outcome::Skipped;
     std::printf("%d %.1f %.1f %ld %.1f %d\n", listed, wallMs, cpuMs, usage.ru_maxrss, longestGapMs, skipped);
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "ConvertPage.h"
 #include "Desktop.h"
 #include "DirectoryLister.h"
-#include "DoneEntry.h"
+#include "DoneList.h"
 #include "FilesPage.h"
 #include "FrmVesk.h"
 #include "Settings.h"
@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     for (int k = 0; k < 4; ++k) {
         QString mp3 = paths.at(k);
         mp3.replace(QStringLiteral(".wav"), QStringLiteral(".mp3"));
-        window.convertPage()->addDoneEntry(DoneEntry::converted(mp3));
+        window.session().doneList().append(DoneEntry::converted(paths.at(k), mp3));
     }
     saved = saved && save(Page::Convert, QStringLiteral("convert.png"));
     return saved ? 0 : 1;

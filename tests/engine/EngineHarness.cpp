@@ -111,18 +111,18 @@ RunSettings TestHost::settings() const
     return settings;
 }
 
-void TestHost::attach(ConvertPage &page)
+void TestHost::attach(Session &session)
 {
-    page.setRunSource({[this] { return settings(); },
-                       [this](std::function<void()> afterwards) {
-                           ++browseCalls;
-                           if (onBrowse)
-                               onBrowse();
-                           afterwards();
-                       }});
-    QObject::connect(&page.run(), &BatchRun::runningChanged, &page,
+    session.setRunSource({[this] { return settings(); },
+                          [this](std::function<void()> afterwards) {
+                              ++browseCalls;
+                              if (onBrowse)
+                                  onBrowse();
+                              afterwards();
+                          }});
+    QObject::connect(&session.run(), &BatchRun::runningChanged, &session,
                      [this](bool running) { pageButtonStates.append(!running); });
-    QObject::connect(&page.run(), &BatchRun::tagsExtracted, &page,
+    QObject::connect(&session.run(), &BatchRun::tagsExtracted, &session,
                      [this](const QString &sample, const TagTexts &) { extractedSamples.append(sample); });
 }
 

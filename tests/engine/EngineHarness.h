@@ -3,6 +3,7 @@
 #include "ConvertPage.h"
 #include "RunSettings.h"
 #include "ScriptedDialogs.h"
+#include "Session.h"
 #include "TestWav.h"
 
 #include <QDir>
@@ -35,8 +36,8 @@ public:
 
     static EncoderOptions PlainOptions();
     RunSettings settings() const;
-    // Start of the page converts these settings; the run's signals are recorded here.
-    void attach(ConvertPage &page);
+    // Start of the session converts these settings; the run's signals are recorded here.
+    void attach(Session &session);
 };
 
 // Message boxes that stay open, as a person leaves one open, until the test's condition holds: reports and

@@ -109,6 +109,9 @@ QList<DoneEntry> TestBatchRun::run(const RunSettings &settings)
     connect(&run, &BatchRun::fileDone, this, [&done](const DoneEntry &entry) { done.append(entry); });
     run.start(settings);
     [&] { QTRY_VERIFY_WITH_TIMEOUT(run.phase() == BatchRun::Phase::Idle, 20000); }();
+    // How long a file took is measured, not foretold: the comparisons leave it out.
+    for (DoneEntry &entry : done)
+        entry.seconds = 0;
     return done;
 }
 
@@ -123,10 +126,11 @@ void TestBatchRun::convertsFromSettingsAlone()
 
     // Two encoders at once: the entries come in the order the files finish, and they record their calls in
     // either order.
-    if (done.size() == 2 && done[1] == DoneEntry::converted(m_out->filePath(u"01--First.mp3"_s)))
+    const DoneEntry first = DoneEntry::converted(input(u"01--First.wav"_s), m_out->filePath(u"01--First.mp3"_s));
+    if (done.size() == 2 && done[1] == first)
         done.swapItemsAt(0, 1);
-    QCOMPARE(done, (QList<DoneEntry>{DoneEntry::converted(m_out->filePath(u"01--First.mp3"_s)),
-                                     DoneEntry::converted(m_out->filePath(u"Second.wav"_s))}));
+    QCOMPARE(done,
+             (QList<DoneEntry>{first, DoneEntry::converted(input(u"Second.mp3"_s), m_out->filePath(u"Second.wav"_s))}));
     QList<QStringList> calls = m_encoder->argumentLists();
     QCOMPARE(calls.size(), 2);
     if (calls[0].first() == u"--decode"_s)
@@ -271,7 +275,7 @@ void TestBatchRun::anInputIsNeverAnOutput()
 
     QStringList shown;
     for (const DoneEntry &entry : run(settings))
-        shown << entry.text() << entry.reason;
+        shown << entry.text() << entry.toolTip();
     QStringList expected;
     for (const QString &entry : done)
         expected.append(expand(entry));
@@ -411,7 +415,8 @@ void TestBatchRun::skipsOnlyWhatIsConverted()
     settings.files.append({in, {}});
     m_encoder->setBehaviour(u"printf new > \"$out.part\" && mv -f \"$out.part\" \"$out\"\nreport -1 0\n"_s);
     const QList<DoneEntry> done = run(settings);
-    QCOMPARE(done, QList<DoneEntry>{skipped ? DoneEntry::skipped(in) : DoneEntry::converted(out)});
+    QCOMPARE(done, QList<DoneEntry>{skipped ? DoneEntry::skipped(in, out, u"converted already"_s)
+                                            : DoneEntry::converted(in, out)});
     QCOMPARE(m_encoder->calls().size(), skipped ? 0 : 1);
     if (skipped)
         QCOMPARE(Contents(out), output);

@@ -10,7 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -38,6 +38,7 @@ private:
     Platform::Services m_services;
     std::unique_ptr<Settings> m_settings;
     TestHost m_host;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<ConvertPage> m_page;
 };
 
@@ -54,14 +55,16 @@ void TestBatchRunMp3enc::init()
     m_services.applicationDirectory = QStringLiteral(CORVALEN_BIN_DIR);
     m_settings = std::make_unique<Settings>(m_config->path());
     m_services.settings = m_settings.get();
-    m_page = std::make_unique<ConvertPage>(m_services);
-    m_host.attach(*m_page);
+    m_session = std::make_unique<Session>(m_services);
+    m_page = std::make_unique<ConvertPage>(*m_session);
+    m_host.attach(*m_session);
     m_page->installProgressHook();
 }
 
 void TestBatchRunMp3enc::cleanup()
 {
     m_page.reset();
+    m_session.reset();
     QCOMPARE(m_dialogs.unansweredMessages, 0);
 }
 
@@ -99,7 +102,7 @@ void TestBatchRunMp3enc::encodesAndDecodesInListOrder()
     for (const QString &name : names)
         mp3s.append(in + u"/out/"_s + name.chopped(4) + u".mp3"_s);
     QCOMPARE(doneEntries(), mp3s);
-    QCOMPARE(m_page->doneList()->item(0)->toolTip(), QString());
+    QCOMPARE(ToolTipAt(m_page->doneList(), 0), QString());
 
     // And back: the MP3 files decode to WAV files of the same length.
     m_host.files = mp3s;
@@ -142,7 +145,7 @@ void TestBatchRunMp3enc::badInputGetsErrorEntriesAndTheRunGoesOn()
     // Each failure carries the encoder's own reason, naming the file.
     const QStringList named{u"vanished.wav"_s, u"garbage.wav"_s, u"blocked.mp3"_s};
     for (int i = 0; i < 3; ++i) {
-        const QString reason = m_page->doneList()->item(i)->toolTip();
+        const QString reason = ToolTipAt(m_page->doneList(), i);
         QVERIFY2(reason.contains(named[i]), qPrintable(reason));
     }
     // Nothing that was there before is lost, and no half-written output is left behind.
@@ -182,9 +185,9 @@ void TestBatchRunMp3enc::keepSubFolders()
     QCOMPARE(done, converted + QStringList{u"Error:"_s + inputs[2]});
     for (const QString &entry : converted)
         QVERIFY2(QFileInfo(entry).size() > 0, qPrintable(entry));
-    const auto failed = m_page->doneList()->findItems(u"Error:"_s + inputs[2], Qt::MatchExactly);
-    QCOMPARE(failed.size(), 1);
-    QCOMPARE(failed[0]->toolTip(),
+    const int failed = int(ListTexts(m_page->doneList()).indexOf(u"Error:"_s + inputs[2]));
+    QVERIFY(failed >= 0);
+    QCOMPARE(ToolTipAt(m_page->doneList(), failed),
              u"Could not create the folder "_s + out + u"Gamma: a file of that name is in the way."_s);
 
     // Without "Keep sub-folders" everything goes straight into the output directory.

@@ -3,6 +3,7 @@
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "ConvertedFiles.h"
+#include "DoneList.h"
 #include "EngineHarness.h"
 #include "ListTexts.h"
 #include "ProgressShape.h"
@@ -15,7 +16,7 @@
 #include "Twips.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -80,6 +81,7 @@ private:
     // Presses Start and waits until the run is over.
     void runToEnd();
     QStringList traceValues() const;
+    void makePage();
 
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<ScriptedEncoder> m_encoder;
@@ -89,6 +91,7 @@ private:
     Platform::Services m_services;
     std::unique_ptr<Settings> m_settings;
     TestHost m_host;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<ConvertPage> m_page;
 };
 
@@ -107,8 +110,16 @@ void TestConvertPage::init()
     m_services.applicationDirectory = m_encoder->applicationDirectory();
     m_settings = std::make_unique<Settings>(m_config->path());
     m_services.settings = m_settings.get();
-    m_page = std::make_unique<ConvertPage>(m_services);
-    m_host.attach(*m_page);
+    makePage();
+}
+
+void TestConvertPage::makePage()
+{
+    // The session keeps the services it was made with.
+    m_page.reset();
+    m_session = std::make_unique<Session>(m_services);
+    m_page = std::make_unique<ConvertPage>(*m_session);
+    m_host.attach(*m_session);
     m_page->installProgressHook();
     m_page->show();
 }
@@ -116,6 +127,7 @@ void TestConvertPage::init()
 void TestConvertPage::cleanup()
 {
     m_page.reset();
+    m_session.reset();
     m_encoder.reset(); // its directory goes: every scripted encoder still waiting gives up
     QCOMPARE(m_dialogs.unansweredMessages, 0);
 }
@@ -237,7 +249,7 @@ void TestConvertPage::failureReportEndsTheFile()
                             "a.wav) echo \"mp3enc: $in: not a sound file\" >&2\n"_s +
                             failure + u"\nexit 1;;\n*) waitfor go; report -1 0;;\nesac\n"_s);
     Scenario scenario;
-    scenario.when([&] { return m_page->doneList()->count() == 1; },
+    scenario.when([&] { return RowCount(m_page->doneList()) == 1; },
                   [&] {
                       // The next file runs; its bar keeps the failed file's last state until it reports.
                       QCOMPARE(m_page->fileBar()->widthTwips(), width);
@@ -247,7 +259,7 @@ void TestConvertPage::failureReportEndsTheFile()
     runWith(scenario);
 
     QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"a.wav"_s), input(u"b.mp3"_s)}));
-    QCOMPARE(m_page->doneList()->item(0)->toolTip(), u"mp3enc: "_s + input(u"a.wav"_s) + u": not a sound file"_s);
+    QCOMPARE(ToolTipAt(m_page->doneList(), 0), u"mp3enc: "_s + input(u"a.wav"_s) + u": not a sound file"_s);
     QCOMPARE(m_encoder->calls(), (QStringList{u"a.wav"_s, u"b.wav"_s}));
 }
 
@@ -284,7 +296,7 @@ void TestConvertPage::deadEncoderIsAFailure()
     runWith(scenario);
 
     QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"a.wav"_s), input(u"b.mp3"_s)}));
-    QCOMPARE(m_page->doneList()->item(0)->toolTip(), toolTip);
+    QCOMPARE(ToolTipAt(m_page->doneList(), 0), toolTip);
     QVERIFY(m_page->startButton()->isEnabled());
     m_encoder->release(u"go"_s);
 }
@@ -323,7 +335,7 @@ void TestConvertPage::errorReasonKeepsOnlyAFewKilobytes()
     Scenario scenario;
     runWith(scenario);
     QCOMPARE(doneEntries(), QStringList{u"Error:"_s + input(u"a.wav"_s)});
-    const QString reason = m_page->doneList()->item(0)->toolTip();
+    const QString reason = ToolTipAt(m_page->doneList(), 0);
     QVERIFY(reason.startsWith(u"mp3enc: xxxx"_s));
     QVERIFY2(reason.size() <= 4200, qPrintable(QString::number(reason.size())));
 }
@@ -383,7 +395,7 @@ void TestConvertPage::silentEncoderWaitsUntilCancel()
     QCOMPARE(m_encoder->calls(), QStringList{u"a.wav"_s});
 
     // Start is refused while it works: the done list is cleared, nothing starts.
-    m_page->doneList()->addItem(u"old entry"_s);
+    m_session->doneList().append(DoneEntry::converted(u"/in/old.wav"_s, u"old entry"_s));
     m_page->CmdStart_Click();
     QVERIFY(doneEntries().isEmpty());
     QCOMPARE(m_encoder->calls(), QStringList{u"a.wav"_s});
@@ -480,6 +492,7 @@ void TestConvertPage::failedLaunch()
 {
     QTemporaryDir empty; // an application directory without mp3enc
     m_services.applicationDirectory = empty.path();
+    makePage();
     listInputs({u"a.wav"_s, u"b.wav"_s});
     m_dialogs.answers.enqueue(Platform::Answer::Ok);
     runToEnd();
@@ -492,8 +505,7 @@ void TestConvertPage::failedLaunch()
              u"Return Error Number:2\r\nValues: -b  128 -m j --nwh 3\r\nProgram:"_s + program);
     QCOMPARE(m_dialogs.messages[0].style, Platform::Icon::Critical | Platform::Buttons::Ok);
     QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"a.wav"_s), u"Error:"_s + input(u"b.wav"_s)}));
-    QCOMPARE(m_page->doneList()->item(1)->toolTip(),
-             u"Not converted: %1 could not be started (error 2)."_s.arg(program));
+    QCOMPARE(ToolTipAt(m_page->doneList(), 1), u"Not converted: %1 could not be started (error 2)."_s.arg(program));
     QVERIFY(!m_page->runFlags().EncoderBusy);
     QVERIFY(m_page->startButton()->isEnabled());
     const QStringList trace = traceValues();
@@ -677,7 +689,7 @@ void TestConvertPage::emptyList()
         if (pickerAddsFile)
             listInputs({u"a.wav"_s});
     };
-    m_page->doneList()->addItem(u"from the last run"_s);
+    m_session->doneList().append(DoneEntry::converted(u"/in/last.wav"_s, u"from the last run"_s));
     runToEnd();
 
     QCOMPARE(m_dialogs.messages.size(), 1);
@@ -810,18 +822,18 @@ void TestConvertPage::inputWithoutExtensionStaysInItsFolder()
 void TestConvertPage::doneListDoubleClick()
 {
     // The outcome decides, never the words of a name: a converted "Trial and Error" or "Skip to My Lou" opens.
-    QListWidget *done = m_page->doneList();
+    QListView *done = m_page->doneList();
     const QStringList opening{u"/out/a.mp3"_s, u"/out/Trial and Error.mp3"_s, u"/Music/Skipper/Skip to My Lou.mp3"_s};
     for (const QString &output : opening)
-        m_page->addDoneEntry(DoneEntry::converted(output));
-    m_page->addDoneEntry(DoneEntry::skipped(u"/in/b.wav"_s));
-    m_page->addDoneEntry(DoneEntry::failed(u"/in/d.wav"_s, u"mp3enc: not a sound file"_s));
+        m_session->doneList().append(DoneEntry::converted(u"/in/x.wav"_s, output));
+    m_session->doneList().append(DoneEntry::skipped(u"/in/b.wav"_s, u"/out/b.mp3"_s));
+    m_session->doneList().append(DoneEntry::failed(u"/in/d.wav"_s, u"mp3enc: not a sound file"_s, u"/out/d.mp3"_s));
     const auto doubleClick = [done](int row) {
-        const QPoint at = done->visualItemRect(done->item(row)).center();
+        const QPoint at = done->visualRect(done->model()->index(row, 0)).center();
         QTest::mouseClick(done->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(done->viewport(), Qt::LeftButton, {}, at);
     };
-    for (int row = 0; row < done->count(); ++row)
+    for (int row = 0; row < RowCount(done); ++row)
         doubleClick(row);
     QList<QUrl> opened;
     for (const QString &output : opening)
@@ -899,8 +911,8 @@ void TestConvertPage::noteOfAConvertedFileIsItsToolTip()
         u"case $name in a.wav) echo 'mp3enc: a.wav: input ends after 2.8 of 60 s' >&2;; esac\nreport -1 0\n"_s);
     runToEnd();
     QCOMPARE(doneEntries(), (QStringList{input(u"a.mp3"_s), input(u"b.mp3"_s)}));
-    QCOMPARE(m_page->doneList()->item(0)->toolTip(), u"mp3enc: a.wav: input ends after 2.8 of 60 s"_s);
-    QCOMPARE(m_page->doneList()->item(1)->toolTip(), QString());
+    QCOMPARE(ToolTipAt(m_page->doneList(), 0), u"mp3enc: a.wav: input ends after 2.8 of 60 s"_s);
+    QCOMPARE(ToolTipAt(m_page->doneList(), 1), QString());
 }
 
 void TestConvertPage::keptFoldersNeverRemakeAMissingOutputDirectory()

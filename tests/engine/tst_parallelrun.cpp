@@ -4,6 +4,7 @@
 // modal boxes do, while encoders report.
 #include "BatchRun.h"
 #include "ConvertPage.h"
+#include "DoneList.h"
 #include "EngineHarness.h"
 #include "ListTexts.h"
 #include "ProgressShape.h"
@@ -15,7 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -58,6 +59,7 @@ private:
     Platform::Services m_services;
     std::unique_ptr<Settings> m_settings;
     TestHost m_host;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<ConvertPage> m_page;
 };
 
@@ -79,8 +81,9 @@ void TestParallelRun::init()
     m_services.applicationDirectory = m_encoder->applicationDirectory();
     m_settings = std::make_unique<Settings>(m_config->path());
     m_services.settings = m_settings.get();
-    m_page = std::make_unique<ConvertPage>(m_services);
-    m_host.attach(*m_page);
+    m_session = std::make_unique<Session>(m_services);
+    m_page = std::make_unique<ConvertPage>(*m_session);
+    m_host.attach(*m_session);
     m_page->installProgressHook();
     m_page->show();
 }
@@ -88,6 +91,7 @@ void TestParallelRun::init()
 void TestParallelRun::cleanup()
 {
     m_page.reset();
+    m_session.reset();
     m_encoder.reset(); // its directory goes: every scripted encoder still waiting gives up
     QCOMPARE(m_dialogs.script.unansweredMessages, 0);
     QVERIFY(!m_dialogs.timedOut);
@@ -191,8 +195,8 @@ void TestParallelRun::failureBesideARunningFile()
                   });
     runWith(scenario);
     QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"b.wav"_s), input(u"c.mp3"_s), input(u"a.mp3"_s)}));
-    QCOMPARE(m_page->doneList()->item(0)->toolTip(), u"mp3enc: "_s + input(u"b.wav"_s) + u": not a sound file"_s);
-    QCOMPARE(m_page->doneList()->item(1)->toolTip(), QString());
+    QCOMPARE(ToolTipAt(m_page->doneList(), 0), u"mp3enc: "_s + input(u"b.wav"_s) + u": not a sound file"_s);
+    QCOMPARE(ToolTipAt(m_page->doneList(), 1), QString());
 }
 
 void TestParallelRun::cancelWithTwoEncoders_data()
@@ -237,7 +241,7 @@ void TestParallelRun::cancelWithTwoEncoders()
     // Start is refused until both have ended.
     m_encoder->release(u"go-a.wav"_s);
     QTRY_COMPARE(m_page->run().busyEncoders(), 1);
-    m_page->doneList()->addItem(u"old entry"_s);
+    m_session->doneList().append(DoneEntry::converted(u"/in/old.wav"_s, u"old entry"_s));
     m_page->CmdStart_Click();
     QVERIFY(doneEntries().isEmpty());
     QVERIFY(!m_page->run().isRunning());

@@ -57,6 +57,7 @@ private:
     Platform::Services m_services;
     std::unique_ptr<Settings> m_settings;
     TestHost m_host;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<ConvertPage> m_page;
 };
 
@@ -75,14 +76,16 @@ void TestRunAnnouncing::init()
     m_services.applicationDirectory = m_encoder->applicationDirectory();
     m_settings = std::make_unique<Settings>(m_config->path());
     m_services.settings = m_settings.get();
-    m_page = std::make_unique<ConvertPage>(m_services);
-    m_host.attach(*m_page);
+    m_session = std::make_unique<Session>(m_services);
+    m_page = std::make_unique<ConvertPage>(*m_session);
+    m_host.attach(*m_session);
     m_page->installProgressHook();
 }
 
 void TestRunAnnouncing::cleanup()
 {
     m_page.reset();
+    m_session.reset();
     m_encoder.reset();
     QCOMPARE(m_dialogs.unansweredMessages, 0);
 }
@@ -113,7 +116,7 @@ void TestRunAnnouncing::tallyText()
     QFETCH(QString, text);
     RunTally tally;
     for (int k = 0; k < converted; ++k)
-        tally.count(DoneEntry::converted(u"/out/a.mp3"_s));
+        tally.count(DoneEntry::converted(u"/in/a.wav"_s, u"/out/a.mp3"_s));
     for (int k = 0; k < failed; ++k)
         tally.count(DoneEntry::failed(u"/in/b.wav"_s, u"not a sound file"_s));
     for (int k = 0; k < skipped; ++k)

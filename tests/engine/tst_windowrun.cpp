@@ -8,6 +8,7 @@
 #include "Desktop.h"
 #include "DirectoryLister.h"
 #include "DirectorySearch.h"
+#include "DoneList.h"
 #include "EngineHarness.h"
 #include "FilesPage.h"
 #include "FolderInput.h"
@@ -21,7 +22,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -220,7 +221,7 @@ void TestWindowRun::outputDirectoryThatIsNotThere()
     m_dialogs.answers.enqueue(answer);
     if (blocked)
         m_dialogs.answers.enqueue(Platform::Answer::Ok);
-    m_window->convertPage()->doneList()->addItem(u"from the last run"_s);
+    m_window->session().doneList().append(DoneEntry::converted(u"/in/last.wav"_s, u"from the last run"_s));
     m_window->filesPage()->findChild<QPushButton *>(u"CmdQStart"_s)->click();
     QTRY_COMPARE(m_dialogs.messages.size(), blocked ? 2 : 1);
     QCOMPARE(m_dialogs.messages[0].text, u"The output directory %1 does not exist. Create it?"_s.arg(folder));

@@ -7,8 +7,10 @@
 #include "FilesPage.h"
 #include "FolderFixture.h"
 #include "FolderInput.h"
+#include "OptionsHolder.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
+#include "Session.h"
 #include "Settings.h"
 #include "SettingsStore.h"
 #include "UniqueFd.h"
@@ -43,34 +45,6 @@ struct Message
     QString text;
     int style;
     QString title;
-};
-
-// Lists the same two names for any folder and records the folders asked for.
-class FixedLister final : public Platform::DirectoryLister
-{
-public:
-    QStringList folders;
-    int startListing(const QString &directory, const QString &, int) override
-    {
-        folders.append(directory);
-        m_names = {u"x.wav"_s, u"Y.WAV"_s};
-        return 0;
-    }
-    bool nextName(QString &name) override
-    {
-        if (m_names.isEmpty())
-            return false;
-        name = m_names.takeFirst();
-        return true;
-    }
-    int attributes(const QString &, int &attributes) override
-    {
-        attributes = 0;
-        return 0;
-    }
-
-private:
-    QStringList m_names;
 };
 
 // A chain of folders made with mkdirat until a path to the last one no longer fits PATH_MAX; taken away
@@ -121,8 +95,6 @@ private slots:
     void search_data();
     void search();
     void workListInTurn();
-    void findFilesDirJoinsOnce_data();
-    void findFilesDirJoinsOnce();
     void cancelledChooserDoesNothing();
     void sameFolderTwiceListsTwice();
     void otherFormatsLeftOutAreNamedOnce_data();
@@ -163,6 +135,7 @@ private:
     ScriptedLister m_lister;
     Platform::Services m_services;
     std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<FilesPage> m_page;
     std::unique_ptr<QSignalSpy> m_enables;
     std::unique_ptr<QSignalSpy> m_finished;
@@ -195,7 +168,8 @@ void TestDirectorySearch::init()
     m_services.lister = &m_lister;
     m_settings = std::make_unique<Settings>(m_config->path());
     m_services.settings = m_settings.get();
-    m_page = std::make_unique<FilesPage>(m_services);
+    m_session = std::make_unique<Session>(m_services);
+    m_page = std::make_unique<FilesPage>(*m_session);
     m_enables =
         std::make_unique<QSignalSpy>(&m_page->folderInput()->search(), &DirectorySearch::runButtonsEnableRequested);
     m_finished = std::make_unique<QSignalSpy>(&m_page->folderInput()->search(), &DirectorySearch::finished);
@@ -210,6 +184,7 @@ void TestDirectorySearch::cleanup()
     m_enables.reset();
     m_finished.reset();
     m_page.reset();
+    m_session.reset();
 }
 
 QStringList TestDirectorySearch::entries() const
@@ -297,38 +272,6 @@ void TestDirectorySearch::workListInTurn()
     QVERIFY(pendingFolders().isEmpty());
 }
 
-void TestDirectorySearch::findFilesDirJoinsOnce_data()
-{
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("joined");
-
-    QTest::newRow("root") << "/"
-                          << "/";
-    QTest::newRow("without a separator") << "/music"
-                                         << "/music/";
-    QTest::newRow("with a separator") << "/music/"
-                                      << "/music/";
-    // Blanks belong to names here: a folder " a " is not "a".
-    QTest::newRow("blanks kept") << " /music/ a "
-                                 << " /music/ a /";
-}
-
-void TestDirectorySearch::findFilesDirJoinsOnce()
-{
-    QFETCH(QString, folder);
-    QFETCH(QString, joined);
-    FileList files;
-    FixedLister lister;
-    DirectorySearch search(
-        files, m_dialogs, lister, [] { return false; }, nullptr);
-    search.FindFilesDir(folder, u"*.wav"_s);
-    QTRY_VERIFY(!search.isRunning());
-    QCOMPARE(lister.folders, QStringList{joined});
-    QCOMPARE(files.count(), 2);
-    QCOMPARE(files.at(0).path, joined + u"x.wav"_s);
-    QCOMPARE(files.at(1).path, joined + u"Y.WAV"_s);
-}
-
 void TestDirectorySearch::cancelledChooserDoesNothing()
 {
     int listings = 0;
@@ -381,7 +324,7 @@ void TestDirectorySearch::otherFormatsLeftOutAreNamedOnce()
     for (const QString &name : files)
         QVERIFY(tree.file(u"Lib/"_s + name));
     m_page->setIncludeSubDir(1);
-    m_page->setAllFormats(allFormats);
+    m_session->options().setNumber(Option::AllFormats, allFormats);
     if (!note.isEmpty())
         m_dialogs.answers.enqueue(Platform::Answer::Ok);
     addFolder(tree.path(u"Lib"_s));

@@ -2,11 +2,12 @@
 // file list, the window and its background picture; quick conversion through the real mp3enc.
 #include "ConvertPage.h"
 #include "DirectorySearch.h"
-#include "DropHandler.h"
+#include "DropQueue.h"
 #include "FilesPage.h"
 #include "FolderFixture.h"
 #include "FolderInput.h"
 #include "FrmVesk.h"
+#include "ListTexts.h"
 #include "RecordingDesktop.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
@@ -20,7 +21,6 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -219,7 +219,7 @@ void TestDrops::listDropAddsSoundFilesAfterTheEvent()
     QTRY_COMPARE(entries(), (QStringList{m_tree.path(u"x.WAV"_s), m_tree.path(u"y.mp3"_s)}));
     QVERIFY(m_window->page(Page(0))->isVisible());
     QVERIFY(!m_window->page(Page(2))->isVisible());
-    QCOMPARE(m_window->convertPage()->doneList()->count(), 0);
+    QCOMPARE(RowCount(m_window->convertPage()->doneList()), 0);
 }
 
 void TestDrops::backgroundDropConverts_data()
@@ -248,11 +248,11 @@ void TestDrops::backgroundDropConverts()
 
     // Sub-folders are searched: "Include SubDirectory" is ticked on a first start.
     QTRY_COMPARE(entries(), inputs);
-    QTRY_COMPARE(m_window->convertPage()->doneList()->count(), 2);
+    QTRY_COMPARE(RowCount(m_window->convertPage()->doneList()), 2);
     QVERIFY(m_window->page(Page(2))->isVisible());
     for (int i = 0; i < 2; ++i) {
         const QString output = inputs[i].chopped(4) + u".mp3"_s;
-        QCOMPARE(m_window->convertPage()->doneList()->item(i)->text(), output);
+        QCOMPARE(ListTexts(m_window->convertPage()->doneList()).value(i), output);
         QVERIFY(QFileInfo(output).size() > 0);
     }
 }
@@ -519,7 +519,7 @@ void TestDrops::fileErrorDuringADrop()
     QCOMPARE(m_dialogs.messages.size(), answer < 0 ? 0 : 1);
     if (answer >= 0)
         QCOMPARE(m_dialogs.messages[0].text, u"Device I/O Error"_s);
-    QCOMPARE(m_window->convertPage()->doneList()->count(), 0);
+    QCOMPARE(RowCount(m_window->convertPage()->doneList()), 0);
     QVERIFY(!m_window->page(Page(2))->isVisible());
     QVERIFY(m_window->page(Page(0))->isVisible());
 }

@@ -1,10 +1,10 @@
 // The file list of the Files page: its controls, the picker, the 30000 limit, Remove and Clear, and the
 // parsing of the one-string picker result.
 #include "Desktop.h"
-#include "FileSelection.h"
 #include "FilesPage.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
+#include "Session.h"
 #include "Settings.h"
 #include "Twips.h"
 
@@ -26,8 +26,6 @@ private slots:
     void init();
     void cleanup();
 
-    void parseMultiSelect_data();
-    void parseMultiSelect();
     void controls_data();
     void controls();
     void pickerAppendsInItsOrder_data();
@@ -47,6 +45,7 @@ private:
     QTemporaryDir m_config;
     Platform::Services m_services;
     std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<FilesPage> m_page;
 };
 
@@ -57,12 +56,14 @@ void TestFileList::init()
     m_services.dialogs = &m_dialogs;
     m_settings = std::make_unique<Settings>(m_config.path());
     m_services.settings = m_settings.get();
-    m_page = std::make_unique<FilesPage>(m_services);
+    m_session = std::make_unique<Session>(m_services);
+    m_page = std::make_unique<FilesPage>(*m_session);
 }
 
 void TestFileList::cleanup()
 {
     m_page.reset();
+    m_session.reset();
     QCOMPARE(m_dialogs.unansweredMessages, 0);
 }
 
@@ -72,67 +73,6 @@ QStringList TestFileList::entries() const
     for (int i = 0; i < m_page->fileCount(); ++i)
         list.append(m_page->fileAt(i));
     return list;
-}
-
-void TestFileList::parseMultiSelect_data()
-{
-    QTest::addColumn<QString>("result");
-    QTest::addColumn<QString>("currentDirectory");
-    QTest::addColumn<QString>("directory");
-    QTest::addColumn<QStringList>("names");
-
-    // Written with "\" as the dialog reports them; each row runs with both separators.
-    const QString nul(1, QChar(u'\0'));
-    const QString blanks(40, u' ');
-    struct Row
-    {
-        const char *name;
-        QString result, current, directory;
-        QStringList names;
-    };
-    const QList<Row> rows{
-        {"one file", u"C:\\Music\\a.wav"_s + nul + nul + blanks, u"C:\\Music"_s, u"C:\\Music\\"_s, {u"a.wav"_s}},
-        {"one file in a drive root", u"C:\\a.wav"_s + nul + nul + blanks, u"C:\\"_s, u"C:\\"_s, {u"a.wav"_s}},
-        {"several files",
-         u"C:\\Music"_s + nul + u"a.wav"_s + nul + u"b.wav"_s + nul + nul + blanks,
-         u"C:\\Music"_s,
-         u"C:\\Music\\"_s,
-         {u"a.wav"_s, u"b.wav"_s}},
-        {"several files in a drive root",
-         u"C:\\"_s + nul + u"x.wav"_s + nul + u"y.wav"_s + nul + u"z.wav"_s + nul + nul,
-         u"C:\\"_s,
-         u"C:\\"_s,
-         {u"x.wav"_s, u"y.wav"_s, u"z.wav"_s}},
-        {"names with blanks",
-         u"C:\\My Music"_s + nul + u"a b.wav"_s + nul + u"c.wav"_s + nul + nul,
-         u"C:\\My Music"_s,
-         u"C:\\My Music\\"_s,
-         {u"a b.wav"_s, u"c.wav"_s}},
-        {"no pair of NULs", u"C:\\Music\\a.wav"_s + nul + blanks, u"C:\\Music"_s, QString(), {}},
-        {"text shorter than the directory", u"C:\\a"_s, u"C:\\Music"_s, QString(), {}},
-        {"nothing after the directory", u"C:\\Music"_s + nul + nul, u"C:\\Music"_s, QString(), {}},
-    };
-    for (const QChar sep : {QChar(u'\\'), QChar(u'/')}) {
-        const auto conv = [sep](QString text) { return text.replace(u'\\', sep); };
-        for (const Row &r : rows) {
-            QStringList names = r.names;
-            QTest::addRow("%s [%c]", r.name, char(sep.unicode()))
-                << conv(r.result) << conv(r.current) << conv(r.directory) << names;
-        }
-    }
-}
-
-void TestFileList::parseMultiSelect()
-{
-    QFETCH(QString, result);
-    QFETCH(QString, currentDirectory);
-    QFETCH(QString, directory);
-    QFETCH(QStringList, names);
-    const QChar separator = currentDirectory.contains(u'/') ? QChar(u'/') : QChar(u'\\');
-    const FileSelection selection = ParseMultiSelect(result, currentDirectory, separator);
-    QCOMPARE(selection.count(), names.size());
-    QCOMPARE(selection.directory, directory);
-    QCOMPARE(selection.names, names);
 }
 
 void TestFileList::controls_data()

@@ -5,6 +5,7 @@
 #include "FilesPage.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
+#include "Session.h"
 #include "Settings.h"
 
 #include <QLabel>
@@ -36,6 +37,7 @@ private:
     QTemporaryDir m_config;
     Platform::Services m_services;
     std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<FilesPage> m_page;
 };
 
@@ -46,12 +48,14 @@ void TestFileListView::init()
     m_services.dialogs = &m_dialogs;
     m_settings = std::make_unique<Settings>(m_config.path());
     m_services.settings = m_settings.get();
-    m_page = std::make_unique<FilesPage>(m_services);
+    m_session = std::make_unique<Session>(m_services);
+    m_page = std::make_unique<FilesPage>(*m_session);
 }
 
 void TestFileListView::cleanup()
 {
     m_page.reset();
+    m_session.reset();
     QCOMPARE(m_dialogs.unansweredMessages, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "OptionsHolder.h"
 #include "ScriptedDialogs.h"
 #include "Services.h"
+#include "Session.h"
 #include "SettingPage.h"
 #include "Settings.h"
 #include "SettingsStore.h"
@@ -24,7 +25,8 @@ struct PageFixture
     QTemporaryDir configDir;
     Settings settings{configDir.path()};
     Platform::Services services;
-    std::unique_ptr<OptionsHolder> options;
+    std::unique_ptr<Session> session;
+    OptionsHolder *options = nullptr;
     std::unique_ptr<SettingPage> page;
     QList<int> includeSubDirStates;
 
@@ -40,8 +42,9 @@ struct PageFixture
     SettingPage &start()
     {
         page.reset();
-        options = std::make_unique<OptionsHolder>();
-        page = std::make_unique<SettingPage>(services, *options);
+        session = std::make_unique<Session>(services);
+        options = &session->options();
+        page = std::make_unique<SettingPage>(*session);
         QFont font = page->font();
         font.setPointSize(8);
         page->setFont(font);

@@ -1,5 +1,5 @@
 // The program's own message boxes: opened without a loop of their own, answered through the handler.
-#include "Dialogs.h"
+#include "WidgetDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

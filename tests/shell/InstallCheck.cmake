@@ -8,7 +8,7 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-foreach(file lib/corvalen/corvalen lib/corvalen/mp3enc lib/corvalen/corvalen.html
+foreach(file lib/corvalen/corvalen lib/corvalen/corvalen-batch lib/corvalen/mp3enc lib/corvalen/corvalen.html
              share/applications/corvalen.desktop share/icons/hicolor/32x32/apps/corvalen.png)
     if(NOT EXISTS "${prefix}/${file}")
         message(FATAL_ERROR "missing after the install: ${file}")
@@ -16,7 +16,7 @@ foreach(file lib/corvalen/corvalen lib/corvalen/mp3enc lib/corvalen/corvalen.htm
 endforeach()
 
 # bin/ holds relative links into the application directory, so the prefix can move.
-foreach(program corvalen mp3enc)
+foreach(program corvalen corvalen-batch mp3enc)
     set(link "${prefix}/bin/${program}")
     if(NOT IS_SYMLINK "${link}")
         message(FATAL_ERROR "bin/${program} is no link")
@@ -37,5 +37,12 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_CONFIG_HOME=${WORK}/confi
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "bin/corvalen --version (the hand-off) failed: ${result}")
+endif()
+# corvalen-batch from bin/ finds mp3enc beside its real self too, and needs no display.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_CONFIG_HOME=${WORK}/config" --unset=DISPLAY
+                        --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM "${prefix}/bin/corvalen-batch" --version
+                RESULT_VARIABLE result OUTPUT_VARIABLE version)
+if(NOT result EQUAL 0 OR NOT version MATCHES "^corvalen-batch ")
+    message(FATAL_ERROR "bin/corvalen-batch --version: ${result} ${version}")
 endif()
 file(REMOVE_RECURSE "${WORK}")

@@ -21,7 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -186,10 +186,10 @@ void TestLibrary::folderThatCannotBeCreatedFailsOnlyItsFiles()
                          output(u"Artist A/Album 1/01 - Intro.mp3"_s), output(u"loose.mp3"_s)};
     expected.sort();
     QCOMPARE(doneEntries(), expected);
-    QListWidget *done = m_window->convertPage()->doneList();
-    for (int i = 0; i < done->count(); ++i) {
-        if (done->item(i)->text().startsWith(u"Error:"_s))
-            QVERIFY2(!done->item(i)->toolTip().isEmpty(), "the entry says why");
+    QListView *done = m_window->convertPage()->doneList();
+    for (int i = 0; i < RowCount(done); ++i) {
+        if (ListTexts(done).value(i).startsWith(u"Error:"_s))
+            QVERIFY2(!ToolTipAt(done, i).isEmpty(), "the entry says why");
     }
 }
 

@@ -6,7 +6,6 @@
 #include "FileListFeed.h"
 #include "Page.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -16,21 +15,20 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
 namespace Platform {
 class Dialogs;
 class DirectoryLister;
 } // namespace Platform
 
-// Files and folders dropped on the window: WAV and MP3 files join the file list, folders go through the
-// folder search. A drop on the window or its background picture also starts the conversion.
+// Dropped files and folders, as lists of paths: sound files join the file list, folders go through the
+// folder search. A drop that asks for quick conversion (one on the window or its background picture) also
+// starts the conversion.
 //
-// The drop event only takes the dropped paths and returns, so the program that started the drag is not
-// kept waiting. The handling runs afterwards in slices on the event loop, one drop after another and only
+// The handling runs in slices on the event loop, one drop after another and only
 // while no folder search runs; a dropped folder is searched by the folder search, and the drop goes on
 // with its next item when that search has ended. A question (a file error, a full list) makes the drop
 // wait for its answer, which goes on with it.
-class DropHandler : public QObject
+class DropQueue : public QObject
 {
     Q_OBJECT
 
@@ -42,16 +40,11 @@ public:
         std::function<void(const QList<FileEntry> &added)> startRun;
     };
 
-    DropHandler(FileList &files, DirectorySearch &search, Platform::Dialogs &dialogs, Platform::DirectoryLister &lister,
-                QWidget *dialogParent, QObject *parent = nullptr);
-    ~DropHandler() override;
+    DropQueue(FileList &files, DirectorySearch &search, Platform::Dialogs &dialogs, Platform::DirectoryLister &lister,
+              QObject *parent = nullptr);
+    ~DropQueue() override;
 
     void setActions(Actions actions);
-    // Drops on target are taken, with or without quick conversion; for a list, drops on its viewport. Where
-    // another control stands in front of the target, its drops are refused, and so are drops on every other
-    // control of the targets' window.
-    void addTarget(QWidget *target, bool quickConversion);
-
     // Queues the drop handling of one drop. fileList is empty when the dropped data offered none.
     void handleDrop(const std::optional<QStringList> &fileList, bool quickConversion);
     // True while a drop waits or adds its items (the conversion it starts is no longer part of it).
@@ -61,9 +54,6 @@ public:
     void setSliceBudget(std::chrono::milliseconds budget) { m_budget = budget; }
     // "Also convert FLAC, AIFF, Ogg and Opus": dropped files of those formats are taken too.
     void setAllFormats(bool allFormats) { m_allFormats = allFormats; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Drop
@@ -76,9 +66,6 @@ private:
     // Wait: for an answer or for the search of a dropped folder, which start the next slice.
     enum class Next { Go, Wait, StartRun };
 
-    bool acceptsAt(QWidget *target, const QPoint &position) const;
-    bool isInTargetWindow(const QWidget *widget) const;
-    QWidget *dialogWindow() const;
     void runSlice();
     Next advance();
     // Takes the dropped item whose folder test ended so.
@@ -89,10 +76,8 @@ private:
     DirectorySearch &m_search;
     Platform::Dialogs &m_dialogs;
     Platform::DirectoryLister &m_lister;
-    QWidget *m_dialogParent;
     FileListFeed m_feed;
     Actions m_actions;
-    QHash<QObject *, bool> m_targets; // watched widget: quick conversion
     QList<Drop> m_pending;
     std::optional<Drop> m_current;
     QList<FileEntry> m_startWith;                            // the entries of the drop that starts a run

@@ -1,0 +1,12 @@
+#include "Desktop.h"
+
+#include <QDesktopServices>
+
+namespace Platform {
+
+bool QtDesktop::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace Platform
