@@ -153,7 +153,7 @@ void AdvancedOptionsPanel::createControls()
     column->addLayout(library);
 
     // Output names: the pattern, the name it gives the first listed file under it, and portable names.
-    auto *patternLabel = new QLabel(u"Output names:"_s, this);
+    auto *patternLabel = new QLabel(tr("Output names:"), this);
     patternLabel->setObjectName(u"LblNamePattern"_s);
     m_namePattern = NamedBox(u"TxtNamePattern"_s, this);
     m_namePattern->setPlaceholderText(u"{albumartist}/{album}/{track:02} - {title}"_s);
@@ -163,11 +163,11 @@ void AdvancedOptionsPanel::createControls()
     m_namePreview->setTextFormat(Qt::PlainText);
     m_namePreview->setMinimumWidth(1); // a long name must not widen the panel: the tool tip shows it whole
     m_namePreview->installEventFilter(this);
-    m_portableNames = new OptionCheckBox(u"Names that work on every drive"_s, this);
+    m_portableNames = new OptionCheckBox(tr("Names that work on every drive"), this);
     m_portableNames->setObjectName(u"ChkPortableNames"_s);
     m_portableNames->setToolTip(
-        u"Names that FAT, exFAT and NTFS take: no \\ / : * ? \" < > |, no device names, at most "
-        u"255 bytes; on such a drive always"_s);
+        tr("Names that FAT, exFAT and NTFS take: no \\ / : * ? \" < > |, no device names, at most "
+           "255 bytes; on such a drive always"));
     auto *names = new QGridLayout;
     names->setSpacing(0);
     names->setHorizontalSpacing(4);
@@ -253,9 +253,9 @@ void AdvancedOptionsPanel::showNamePattern()
     m_namePattern->setPalette(palette);
     m_namePreview->setPalette(previewPalette);
     m_namePattern->setToolTip(refused ? pattern.error().reason
-                                      : u"Placeholders: {artist}, {albumartist}, {album}, {title}, {track}, {disc}, "
-                                        u"{year}, {genre}, {basename}, {folder}; \"/\" makes folders. Empty: each "
-                                        u"output is named after its input."_s);
+                                      : tr("Placeholders: {artist}, {albumartist}, {album}, {title}, {track}, {disc}, "
+                                           "{year}, {genre}, {basename}, {folder}; \"/\" makes folders. Empty: each "
+                                           "output is named after its input."));
     const QString text = m_preview->text();
     m_namePreview->setText(m_namePreview->fontMetrics().elidedText(text, Qt::ElideMiddle, m_namePreview->width()));
     m_namePreview->setToolTip(text);

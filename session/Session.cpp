@@ -129,8 +129,8 @@ void Session::pickFiles(std::function<void()> afterwards)
     // Every format: all the encoder reads first, then WAV alone, then anything.
     const QString filter =
         m_options->run().allFormats
-            ? QStringLiteral("Sound files (%1);;Wave files(*.wav);;All files (*)").arg(AudioFiles::EncodablePatterns())
-            : QStringLiteral("Wave files(*.wav)");
+            ? tr("Sound files (%1);;Wave files(*.wav);;All files (*)").arg(AudioFiles::EncodablePatterns())
+            : tr("Wave files(*.wav)");
     m_services.dialogs->chooseFiles(nullptr, tr("Open Wave files (allows multiple selections)"), filter, this,
                                     [this, afterwards = std::move(afterwards)](const QStringList &picked) {
                                         // The dialog may return files of several folders (typed names, "Recent", a

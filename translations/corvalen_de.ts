@@ -110,6 +110,22 @@
         <source>Error:</source>
         <translation>Fehler:</translation>
     </message>
+    <message>
+        <source>Output names:</source>
+        <translation>Ausgabenamen:</translation>
+    </message>
+    <message>
+        <source>Names that work on every drive</source>
+        <translation>Namen für jedes Laufwerk</translation>
+    </message>
+    <message>
+        <source>Names that FAT, exFAT and NTFS take: no \ / : * ? &quot; &lt; &gt; |, no device names, at most 255 bytes; on such a drive always</source>
+        <translation>Namen, die FAT, exFAT und NTFS annehmen: kein \ / : * ? &quot; &lt; &gt; |, keine Gerätenamen, höchstens 255 Bytes; auf solch einem Laufwerk immer</translation>
+    </message>
+    <message>
+        <source>Placeholders: {artist}, {albumartist}, {album}, {title}, {track}, {disc}, {year}, {genre}, {basename}, {folder}; &quot;/&quot; makes folders. Empty: each output is named after its input.</source>
+        <translation>Platzhalter: {artist}, {albumartist}, {album}, {title}, {track}, {disc}, {year}, {genre}, {basename}, {folder}; &quot;/&quot; legt Ordner an. Leer: Jede Ausgabe wird nach ihrer Eingabe benannt.</translation>
+    </message>
 </context>
 <context>
     <name>BatchRun</name>
@@ -197,14 +213,6 @@ Klicken Sie auf [Ja], um sofort abzubrechen</translation>
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
-    </message>
-    <message>
-        <source>Could not open<byte value="xd"/>
-%1<byte value="xd"/>
-(error %2: the file is gone, or no program on this desktop opens this kind of file).</source>
-        <translation>Konnte nicht geöffnet werden:<byte value="xd"/>
-%1<byte value="xd"/>
-(Fehler %2: Die Datei ist fort, oder kein Programm dieses Desktops öffnet diese Art Datei.)</translation>
     </message>
 </context>
 <context>
@@ -380,18 +388,6 @@ Kreuzen Sie „Auch FLAC, AIFF, Ogg und Opus umwandeln“ auf der Seite Einstell
         <source>Start conversion</source>
         <translation>Umwandlung starten</translation>
     </message>
-    <message>
-        <source>Sound files (%1);;Wave files(*.wav);;All files (*)</source>
-        <translation>Audiodateien (%1);;Wave-Dateien (*.wav);;Alle Dateien (*)</translation>
-    </message>
-    <message>
-        <source>Wave files(*.wav)</source>
-        <translation>Wave-Dateien (*.wav)</translation>
-    </message>
-    <message>
-        <source>Open Wave files (allows multiple selections)</source>
-        <translation>Wave-Dateien öffnen (Mehrfachauswahl möglich)</translation>
-    </message>
 </context>
 <context>
     <name>FolderInput</name>
@@ -468,6 +464,17 @@ Ist auf diesem Desktop ein E-Mail-Programm eingerichtet?</translation>
     </message>
 </context>
 <context>
+    <name>LaunchPlanner</name>
+    <message>
+        <source>converted already</source>
+        <translation>bereits umgewandelt</translation>
+    </message>
+    <message>
+        <source>the output exists</source>
+        <translation>die Ausgabe existiert</translation>
+    </message>
+</context>
+<context>
     <name>OptionLists</name>
     <message>
         <source>0 (highest)</source>
@@ -523,6 +530,29 @@ Ist auf diesem Desktop ein E-Mail-Programm eingerichtet?</translation>
     <message>
         <source>, %1 skipped</source>
         <translation>, %1 übersprungen</translation>
+    </message>
+</context>
+<context>
+    <name>Session</name>
+    <message>
+        <source>Sound files (%1);;Wave files(*.wav);;All files (*)</source>
+        <translation>Audiodateien (%1);;Wave-Dateien (*.wav);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Wave files(*.wav)</source>
+        <translation>Wave-Dateien (*.wav)</translation>
+    </message>
+    <message>
+        <source>Open Wave files (allows multiple selections)</source>
+        <translation>Wave-Dateien öffnen (Mehrfachauswahl möglich)</translation>
+    </message>
+    <message>
+        <source>Could not open<byte value="xd"/>
+%1<byte value="xd"/>
+(error %2: the file is gone, or no program on this desktop opens this kind of file).</source>
+        <translation>Konnte nicht geöffnet werden:<byte value="xd"/>
+%1<byte value="xd"/>
+(Fehler %2: Die Datei ist fort, oder kein Programm dieses Desktops öffnet diese Art Datei.)</translation>
     </message>
 </context>
 <context>

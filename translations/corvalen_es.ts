@@ -110,6 +110,22 @@
         <source>Error:</source>
         <translation>Error:</translation>
     </message>
+    <message>
+        <source>Output names:</source>
+        <translation>Nombres de salida:</translation>
+    </message>
+    <message>
+        <source>Names that work on every drive</source>
+        <translation>Nombres válidos en cualquier unidad</translation>
+    </message>
+    <message>
+        <source>Names that FAT, exFAT and NTFS take: no \ / : * ? &quot; &lt; &gt; |, no device names, at most 255 bytes; on such a drive always</source>
+        <translation>Nombres que aceptan FAT, exFAT y NTFS: sin \ / : * ? &quot; &lt; &gt; |, sin nombres de dispositivo, como máximo 255 bytes; en esas unidades, siempre</translation>
+    </message>
+    <message>
+        <source>Placeholders: {artist}, {albumartist}, {album}, {title}, {track}, {disc}, {year}, {genre}, {basename}, {folder}; &quot;/&quot; makes folders. Empty: each output is named after its input.</source>
+        <translation>Marcadores: {artist}, {albumartist}, {album}, {title}, {track}, {disc}, {year}, {genre}, {basename}, {folder}; &quot;/&quot; crea carpetas. Vacío: cada salida lleva el nombre de su entrada.</translation>
+    </message>
 </context>
 <context>
     <name>BatchRun</name>
@@ -197,14 +213,6 @@ Pulse [Sí] para interrumpir de inmediato</translation>
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Cancelar</translation>
-    </message>
-    <message>
-        <source>Could not open<byte value="xd"/>
-%1<byte value="xd"/>
-(error %2: the file is gone, or no program on this desktop opens this kind of file).</source>
-        <translation>No se pudo abrir<byte value="xd"/>
-%1<byte value="xd"/>
-(error %2: el archivo ya no está, o ningún programa de este escritorio abre este tipo de archivo).</translation>
     </message>
 </context>
 <context>
@@ -380,18 +388,6 @@ Marque «Convertir también FLAC, AIFF, Ogg y Opus» en la página Ajustes (Avan
         <source>Start conversion</source>
         <translation>Iniciar la conversión</translation>
     </message>
-    <message>
-        <source>Sound files (%1);;Wave files(*.wav);;All files (*)</source>
-        <translation>Archivos de sonido (%1);;Archivos Wave (*.wav);;Todos los archivos (*)</translation>
-    </message>
-    <message>
-        <source>Wave files(*.wav)</source>
-        <translation>Archivos Wave (*.wav)</translation>
-    </message>
-    <message>
-        <source>Open Wave files (allows multiple selections)</source>
-        <translation>Abrir archivos Wave (se pueden elegir varios)</translation>
-    </message>
 </context>
 <context>
     <name>FolderInput</name>
@@ -468,6 +464,17 @@ Is an e-mail program set up on this desktop?</source>
     </message>
 </context>
 <context>
+    <name>LaunchPlanner</name>
+    <message>
+        <source>converted already</source>
+        <translation>ya convertido</translation>
+    </message>
+    <message>
+        <source>the output exists</source>
+        <translation>la salida existe</translation>
+    </message>
+</context>
+<context>
     <name>OptionLists</name>
     <message>
         <source>0 (highest)</source>
@@ -523,6 +530,29 @@ Is an e-mail program set up on this desktop?</source>
     <message>
         <source>, %1 skipped</source>
         <translation>, %1 omitidos</translation>
+    </message>
+</context>
+<context>
+    <name>Session</name>
+    <message>
+        <source>Sound files (%1);;Wave files(*.wav);;All files (*)</source>
+        <translation>Archivos de sonido (%1);;Archivos Wave (*.wav);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Wave files(*.wav)</source>
+        <translation>Archivos Wave (*.wav)</translation>
+    </message>
+    <message>
+        <source>Open Wave files (allows multiple selections)</source>
+        <translation>Abrir archivos Wave (se pueden elegir varios)</translation>
+    </message>
+    <message>
+        <source>Could not open<byte value="xd"/>
+%1<byte value="xd"/>
+(error %2: the file is gone, or no program on this desktop opens this kind of file).</source>
+        <translation>No se pudo abrir<byte value="xd"/>
+%1<byte value="xd"/>
+(error %2: el archivo ya no está, o ningún programa de este escritorio abre este tipo de archivo).</translation>
     </message>
 </context>
 <context>

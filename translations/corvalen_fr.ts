@@ -110,6 +110,22 @@
         <source>Error:</source>
         <translation>Erreur :</translation>
     </message>
+    <message>
+        <source>Output names:</source>
+        <translation>Noms de sortie :</translation>
+    </message>
+    <message>
+        <source>Names that work on every drive</source>
+        <translation>Noms valables sur tout support</translation>
+    </message>
+    <message>
+        <source>Names that FAT, exFAT and NTFS take: no \ / : * ? &quot; &lt; &gt; |, no device names, at most 255 bytes; on such a drive always</source>
+        <translation>Noms acceptés par FAT, exFAT et NTFS : ni \ / : * ? &quot; &lt; &gt; |, ni noms de périphérique, au plus 255 octets ; toujours sur un tel support</translation>
+    </message>
+    <message>
+        <source>Placeholders: {artist}, {albumartist}, {album}, {title}, {track}, {disc}, {year}, {genre}, {basename}, {folder}; &quot;/&quot; makes folders. Empty: each output is named after its input.</source>
+        <translation>Espaces réservés : {artist}, {albumartist}, {album}, {title}, {track}, {disc}, {year}, {genre}, {basename}, {folder} ; &quot;/&quot; crée des dossiers. Vide : chaque sortie porte le nom de son entrée.</translation>
+    </message>
 </context>
 <context>
     <name>BatchRun</name>
@@ -197,14 +213,6 @@ Cliquez sur [Oui] pour interrompre immédiatement</translation>
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
-    </message>
-    <message>
-        <source>Could not open<byte value="xd"/>
-%1<byte value="xd"/>
-(error %2: the file is gone, or no program on this desktop opens this kind of file).</source>
-        <translation>Impossible d’ouvrir<byte value="xd"/>
-%1<byte value="xd"/>
-(erreur %2 : le fichier a disparu, ou aucun programme de ce bureau n’ouvre ce type de fichier).</translation>
     </message>
 </context>
 <context>
@@ -380,18 +388,6 @@ Cochez « Convertir aussi FLAC, AIFF, Ogg et Opus » dans la page Réglages (Ava
         <source>Start conversion</source>
         <translation>Lancer la conversion</translation>
     </message>
-    <message>
-        <source>Sound files (%1);;Wave files(*.wav);;All files (*)</source>
-        <translation>Fichiers audio (%1);;Fichiers Wave (*.wav);;Tous les fichiers (*)</translation>
-    </message>
-    <message>
-        <source>Wave files(*.wav)</source>
-        <translation>Fichiers Wave (*.wav)</translation>
-    </message>
-    <message>
-        <source>Open Wave files (allows multiple selections)</source>
-        <translation>Ouvrir des fichiers Wave (sélection multiple possible)</translation>
-    </message>
 </context>
 <context>
     <name>FolderInput</name>
@@ -468,6 +464,17 @@ Un programme de courriel est-il configuré sur ce bureau ?</translation>
     </message>
 </context>
 <context>
+    <name>LaunchPlanner</name>
+    <message>
+        <source>converted already</source>
+        <translation>déjà converti</translation>
+    </message>
+    <message>
+        <source>the output exists</source>
+        <translation>la sortie existe</translation>
+    </message>
+</context>
+<context>
     <name>OptionLists</name>
     <message>
         <source>0 (highest)</source>
@@ -523,6 +530,29 @@ Un programme de courriel est-il configuré sur ce bureau ?</translation>
     <message>
         <source>, %1 skipped</source>
         <translation>, %1 ignoré(s)</translation>
+    </message>
+</context>
+<context>
+    <name>Session</name>
+    <message>
+        <source>Sound files (%1);;Wave files(*.wav);;All files (*)</source>
+        <translation>Fichiers audio (%1);;Fichiers Wave (*.wav);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Wave files(*.wav)</source>
+        <translation>Fichiers Wave (*.wav)</translation>
+    </message>
+    <message>
+        <source>Open Wave files (allows multiple selections)</source>
+        <translation>Ouvrir des fichiers Wave (sélection multiple possible)</translation>
+    </message>
+    <message>
+        <source>Could not open<byte value="xd"/>
+%1<byte value="xd"/>
+(error %2: the file is gone, or no program on this desktop opens this kind of file).</source>
+        <translation>Impossible d’ouvrir<byte value="xd"/>
+%1<byte value="xd"/>
+(erreur %2 : le fichier a disparu, ou aucun programme de ce bureau n’ouvre ce type de fichier).</translation>
     </message>
 </context>
 <context>

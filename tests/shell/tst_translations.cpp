@@ -149,7 +149,7 @@ void TestTranslations::theFilesHoldEveryTextOfTheProgram()
     const QString copy = work.filePath(QFileInfo(file).fileName());
     QVERIFY(QFile::copy(file, copy));
     QStringList arguments{u"-locations"_s, u"none"_s, u"-silent"_s};
-    for (const char *folder : {"common", "engine", "input", "options", "platform", "shell"})
+    for (const char *folder : {"common", "engine", "input", "names", "options", "platform", "session", "shell"})
         arguments << QStringLiteral(CORVALEN_SOURCE_DIR "/%1").arg(QLatin1StringView(folder));
     arguments << u"-ts"_s << copy;
     QProcess lupdate;
