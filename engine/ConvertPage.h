@@ -1,14 +1,17 @@
 #pragma once
 
+#include "DoneEntry.h"
 #include "RunFlags.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 
 class BatchRun;
 class DoneListModel;
 class ProgressShape;
 class QLabel;
-class QListView;
+class QMenu;
+class QTreeView;
 class QPushButton;
 class RunTrace;
 class Session;
@@ -31,6 +34,9 @@ public:
     void CmdCancel_Click();
     // Double-click on the done list: opens the selected converted file with the desktop's default application.
     void LstDone_DblClick();
+    // The menu of a row of the done list ("Open", "Open containing folder", "Copy path"), for the row at pos
+    // (viewport coordinates); nullptr where there is no row.
+    QMenu *doneMenu(const QPoint &pos);
     // Start is enabled unless a run is in progress; after a give-up of the folder search too.
     void showStartState();
 
@@ -46,7 +52,8 @@ public:
     const RunFlags &runFlags() const;
     RunTrace &runTrace() const;
 
-    QListView *doneList() const { return m_done; }
+    QTreeView *doneList() const { return m_done; }
+    QLabel *runSummary() const { return m_summary; }
     QPushButton *startButton() const { return m_start; }
     QPushButton *cancelButton() const { return m_cancel; }
     ProgressShape *fileBar() const { return m_barOne; }
@@ -57,6 +64,9 @@ private:
     void createDoneList();
     void createButtons();
     void connectRun();
+    void showRunSummary(bool running);
+    void showDoneMenu(const QPoint &pos);
+    void openContainingFolder(const DoneEntry &entry);
 
     void showOverallProgress(qint32 value, qint32 total);
     void showFileCaption(const QString &caption);
@@ -71,7 +81,9 @@ private:
     QLabel *m_overallLabel = nullptr;  // Label4
     ProgressShape *m_barAll = nullptr; // ShpPrgBarAll
     QLabel *m_barAllLabel = nullptr;   // LblPrgBarAll
-    QListView *m_done = nullptr;       // LstDone
-    QPushButton *m_start = nullptr;    // CmdStart
-    QPushButton *m_cancel = nullptr;   // CmdCancel
+    QTreeView *m_done = nullptr;       // LstDone
+    QLabel *m_summary = nullptr;       // LblRunSummary
+    QElapsedTimer m_runClock;
+    QPushButton *m_start = nullptr;  // CmdStart
+    QPushButton *m_cancel = nullptr; // CmdCancel
 };

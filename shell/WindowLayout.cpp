@@ -47,10 +47,12 @@ void AnchorPages(QFrame *files, QFrame *setting, QFrame *convert, QFrame *about)
                   });
     // The options keep their places; the Advanced Options frame covers the whole page while it shows.
     Anchor(setting, {{"FraAdvOpt", Anchors::Grow}});
-    // The progress bars measure in fixed steps and keep their width; the done list takes the room.
+    // The progress bars measure in fixed steps and keep their width; the done list takes the room, its summary line
+    // stays under it.
     Anchor(convert, {
                         {"Label7", Anchors::Wider},
                         {"LstDone", Anchors::Grow},
+                        {"LblRunSummary", Anchors::DownWider},
                         {"CmdStart", Anchors::Right},
                         {"CmdCancel", Anchors::Right},
                     });

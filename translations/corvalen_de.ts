@@ -214,6 +214,26 @@ Klicken Sie auf [Ja], um sofort abzubrechen</translation>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Open containing folder</source>
+        <translation>Enthaltenden Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Copy path</source>
+        <translation>Pfad kopieren</translation>
+    </message>
+    <message>
+        <source>Could not open the folder<byte value="xd"/>
+%1<byte value="xd"/>
+(error %2: it is gone, or no program on this desktop opens folders).</source>
+        <translation>Der Ordner konnte nicht geöffnet werden:<byte value="xd"/>
+%1<byte value="xd"/>
+(Fehler %2: Er ist fort, oder kein Programm dieses Desktops öffnet Ordner.)</translation>
+    </message>
 </context>
 <context>
     <name>DirectorySearch</name>
@@ -254,6 +274,39 @@ Tick &quot;Also convert FLAC, AIFF, Ogg and Opus&quot; on the Setting page (Adva
         <translation>Keine WAV-Datei gefunden, aber %1 Dateien anderer Formate (FLAC, AIFF, Ogg oder Opus) wurden ausgelassen.
 
 Kreuzen Sie „Auch FLAC, AIFF, Ogg und Opus umwandeln“ auf der Seite Einstellungen (Erweitert) an, um sie hinzuzufügen.</translation>
+    </message>
+</context>
+<context>
+    <name>DoneListModel</name>
+    <message>
+        <source>Converted</source>
+        <translation>Umgewandelt</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Übersprungen</translation>
+    </message>
+    <message>
+        <source>%1
+from %2</source>
+        <translation>%1
+aus %2</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Reason/note</source>
+        <translation>Grund/Hinweis</translation>
     </message>
 </context>
 <context>
@@ -511,6 +564,13 @@ Ist auf diesem Desktop ein E-Mail-Programm eingerichtet?</translation>
     <message>
         <source>none</source>
         <translation>keine</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>%1 converted, %2 failed, %3 skipped in %4</source>
+        <translation>%1 umgewandelt, %2 fehlgeschlagen, %3 übersprungen in %4</translation>
     </message>
 </context>
 <context>

@@ -214,6 +214,26 @@ Pulse [Sí] para interrumpir de inmediato</translation>
         <source>&amp;Cancel</source>
         <translation>&amp;Cancelar</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Open containing folder</source>
+        <translation>Abrir la carpeta contenedora</translation>
+    </message>
+    <message>
+        <source>Copy path</source>
+        <translation>Copiar la ruta</translation>
+    </message>
+    <message>
+        <source>Could not open the folder<byte value="xd"/>
+%1<byte value="xd"/>
+(error %2: it is gone, or no program on this desktop opens folders).</source>
+        <translation>No se pudo abrir la carpeta<byte value="xd"/>
+%1<byte value="xd"/>
+(error %2: ya no existe, o ningún programa de este escritorio abre carpetas).</translation>
+    </message>
 </context>
 <context>
     <name>DirectorySearch</name>
@@ -254,6 +274,39 @@ Tick &quot;Also convert FLAC, AIFF, Ogg and Opus&quot; on the Setting page (Adva
         <translation>No se encontró ningún archivo WAV, pero se omitieron %1 archivos de otros formatos (FLAC, AIFF, Ogg u Opus).
 
 Marque «Convertir también FLAC, AIFF, Ogg y Opus» en la página Ajustes (Avanzado) para añadirlos.</translation>
+    </message>
+</context>
+<context>
+    <name>DoneListModel</name>
+    <message>
+        <source>Converted</source>
+        <translation>Convertido</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fallido</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Omitido</translation>
+    </message>
+    <message>
+        <source>%1
+from %2</source>
+        <translation>%1
+desde %2</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Reason/note</source>
+        <translation>Motivo/nota</translation>
     </message>
 </context>
 <context>
@@ -511,6 +564,13 @@ Is an e-mail program set up on this desktop?</source>
     <message>
         <source>none</source>
         <translation>ninguno</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>%1 converted, %2 failed, %3 skipped in %4</source>
+        <translation>%1 convertidos, %2 fallidos, %3 omitidos en %4</translation>
     </message>
 </context>
 <context>

@@ -214,6 +214,26 @@ Cliquez sur [Oui] pour interrompre immédiatement</translation>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Open containing folder</source>
+        <translation>Ouvrir le dossier parent</translation>
+    </message>
+    <message>
+        <source>Copy path</source>
+        <translation>Copier le chemin</translation>
+    </message>
+    <message>
+        <source>Could not open the folder<byte value="xd"/>
+%1<byte value="xd"/>
+(error %2: it is gone, or no program on this desktop opens folders).</source>
+        <translation>Impossible d’ouvrir le dossier<byte value="xd"/>
+%1<byte value="xd"/>
+(erreur %2 : il n’existe plus, ou aucun programme de ce bureau n’ouvre les dossiers).</translation>
+    </message>
 </context>
 <context>
     <name>DirectorySearch</name>
@@ -254,6 +274,39 @@ Tick &quot;Also convert FLAC, AIFF, Ogg and Opus&quot; on the Setting page (Adva
         <translation>Aucun fichier WAV trouvé, mais %1 fichiers d’autres formats (FLAC, AIFF, Ogg ou Opus) ont été laissés de côté.
 
 Cochez « Convertir aussi FLAC, AIFF, Ogg et Opus » dans la page Réglages (Avancé) pour les ajouter.</translation>
+    </message>
+</context>
+<context>
+    <name>DoneListModel</name>
+    <message>
+        <source>Converted</source>
+        <translation>Converti</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Ignoré</translation>
+    </message>
+    <message>
+        <source>%1
+from %2</source>
+        <translation>%1
+à partir de %2</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>Reason/note</source>
+        <translation>Raison/remarque</translation>
     </message>
 </context>
 <context>
@@ -511,6 +564,13 @@ Un programme de courriel est-il configuré sur ce bureau ?</translation>
     <message>
         <source>none</source>
         <translation>aucun</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>%1 converted, %2 failed, %3 skipped in %4</source>
+        <translation>%1 convertis, %2 en échec, %3 ignorés en %4</translation>
     </message>
 </context>
 <context>

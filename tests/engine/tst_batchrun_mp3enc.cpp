@@ -1,6 +1,7 @@
 // The batch run end to end with the real mp3enc: WAV files to MP3 and back, and bad input.
 #include "BatchRun.h"
 #include "ConvertPage.h"
+#include "DoneLines.h"
 #include "EngineHarness.h"
 #include "ListTexts.h"
 #include "RecordingDesktop.h"
@@ -70,7 +71,7 @@ void TestBatchRunMp3enc::cleanup()
 
 QStringList TestBatchRunMp3enc::doneEntries() const
 {
-    return ListTexts(m_page->doneList());
+    return DoneLines(m_page->doneList());
 }
 
 void TestBatchRunMp3enc::run()
@@ -102,7 +103,7 @@ void TestBatchRunMp3enc::encodesAndDecodesInListOrder()
     for (const QString &name : names)
         mp3s.append(in + u"/out/"_s + name.chopped(4) + u".mp3"_s);
     QCOMPARE(doneEntries(), mp3s);
-    QCOMPARE(ToolTipAt(m_page->doneList(), 0), QString());
+    QCOMPARE(DoneReasonAt(m_page->doneList(), 0), QString());
 
     // And back: the MP3 files decode to WAV files of the same length.
     m_host.files = mp3s;
@@ -145,7 +146,7 @@ void TestBatchRunMp3enc::badInputGetsErrorEntriesAndTheRunGoesOn()
     // Each failure carries the encoder's own reason, naming the file.
     const QStringList named{u"vanished.wav"_s, u"garbage.wav"_s, u"blocked.mp3"_s};
     for (int i = 0; i < 3; ++i) {
-        const QString reason = ToolTipAt(m_page->doneList(), i);
+        const QString reason = DoneReasonAt(m_page->doneList(), i);
         QVERIFY2(reason.contains(named[i]), qPrintable(reason));
     }
     // Nothing that was there before is lost, and no half-written output is left behind.
@@ -185,9 +186,9 @@ void TestBatchRunMp3enc::keepSubFolders()
     QCOMPARE(done, converted + QStringList{u"Error:"_s + inputs[2]});
     for (const QString &entry : converted)
         QVERIFY2(QFileInfo(entry).size() > 0, qPrintable(entry));
-    const int failed = int(ListTexts(m_page->doneList()).indexOf(u"Error:"_s + inputs[2]));
+    const int failed = int(DoneLines(m_page->doneList()).indexOf(u"Error:"_s + inputs[2]));
     QVERIFY(failed >= 0);
-    QCOMPARE(ToolTipAt(m_page->doneList(), failed),
+    QCOMPARE(DoneReasonAt(m_page->doneList(), failed),
              u"Could not create the folder "_s + out + u"Gamma: a file of that name is in the way."_s);
 
     // Without "Keep sub-folders" everything goes straight into the output directory.

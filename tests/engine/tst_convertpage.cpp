@@ -3,6 +3,7 @@
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "ConvertedFiles.h"
+#include "DoneLines.h"
 #include "DoneList.h"
 #include "EngineHarness.h"
 #include "ListTexts.h"
@@ -15,12 +16,20 @@
 #include "SettingsStore.h"
 #include "Twips.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(DoneEntry)
 
 class TestConvertPage : public QObject
 {
@@ -63,6 +72,12 @@ private slots:
     void relativeOutputDirectoryMeansTheWindowsFolder();
     void inputWithoutExtensionStaysInItsFolder();
     void doneListDoubleClick();
+    void doneTableColumns_data();
+    void doneTableColumns();
+    void doneTableFitsItsPlace();
+    void doneMenu_data();
+    void doneMenu();
+    void runSummaryLine();
     void traceOfOneFileRun();
     void traceOfEmptyRunAndUnload();
     void noteOfAConvertedFileIsItsToolTip();
@@ -134,7 +149,7 @@ void TestConvertPage::cleanup()
 
 QStringList TestConvertPage::doneEntries() const
 {
-    return ListTexts(m_page->doneList());
+    return DoneLines(m_page->doneList());
 }
 
 void TestConvertPage::listInputs(const QStringList &names)
@@ -189,6 +204,7 @@ void TestConvertPage::controls_data()
     QTest::newRow("LstDone") << u"LstDone"_s << QString() << TwipsRect(270, 2190, 4245, 1680);
     QTest::newRow("CmdStart") << u"CmdStart"_s << u"S&tart"_s << TwipsRect(4620, 2550, 1035, 465);
     QTest::newRow("CmdCancel") << u"CmdCancel"_s << u"&Cancel"_s << TwipsRect(4620, 3120, 1035, 465);
+    QTest::newRow("LblRunSummary") << u"LblRunSummary"_s << QString() << TwipsRect(270, 3900, 5325, 225);
 }
 
 void TestConvertPage::controls()
@@ -259,7 +275,7 @@ void TestConvertPage::failureReportEndsTheFile()
     runWith(scenario);
 
     QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"a.wav"_s), input(u"b.mp3"_s)}));
-    QCOMPARE(ToolTipAt(m_page->doneList(), 0), u"mp3enc: "_s + input(u"a.wav"_s) + u": not a sound file"_s);
+    QCOMPARE(DoneReasonAt(m_page->doneList(), 0), u"mp3enc: "_s + input(u"a.wav"_s) + u": not a sound file"_s);
     QCOMPARE(m_encoder->calls(), (QStringList{u"a.wav"_s, u"b.wav"_s}));
 }
 
@@ -296,7 +312,7 @@ void TestConvertPage::deadEncoderIsAFailure()
     runWith(scenario);
 
     QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"a.wav"_s), input(u"b.mp3"_s)}));
-    QCOMPARE(ToolTipAt(m_page->doneList(), 0), toolTip);
+    QCOMPARE(DoneReasonAt(m_page->doneList(), 0), toolTip);
     QVERIFY(m_page->startButton()->isEnabled());
     m_encoder->release(u"go"_s);
 }
@@ -335,7 +351,7 @@ void TestConvertPage::errorReasonKeepsOnlyAFewKilobytes()
     Scenario scenario;
     runWith(scenario);
     QCOMPARE(doneEntries(), QStringList{u"Error:"_s + input(u"a.wav"_s)});
-    const QString reason = ToolTipAt(m_page->doneList(), 0);
+    const QString reason = DoneReasonAt(m_page->doneList(), 0);
     QVERIFY(reason.startsWith(u"mp3enc: xxxx"_s));
     QVERIFY2(reason.size() <= 4200, qPrintable(QString::number(reason.size())));
 }
@@ -505,7 +521,7 @@ void TestConvertPage::failedLaunch()
              u"Return Error Number:2\r\nValues: -b  128 -m j --nwh 3\r\nProgram:"_s + program);
     QCOMPARE(m_dialogs.messages[0].style, Platform::Icon::Critical | Platform::Buttons::Ok);
     QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"a.wav"_s), u"Error:"_s + input(u"b.wav"_s)}));
-    QCOMPARE(ToolTipAt(m_page->doneList(), 1), u"Not converted: %1 could not be started (error 2)."_s.arg(program));
+    QCOMPARE(DoneReasonAt(m_page->doneList(), 1), u"Not converted: %1 could not be started (error 2)."_s.arg(program));
     QVERIFY(!m_page->runFlags().EncoderBusy);
     QVERIFY(m_page->startButton()->isEnabled());
     const QStringList trace = traceValues();
@@ -822,7 +838,7 @@ void TestConvertPage::inputWithoutExtensionStaysInItsFolder()
 void TestConvertPage::doneListDoubleClick()
 {
     // The outcome decides, never the words of a name: a converted "Trial and Error" or "Skip to My Lou" opens.
-    QListView *done = m_page->doneList();
+    QTreeView *done = m_page->doneList();
     const QStringList opening{u"/out/a.mp3"_s, u"/out/Trial and Error.mp3"_s, u"/Music/Skipper/Skip to My Lou.mp3"_s};
     for (const QString &output : opening)
         m_session->doneList().append(DoneEntry::converted(u"/in/x.wav"_s, output));
@@ -852,6 +868,210 @@ void TestConvertPage::doneListDoubleClick()
     done->clearSelection();
     m_page->LstDone_DblClick();
     QCOMPARE(m_desktop.opened.size(), 4);
+}
+
+void TestConvertPage::doneTableColumns_data()
+{
+    QTest::addColumn<DoneEntry>("entry");
+    QTest::addColumn<QStringList>("cells");     // File, Result, Reason/note
+    QTest::addColumn<QString>("fileToolTip");   // the whole paths
+    QTest::addColumn<QString>("line");          // the line the list always showed
+    QTest::addColumn<QString>("reasonToolTip"); // and its tool tip
+
+    QTest::newRow("converted") << DoneEntry::converted(u"/in/a.wav"_s, u"/out/a.mp3"_s)
+                               << QStringList{u"a.mp3"_s, u"Converted"_s, QString()} << u"/out/a.mp3\nfrom /in/a.wav"_s
+                               << u"/out/a.mp3"_s << QString();
+    QTest::newRow("converted with a note")
+        << DoneEntry::converted(u"/in/b.flac"_s, u"/out/b.mp3"_s, u"mp3enc: b.flac: input ends after 2.8 of 60 s"_s)
+        << QStringList{u"b.mp3"_s, u"Converted"_s, u"mp3enc: b.flac: input ends after 2.8 of 60 s"_s}
+        << u"/out/b.mp3\nfrom /in/b.flac"_s << u"/out/b.mp3"_s << u"mp3enc: b.flac: input ends after 2.8 of 60 s"_s;
+    // A failure with an output names the output it would have written; its reason, over lines, reads as one.
+    QTest::newRow("failed, with output") << DoneEntry::failed(u"/in/Trial and Error.wav"_s,
+                                                              u"mp3enc: not a sound file\r\nat byte 0"_s,
+                                                              u"/out/Trial and Error.mp3"_s)
+                                         << QStringList{u"Trial and Error.mp3"_s, u"Failed"_s,
+                                                        u"mp3enc: not a sound file at byte 0"_s}
+                                         << u"/out/Trial and Error.mp3\nfrom /in/Trial and Error.wav"_s
+                                         << u"Error:/in/Trial and Error.wav"_s
+                                         << u"mp3enc: not a sound file\r\nat byte 0"_s;
+    QTest::newRow("failed, no output") << DoneEntry::failed(u"/in/d.ogg"_s, u"could not be started"_s)
+                                       << QStringList{u"d.ogg"_s, u"Failed"_s, u"could not be started"_s}
+                                       << u"/in/d.ogg"_s << u"Error:/in/d.ogg"_s << u"could not be started"_s;
+    // The reason of a skip shows in its column; the old line's tool tip stays empty, as it always was.
+    QTest::newRow("skipped") << DoneEntry::skipped(u"/in/e.wav"_s, u"/out/e.mp3"_s, u"The output exists."_s)
+                             << QStringList{u"e.mp3"_s, u"Skipped"_s, u"The output exists."_s}
+                             << u"/out/e.mp3\nfrom /in/e.wav"_s << u"Skip:/in/e.wav"_s << QString();
+    QTest::newRow("skipped, no output") << DoneEntry::skipped(u"/in/f.aiff"_s)
+                                        << QStringList{u"f.aiff"_s, u"Skipped"_s, QString()} << u"/in/f.aiff"_s
+                                        << u"Skip:/in/f.aiff"_s << QString();
+}
+
+void TestConvertPage::doneTableColumns()
+{
+    QFETCH(DoneEntry, entry);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, fileToolTip);
+    QFETCH(QString, line);
+    QFETCH(QString, reasonToolTip);
+    QTreeView *done = m_page->doneList();
+    const QAbstractItemModel *model = done->model();
+    QCOMPARE(model->columnCount(), 3);
+    QStringList headers;
+    for (int column = 0; column < 3; ++column)
+        headers.append(model->headerData(column, Qt::Horizontal).toString());
+    QCOMPARE(headers, (QStringList{u"File"_s, u"Result"_s, u"Reason/note"_s}));
+    QVERIFY(!done->rootIsDecorated());
+
+    // Each outcome has its own icon.
+    m_session->doneList().append({DoneEntry::converted(u"/in/x.wav"_s, u"/out/x.mp3"_s),
+                                  DoneEntry::failed(u"/in/y.wav"_s, u"no"_s), DoneEntry::skipped(u"/in/z.wav"_s)});
+    QSet<qint64> icons;
+    for (int row = 0; row < 3; ++row) {
+        const QIcon icon = model->index(row, 1).data(Qt::DecorationRole).value<QIcon>();
+        QVERIFY(!icon.isNull());
+        icons.insert(icon.cacheKey());
+    }
+    QCOMPARE(icons.size(), 3);
+
+    m_session->doneList().append(entry);
+    const int row = 3;
+    QStringList shown;
+    for (int column = 0; column < 3; ++column)
+        shown.append(model->index(row, column).data().toString());
+    QCOMPARE(shown, cells);
+    QCOMPARE(model->index(row, 0).data(Qt::ToolTipRole).toString(), fileToolTip);
+    QCOMPARE(model->index(row, 2).data(Qt::ToolTipRole).toString(), entry.reason);
+    QCOMPARE(DoneLines(done).value(row), line);
+    QCOMPARE(DoneReasonAt(done, row), reasonToolTip);
+    QVERIFY(model->index(row, 0).data(Qt::DecorationRole).isNull());
+}
+
+void TestConvertPage::doneTableFitsItsPlace()
+{
+    // At the page's designed size all three columns show, the file name takes the room the others leave.
+    QTreeView *done = m_page->doneList();
+    m_session->doneList().append(
+        DoneEntry::failed(u"/in/a.wav"_s, u"mp3enc: a long reason that goes on and on"_s, u"/out/a.mp3"_s));
+    QTRY_VERIFY(done->isVisible());
+    const QHeaderView *header = done->header();
+    const int viewport = done->viewport()->width();
+    QCOMPARE(header->sectionResizeMode(0), QHeaderView::Stretch);
+    QVERIFY(header->sectionSize(0) >= viewport / 3);
+    QVERIFY(header->sectionViewportPosition(2) < viewport);
+    QVERIFY(header->sectionSize(1) >= done->fontMetrics().horizontalAdvance(u"Converted"_s));
+    QCOMPARE(header->length(), viewport);
+}
+
+void TestConvertPage::doneMenu_data()
+{
+    QTest::addColumn<DoneEntry>("entry");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("path"); // what the menu opens, copies and shows the folder of
+
+    QTest::newRow("converted") << DoneEntry::converted(u"/in/a.wav"_s, u"/out/Trial and Error #1.mp3"_s) << true
+                               << u"/out/Trial and Error #1.mp3"_s;
+    QTest::newRow("failed with output") << DoneEntry::failed(u"/in/b.wav"_s, u"no"_s, u"/out/sub/b.mp3"_s) << false
+                                        << u"/out/sub/b.mp3"_s;
+    QTest::newRow("failed without output")
+        << DoneEntry::failed(u"/music/Skip to My Lou.wav"_s, u"no"_s) << false << u"/music/Skip to My Lou.wav"_s;
+    QTest::newRow("skipped") << DoneEntry::skipped(u"/in/c.wav"_s, u"/out/c.mp3"_s) << false << u"/out/c.mp3"_s;
+}
+
+void TestConvertPage::doneMenu()
+{
+    QFETCH(DoneEntry, entry);
+    QFETCH(bool, opens);
+    QFETCH(QString, path);
+    QTreeView *done = m_page->doneList();
+    m_session->doneList().append({DoneEntry::converted(u"/in/first.wav"_s, u"/out/first.mp3"_s), entry});
+    QTRY_VERIFY(done->isVisible());
+
+    // Below the last row there is no menu.
+    QVERIFY(!m_page->doneMenu(QPoint(5, done->viewport()->height() - 2)));
+
+    const auto menuOfRow = [&] { return m_page->doneMenu(done->visualRect(done->model()->index(1, 2)).center()); };
+    const auto action = [](QMenu *menu, const QString &text) -> QAction * {
+        for (QAction *a : menu->actions()) {
+            if (a->text() == text)
+                return a;
+        }
+        return nullptr;
+    };
+    QMenu *menu = menuOfRow();
+    QVERIFY(menu);
+    QCOMPARE(menu->objectName(), u"MnuDone"_s);
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts.append(a->text());
+    QCOMPARE(texts, (QStringList{u"Open"_s, u"Open containing folder"_s, u"Copy path"_s}));
+    QCOMPARE(action(menu, u"Open"_s)->isEnabled(), opens);
+    QCOMPARE(done->currentIndex().row(), 1);
+
+    if (opens) {
+        action(menu, u"Open"_s)->trigger();
+        QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+        m_desktop.opened.clear();
+    }
+    action(menu, u"Open containing folder"_s)->trigger();
+    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absolutePath())});
+
+    QApplication::clipboard()->clear();
+    action(menu, u"Copy path"_s)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), path);
+    delete menu;
+
+    // A desktop that opens no folders is told of, and the program goes on.
+    m_desktop.succeed = false;
+    m_dialogs.answers.enqueue(Platform::Answer::Ok);
+    menu = menuOfRow();
+    QVERIFY(menu);
+    action(menu, u"Open containing folder"_s)->trigger();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages[0].text.contains(QFileInfo(path).absolutePath()));
+    delete menu;
+
+    // A menu still open when a new run clears the list acts on its own entry, never on the new run's row.
+    m_desktop = RecordingDesktop();
+    menu = menuOfRow();
+    QVERIFY(menu);
+    m_session->doneList().clear();
+    m_session->doneList().append({DoneEntry::converted(u"/in/n0.wav"_s, u"/new/n0.mp3"_s),
+                                  DoneEntry::converted(u"/in/n1.wav"_s, u"/new/n1.mp3"_s)});
+    action(menu, u"Open"_s)->trigger();
+    QVERIFY(m_desktop.opened.isEmpty());
+    action(menu, u"Open containing folder"_s)->trigger();
+    QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absolutePath())});
+    action(menu, u"Copy path"_s)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), path);
+    delete menu;
+}
+
+void TestConvertPage::runSummaryLine()
+{
+    QLabel *summary = m_page->runSummary();
+    QCOMPARE(summary->objectName(), u"LblRunSummary"_s);
+    QCOMPARE(summary->text(), QString());
+    listInputs({u"a.wav"_s, u"b.wav"_s, u"c.wav"_s});
+    m_encoder->setBehaviour(
+        u"case $name in\nb.wav) echo \"mp3enc: $in: not a sound file\" >&2\nreport 30 7\nexit 1;;\n*) report -1 0;;\nesac\n"_s);
+    runToEnd();
+    QCOMPARE(doneEntries().size(), 3);
+    QVERIFY2(
+        QRegularExpression(u"^2 converted, 1 failed, 0 skipped in 0:[0-5][0-9]$"_s).match(summary->text()).hasMatch(),
+        qPrintable(summary->text()));
+    QVERIFY(summary->isVisible());
+
+    // A new run starts without the line of the last one (its outputs gone, no question is asked).
+    for (const QString &name : {u"a.mp3"_s, u"c.mp3"_s})
+        QVERIFY(QFile::remove(input(name)));
+    QStringList atStart;
+    connect(&m_page->run(), &BatchRun::runningChanged, summary, [&](bool running) {
+        if (running)
+            atStart.append(summary->text());
+    });
+    runToEnd();
+    QCOMPARE(atStart, QStringList{QString()});
+    QVERIFY(summary->text().startsWith(u"2 converted, 1 failed, 0 skipped in "_s));
 }
 
 void TestConvertPage::traceOfOneFileRun()
@@ -911,8 +1131,8 @@ void TestConvertPage::noteOfAConvertedFileIsItsToolTip()
         u"case $name in a.wav) echo 'mp3enc: a.wav: input ends after 2.8 of 60 s' >&2;; esac\nreport -1 0\n"_s);
     runToEnd();
     QCOMPARE(doneEntries(), (QStringList{input(u"a.mp3"_s), input(u"b.mp3"_s)}));
-    QCOMPARE(ToolTipAt(m_page->doneList(), 0), u"mp3enc: a.wav: input ends after 2.8 of 60 s"_s);
-    QCOMPARE(ToolTipAt(m_page->doneList(), 1), QString());
+    QCOMPARE(DoneReasonAt(m_page->doneList(), 0), u"mp3enc: a.wav: input ends after 2.8 of 60 s"_s);
+    QCOMPARE(DoneReasonAt(m_page->doneList(), 1), QString());
 }
 
 void TestConvertPage::keptFoldersNeverRemakeAMissingOutputDirectory()

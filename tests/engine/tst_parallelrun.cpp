@@ -4,6 +4,7 @@
 // modal boxes do, while encoders report.
 #include "BatchRun.h"
 #include "ConvertPage.h"
+#include "DoneLines.h"
 #include "DoneList.h"
 #include "EngineHarness.h"
 #include "ListTexts.h"
@@ -99,7 +100,7 @@ void TestParallelRun::cleanup()
 
 QStringList TestParallelRun::doneEntries() const
 {
-    return ListTexts(m_page->doneList());
+    return DoneLines(m_page->doneList());
 }
 
 void TestParallelRun::listInputs(const QStringList &names)
@@ -195,8 +196,8 @@ void TestParallelRun::failureBesideARunningFile()
                   });
     runWith(scenario);
     QCOMPARE(doneEntries(), (QStringList{u"Error:"_s + input(u"b.wav"_s), input(u"c.mp3"_s), input(u"a.mp3"_s)}));
-    QCOMPARE(ToolTipAt(m_page->doneList(), 0), u"mp3enc: "_s + input(u"b.wav"_s) + u": not a sound file"_s);
-    QCOMPARE(ToolTipAt(m_page->doneList(), 1), QString());
+    QCOMPARE(DoneReasonAt(m_page->doneList(), 0), u"mp3enc: "_s + input(u"b.wav"_s) + u": not a sound file"_s);
+    QCOMPARE(DoneReasonAt(m_page->doneList(), 1), QString());
 }
 
 void TestParallelRun::cancelWithTwoEncoders_data()

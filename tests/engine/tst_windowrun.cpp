@@ -8,6 +8,7 @@
 #include "Desktop.h"
 #include "DirectoryLister.h"
 #include "DirectorySearch.h"
+#include "DoneLines.h"
 #include "DoneList.h"
 #include "EngineHarness.h"
 #include "FilesPage.h"
@@ -132,7 +133,7 @@ void TestWindowRun::cleanup()
 
 QStringList TestWindowRun::doneEntries() const
 {
-    return ListTexts(m_window->convertPage()->doneList());
+    return DoneLines(m_window->convertPage()->doneList());
 }
 
 void TestWindowRun::dropAndQuickConvertDuringAParallelRun_data()

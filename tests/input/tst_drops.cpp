@@ -2,6 +2,7 @@
 // file list, the window and its background picture; quick conversion through the real mp3enc.
 #include "ConvertPage.h"
 #include "DirectorySearch.h"
+#include "DoneLines.h"
 #include "DropQueue.h"
 #include "FilesPage.h"
 #include "FolderFixture.h"
@@ -15,6 +16,7 @@
 #include "SettingsStore.h"
 #include "TestWav.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -252,7 +254,7 @@ void TestDrops::backgroundDropConverts()
     QVERIFY(m_window->page(Page(2))->isVisible());
     for (int i = 0; i < 2; ++i) {
         const QString output = inputs[i].chopped(4) + u".mp3"_s;
-        QCOMPARE(ListTexts(m_window->convertPage()->doneList()).value(i), output);
+        QCOMPARE(DoneLines(m_window->convertPage()->doneList()).value(i), output);
         QVERIFY(QFileInfo(output).size() > 0);
     }
 }
@@ -300,7 +302,7 @@ void TestDrops::dragWithUrlsAndText()
             listed.append(u"/listed/%1.wav"_s.arg(i));
         m_window->filesPage()->files().append(listed);
         widget = files()->verticalScrollBar();
-    } else if (auto *list = qobject_cast<QListView *>(widget)) {
+    } else if (auto *list = qobject_cast<QAbstractItemView *>(widget)) {
         widget = list->viewport();
     }
     QTRY_VERIFY(widget && widget->isVisible());

@@ -6,6 +6,7 @@
 #include "ConvertedFiles.h"
 #include "DirectoryLister.h"
 #include "DirectorySearch.h"
+#include "DoneLines.h"
 #include "FilesPage.h"
 #include "FolderInput.h"
 #include "FrmVesk.h"
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
@@ -118,7 +120,7 @@ void TestLibrary::cleanup()
 
 QStringList TestLibrary::doneEntries() const
 {
-    QStringList entries = ListTexts(m_window->convertPage()->doneList());
+    QStringList entries = DoneLines(m_window->convertPage()->doneList());
     entries.sort(); // with several encoders the entries come in the order the files finish
     return entries;
 }
@@ -186,10 +188,10 @@ void TestLibrary::folderThatCannotBeCreatedFailsOnlyItsFiles()
                          output(u"Artist A/Album 1/01 - Intro.mp3"_s), output(u"loose.mp3"_s)};
     expected.sort();
     QCOMPARE(doneEntries(), expected);
-    QListView *done = m_window->convertPage()->doneList();
+    QTreeView *done = m_window->convertPage()->doneList();
     for (int i = 0; i < RowCount(done); ++i) {
-        if (ListTexts(done).value(i).startsWith(u"Error:"_s))
-            QVERIFY2(!ToolTipAt(done, i).isEmpty(), "the entry says why");
+        if (DoneLines(done).value(i).startsWith(u"Error:"_s))
+            QVERIFY2(!DoneReasonAt(done, i).isEmpty(), "the entry says why");
     }
 }
 

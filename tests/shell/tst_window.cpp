@@ -10,6 +10,7 @@
 #include "Twips.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -185,7 +186,7 @@ void TestWindow::everyCaptionFitsAndNoControlsOverlap()
     };
     auto interactive = [](QWidget *w) {
         return qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) ||
-               qobject_cast<QListView *>(w);
+               qobject_cast<QAbstractItemView *>(w);
     };
 
     for (int k = 0; k < 4; ++k) {

@@ -12,6 +12,7 @@
 #include "WindowPlacement.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +127,7 @@ void TestWindowGrowth::layout()
         {Page::Files, "CmdQStart", {4620, 3750, 915, 315}, {1, 1}, {0, 0}},
         {Page::Convert, "LstDone", {270, 2190, 4245, 1680}, {0, 0}, {1, 1}},
         {Page::Convert, "CmdStart", {4620, 2550, 1035, 465}, {1, 0}, {0, 0}},
+        {Page::Convert, "LblRunSummary", {270, 3900, 5325, 225}, {0, 1}, {1, 0}},
         {Page::Convert, "Frame2", {270, 360, 5325, 1425}, {0, 0}, {0, 0}},
         {Page::Setting, "Frame4", {150, 90, 3135, 555}, {0, 0}, {0, 0}},
         {Page::Setting, "CmdSetDefault", {4620, 3990, 945, 285}, {0, 0}, {0, 0}},
@@ -160,7 +162,7 @@ void TestWindowGrowth::layout()
             if (!w->isVisible() || w->objectName().isEmpty())
                 continue;
             if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) ||
-                qobject_cast<QListView *>(w)) {
+                qobject_cast<QAbstractItemView *>(w)) {
                 controls << w;
                 if (!page->rect().contains(w->geometry()))
                     faults << u"%1 leaves its page"_s.arg(w->objectName());
