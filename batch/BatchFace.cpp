@@ -8,15 +8,20 @@
 #include "DoneEntry.h"
 #include "FileSystem.h"
 #include "LaunchPlanner.h"
+#include "NamePattern.h"
+#include "OptionString.h"
 #include "OutputCheck.h"
 #include "Session.h"
 #include "SettingsFormat.h"
 #include "ShardChoice.h"
+#include "TagReader.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QSet>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -112,6 +117,8 @@ RunSettings BatchFace::settings() const
     settings.keepFolders = m_choices.keepFolders;
     settings.skipDone = m_choices.skipDone;
     settings.folderCover = m_choices.folderCover;
+    settings.namePattern = m_choices.namePattern;
+    settings.portableNames = m_choices.portableNames;
     if (m_choices.shard) {
         // Only this machine's share: the path below the searched folder decides, wherever the library lies.
         const Shard shard = *m_choices.shard;
@@ -133,9 +140,26 @@ void BatchFace::sourcesFound()
     m_total += qint32(run.files.size());
     m_report.setTotal(m_total);
     if (m_choices.dryRun) {
-        for (const FinishedFile &file : Plan(run, m_choices.overwrite))
-            m_report.finished(file);
-        end();
+        run.fileSystems = m_session.services().fileSystems ? m_session.services().fileSystems : &m_systemFileSystems;
+        const NamePattern pattern = NamePattern::parse(run.namePattern);
+        if (run.files.isEmpty() || !pattern.isValid() || !pattern.usesTags()) {
+            planDryRun(std::move(run));
+            return;
+        }
+        // The names need the tags: mp3enc reads them, as for a real run, without the event loop waiting.
+        m_tagReader = new TagReader(m_session.services().applicationDirectory, this);
+        auto files = std::make_shared<RunSettings>(run);
+        connect(m_tagReader, &TagReader::tagsRead, this,
+                [files](qint64 number, const QByteArray &, const InputTags &tags) {
+                    if (number >= 0 && number < files->files.size() && tags.outcome == InputTags::Outcome::Read)
+                        files->files[qsizetype(number)].tags = tags.tags;
+                });
+        connect(m_tagReader, &TagReader::finished, this, [this, files] { planDryRun(*files); });
+        for (const RunFile &file : std::as_const(run.files)) {
+            const QString options = run.optionString ? *run.optionString : BuildOptionString(run.options, run.tags);
+            m_tagReader->read(QList<QByteArray>{QFile::encodeName(file.path)},
+                              Batch::SplitOptionString(Batch::OptionPart(file.path, options)));
+        }
         return;
     }
     if (run.files.isEmpty()) {
@@ -158,6 +182,13 @@ void BatchFace::sourcesFound()
         end(); // refused before it began (an output directory that could not be made)
 }
 
+void BatchFace::planDryRun(RunSettings run)
+{
+    for (const FinishedFile &file : Plan(run, m_choices.overwrite))
+        m_report.finished(file);
+    end();
+}
+
 void BatchFace::runEnded(bool running)
 {
     if (!running)
@@ -168,10 +199,14 @@ void BatchFace::finishRunning()
 {
     m_stopping = true;
     m_report.note(tr("corvalen-batch: no more files start; the ones converting finish. Ctrl+C again stops them now."));
-    if (m_session.run().isRunning())
-        m_session.run().finishRunning();
-    else if (!m_searching)
+    if (m_tagReader && m_tagReader->isReading()) {
+        m_tagReader->cancel(); // a dry run still reading tags plans nothing
         end();
+    } else if (m_session.run().isRunning()) {
+        m_session.run().finishRunning();
+    } else if (!m_searching) {
+        end();
+    }
 }
 
 void BatchFace::stopNow()
@@ -215,7 +250,8 @@ QList<FinishedFile> BatchFace::Plan(const RunSettings &given, Overwrite overwrit
         Batch::OutputSituation situation;
         situation.overwrite = settings.overwrite;
         situation.exists = Batch::PathExists(output);
-        const QString sameFile = Batch::ComparablePathOf(output);
+        const QString sameFile = settings.fileSystems ? Batch::SameOutputKey(output, *settings.fileSystems)
+                                                      : Batch::ComparablePathOf(output);
         if (situation.exists) {
             const OutputCheck::OutputFacts facts = OutputCheck::LookAtOutput(output, kind, settings.skipDone);
             situation.isAnotherInput = facts.found && inputs.contains(facts.identity) &&

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "BatchChoices.h"
+#include "FileSystems.h"
 #include "FinishedFile.h"
 #include "RunSettings.h"
 
 #include <QElapsedTimer>
 #include <QObject>
+
+class TagReader;
 
 class BatchReport;
 class Session;
@@ -38,6 +41,8 @@ signals:
 private:
     void addSources();
     void sourcesFound();
+    // The dry run, once the names' tags are known.
+    void planDryRun(RunSettings run);
     RunSettings settings() const;
     void runEnded(bool running);
     void end();
@@ -50,4 +55,6 @@ private:
     bool m_searching = false;
     bool m_stopping = false;
     bool m_ended = false;
+    SystemFileSystems m_systemFileSystems;
+    TagReader *m_tagReader = nullptr; // reads the dry run's tags, when its names need them
 };

@@ -40,6 +40,8 @@ SavedSettings SavedOf(const Settings &settings, const OptionsHolder &options)
     saved.skipDone = settings.storedValue(SettingKeys::SkipDone);
     saved.folderCover = settings.storedValue(SettingKeys::FolderCover);
     saved.jobs = settings.storedValue(SettingKeys::Jobs);
+    saved.namePattern = settings.storedValue(SettingKeys::NamePattern);
+    saved.portableNames = settings.storedValue(SettingKeys::PortableNames);
     if (settings.storedValue(SettingKeys::AdditionOption))
         saved.overwrite = options.options().overwrite;
     if (settings.storedValue(SettingKeys::NormalCboCfg)) {

@@ -5,10 +5,12 @@
 #include "EncoderLauncher.h"
 #include "FileSystem.h"
 #include "LaunchPlanner.h"
+#include "NamePattern.h"
 #include "OptionString.h"
 #include "OutputCheck.h"
 #include "ProgressChannel.h"
 #include "Services.h"
+#include "TagReader.h"
 #include "TimeLeft.h"
 
 #include <QFile>
@@ -177,6 +179,7 @@ void BatchRun::beginRun(RunSettings settings)
     m_questionMs = 0;
     m_idleQuestion.invalidate();
     m_settings = std::move(settings);
+    m_settings.fileSystems = &fileSystems();
     m_folderCovers = {};
     if (m_settings.outputDirectory.isEmpty())
         m_settings.keepFolders = false; // sub-folders are kept below an output directory only
@@ -203,7 +206,58 @@ void BatchRun::beginRun(RunSettings settings)
     m_answerForAll.reset();
     m_simultaneous = qBound(1, m_settings.simultaneous, MaxSimultaneous);
     m_finished = 0;
+    if (m_tagReader) {
+        m_tagReader->cancel();
+        m_tagReader->deleteLater();
+        m_tagReader = nullptr;
+    }
+    m_tagsKnown.clear();
+    m_startedOutputs.clear();
+    readTags(0);
     turn();
+}
+
+const FileSystems &BatchRun::fileSystems() const
+{
+    return m_services.fileSystems ? *m_services.fileSystems : m_systemFileSystems;
+}
+
+QStringList BatchRun::tagSwitchesOf(qint32 i) const
+{
+    // What the file's conversion is started with, so that mp3enc tells the tags that conversion writes.
+    const QString &input = inputAt(i);
+    TagTexts texts = m_settings.tags;
+    if (m_settings.extractTags && !m_settings.tagBlock.isEmpty())
+        texts = ExtractTags(m_settings.tagBlock, Batch::FileStemOf(input)).value_or(TagTexts{});
+    const QString options =
+        m_settings.optionString ? *m_settings.optionString : BuildOptionString(m_settings.options, texts);
+    return Batch::SplitOptionString(Batch::OptionPart(input, options));
+}
+
+void BatchRun::readTags(qint32 first)
+{
+    const NamePattern pattern = NamePattern::parse(m_settings.namePattern);
+    if (!pattern.isValid() || !pattern.usesTags())
+        return;
+    if (!m_tagReader) {
+        m_tagReader = new TagReader(m_services.applicationDirectory, this);
+        connect(m_tagReader, &TagReader::tagsRead, this,
+                [this](qint64 number, const QByteArray &, const InputTags &tags) { tagsRead(number, tags); });
+    }
+    m_tagsKnown.resize(size_t(m_settings.files.size()), false);
+    // One call per file: files with the same switches still share a batch.
+    for (qint32 i = first; i < qint32(m_settings.files.size()); ++i)
+        m_tagReader->read(QList<QByteArray>{QFile::encodeName(inputAt(i))}, tagSwitchesOf(i));
+}
+
+void BatchRun::tagsRead(qint64 number, const InputTags &tags)
+{
+    if (number < 0 || number >= qint64(m_tagsKnown.size()))
+        return;
+    // Tags that could not be read name the output as a file without tags; the conversion tells what is wrong.
+    m_settings.files[qsizetype(number)].tags = tags.outcome == InputTags::Outcome::Read ? tags.tags : FileTags{};
+    m_tagsKnown[size_t(number)] = true;
+    scheduleTurn();
 }
 
 bool BatchRun::join(const QList<RunFile> &files)
@@ -213,7 +267,9 @@ bool BatchRun::join(const QList<RunFile> &files)
         return false;
     if (files.isEmpty())
         return true;
+    const qint32 first = qint32(m_settings.files.size());
     m_settings.files.append(files);
+    readTags(first);
     m_costs.resize(size_t(m_settings.files.size()));
     m_guard.addInputs(files.size());
     m_last = qint32(m_settings.files.size()) - 1;
@@ -360,7 +416,7 @@ qint64 BatchRun::weightOf(qint32 i)
         ++m_sized;
         // The time left counts only what will be converted.
         const std::optional<OutputCheck::SourceFacts> source = found ? OutputCheck::SourceOf(st) : std::nullopt;
-        if (m_settings.skipDone && i >= m_next && source) {
+        if (m_settings.skipDone && i >= m_next && source && tagsKnown(i)) {
             const QString output = LaunchPlanner::TargetOf(m_settings, i).output.path;
             if (OutputCheck::IsUpToDate(OutputCheck::LookAtOutput(output, outputKind(i)), *source))
                 cost.counted = false;
@@ -461,7 +517,7 @@ bool BatchRun::outputInFlight(Planned &planned) const
     if (runningEncoders() == 0)
         return false;
     if (planned.sameFile.isEmpty())
-        planned.sameFile = Batch::ComparablePathOf(planned.output.path);
+        planned.sameFile = Batch::SameOutputKey(planned.output.path, fileSystems());
     return std::any_of(m_jobs.begin(), m_jobs.end(), [&planned](const std::unique_ptr<Job> &job) {
         return job->state == Job::State::Converting && job->sameFile == planned.sameFile;
     });
@@ -476,7 +532,9 @@ std::optional<BatchRun::Planned> BatchRun::nextLaunchable()
         if (!outputInFlight(m_heldBack[k]))
             return m_heldBack.takeAt(k);
     }
-    while (m_next <= m_last) {
+    // Files launch in their order: a file whose tags are still being read holds the ones after it; their
+    // arrival brings the next turn.
+    while (m_next <= m_last && tagsKnown(m_next)) {
         Planned planned = plan(m_next++);
         if (!outputInFlight(planned))
             return planned;
@@ -488,6 +546,8 @@ std::optional<BatchRun::Planned> BatchRun::nextLaunchable()
 void BatchRun::stopLaunching()
 {
     m_stopLaunching = true;
+    if (m_tagReader)
+        m_tagReader->cancel();
     for (const Planned &held : std::as_const(m_heldBack))
         leaveOutOfEstimate(held.index);
     for (qint32 i = m_next; i <= m_last; ++i)
@@ -633,6 +693,15 @@ void BatchRun::launchWithTags(const Planned &planned, const TagTexts &tags)
     Batch::OutputSituation situation;
     situation.exists = Batch::PathExists(output.path);
     situation.overwrite = m_settings.overwrite;
+    if (const QString twin = m_startedOutputs.isEmpty()
+                                 ? QString()
+                                 : m_startedOutputs.value(Batch::SameOutputKey(output.path, fileSystems()));
+        !situation.exists && !twin.isEmpty() && twin != output.path && Batch::PathExists(twin)) {
+        // Another file of this run wrote this output under a name that differs in letter case only: on a drive
+        // that folds case it is that very file, so it is asked about as an output of this run.
+        situation.exists = true;
+        situation.written = OutputGuard::Written::FromAnotherSource;
+    }
     if (situation.exists) {
         const OutputCheck::OutputFacts facts =
             OutputCheck::LookAtOutput(output.path, outputKind(i), m_settings.skipDone);
@@ -715,7 +784,8 @@ void BatchRun::startEncoder(const Prepared &launch)
     const QString &output = planned.output.path;
     // Only now, for a file that really starts: a skipped file leaves no empty folders behind.
     if (!planned.subFolder.isEmpty()) {
-        if (const Expected<> made = Batch::MakeFolders(m_settings.outputDirectory, planned.subFolder); !made) {
+        const QString base = m_settings.outputDirectory.isEmpty() ? Batch::FolderOf(input) : m_settings.outputDirectory;
+        if (const Expected<> made = Batch::MakeFolders(base, planned.subFolder); !made) {
             leaveOutOfEstimate(i);
             fileFinished(DoneEntry::failed(input, made.error(), output));
             showRunningCaption();
@@ -743,7 +813,8 @@ void BatchRun::startEncoder(const Prepared &launch)
     job->index = i;
     job->input = input;
     job->output = output;
-    job->sameFile = planned.sameFile.isEmpty() ? Batch::ComparablePathOf(output) : planned.sameFile;
+    job->sameFile = planned.sameFile.isEmpty() ? Batch::SameOutputKey(output, fileSystems()) : planned.sameFile;
+    m_startedOutputs.insert(job->sameFile, output);
     listen(*job, new ProgressChannel(std::move(process), this));
     m_jobs.push_back(std::move(job));
     updateBusy();

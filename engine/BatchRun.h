@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DoneEntry.h"
 #include "EncoderReport.h"
+#include "FileSystems.h"
 #include "FolderCover.h"
 #include "OutputGuard.h"
 #include "RunFlags.h"
@@ -11,6 +12,7 @@
 #include "RunTrace.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -23,6 +25,8 @@
 #include <vector>
 
 class ProgressChannel;
+class TagReader;
+struct InputTags;
 namespace Platform {
 struct Services;
 }
@@ -187,6 +191,12 @@ private:
     void updateBusy();
     qint32 meanProgress() const;
     const QString &inputAt(qint32 i) const { return m_settings.files.at(i).path; }
+    const FileSystems &fileSystems() const;
+    // Files from first on have their tags read, when the output names need them.
+    void readTags(qint32 first);
+    void tagsRead(qint64 number, const InputTags &tags);
+    QStringList tagSwitchesOf(qint32 i) const;
+    bool tagsKnown(qint32 i) const { return m_tagsKnown.empty() || m_tagsKnown[size_t(i)]; }
 
     const Platform::Services &m_services;
     RunTrace m_trace;
@@ -238,6 +248,14 @@ private:
     // still converting (they get no entry); and the ended ones, in the order their ends arrived.
     std::vector<std::unique_ptr<Job>> m_jobs;
     std::deque<Job *> m_ended;
+
+    SystemFileSystems m_systemFileSystems;
+    // The tags of the run's files, read by mp3enc before a pattern names their outputs; reader number k is file
+    // k. Empty when the names need no tags.
+    TagReader *m_tagReader = nullptr;
+    std::vector<bool> m_tagsKnown;
+    // The outputs this run has started, by the key the same-output rule compares.
+    QHash<QString, QString> m_startedOutputs;
 
     int m_openQuestions = 0; // the run takes no turn while one is open
     bool m_turnQueued = false;

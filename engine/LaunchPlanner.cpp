@@ -1,5 +1,8 @@
 #include "LaunchPlanner.h"
 
+#include "FileSystem.h"
+#include "NamedOutput.h"
+
 #include <QCoreApplication>
 
 namespace LaunchPlanner {
@@ -7,11 +10,36 @@ namespace LaunchPlanner {
 Target TargetOf(const RunSettings &settings, qint32 index)
 {
     const RunFile &file = settings.files.at(index);
-    // Keep sub-folders: a file found by a folder search goes to the same place below the output directory.
+    const NamePattern pattern = NamePattern::parse(settings.namePattern);
+    const bool patterned = !pattern.isEmpty() && pattern.isValid();
+    const bool portable = settings.portableNames ||
+                          (settings.fileSystems &&
+                           Batch::PortableNamesFor(file.path, settings.outputDirectory, false, *settings.fileSystems));
     Target target;
-    if (settings.keepFolders && !settings.outputDirectory.isEmpty())
-        target.subFolder = Batch::KeptFolderOf(file.path, file.root);
-    target.output = Batch::OutputPathOf(file.path, settings.outputDirectory + target.subFolder);
+    if (!patterned && !portable) {
+        // Keep sub-folders: a file found by a folder search goes to the same place below the output directory.
+        if (settings.keepFolders && !settings.outputDirectory.isEmpty())
+            target.subFolder = Batch::KeptFolderOf(file.path, file.root);
+        target.output = Batch::OutputPathOf(file.path, settings.outputDirectory + target.subFolder);
+        return target;
+    }
+    Batch::NamingRequest request;
+    request.input = file.path;
+    request.root = file.root;
+    request.outputDirectory = settings.outputDirectory;
+    request.keepFolders = settings.keepFolders;
+    request.pattern = patterned ? pattern : NamePattern();
+    request.tags = file.tags;
+    request.portable = portable;
+    target.output = Batch::NamedOutputPath(request);
+    // The folders between the output directory and the name are made at the launch, below an output directory
+    // only: beside the input a pattern's folders are made below the input's folder.
+    const QString base = settings.outputDirectory.isEmpty()
+                             ? Batch::FolderOf(file.path)
+                             : FileSystem::WithTrailingSeparator(settings.outputDirectory);
+    const QString folder = Batch::FolderOf(target.output.path);
+    if (folder.startsWith(base) && folder.size() > base.size())
+        target.subFolder = folder.mid(base.size());
     return target;
 }
 

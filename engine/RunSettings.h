@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EncoderOptions.h"
+#include "FileTags.h"
 #include "TagExtraction.h"
 
 #include <QList>
@@ -8,11 +9,15 @@
 
 #include <optional>
 
+class FileSystems;
+
 // One file of a run: its path and the folder a search found it under (empty for a file added on its own).
 struct RunFile
 {
     QString path;
     QString root;
+    // What a conversion of it writes as tags, for an "Output names" pattern; all empty until they are read.
+    FileTags tags = {};
 
     bool operator==(const RunFile &) const = default;
 };
@@ -42,5 +47,10 @@ struct RunSettings
     // The folder's cover.jpg, folder.jpg or front.jpg (or .png) goes to the encoder as the picture of a source
     // that holds none.
     bool folderCover = false;
+    // "Output names": empty or refused, each output is named after its input. And "Names that work on every drive".
+    QString namePattern;
+    bool portableNames = false;
     QList<RunFile> files;
+    // Where the output folders lie, for names every drive takes; none: only the setting makes names portable.
+    const FileSystems *fileSystems = nullptr;
 };

@@ -113,6 +113,8 @@ RunSettings Session::runSettings() const
     settings.keepFolders = options.run.keepFolders;
     settings.skipDone = options.run.skipDone;
     settings.folderCover = options.run.folderCover;
+    settings.namePattern = options.run.namePattern;
+    settings.portableNames = options.run.portableNames;
     settings.files.reserve(m_files.count());
     for (const FileEntry &file : m_files.entries())
         settings.files.append({file.path, file.folder});

@@ -43,6 +43,7 @@ private slots:
     void dryRunConvertsNothing();
     void shardsCoverTheLibraryOnce();
     void savedSettingsAreTheDefaults();
+    void namesFromTags();
     void ctrlCOnceLetsTheRunningFileFinish();
     void ctrlCTwiceLeavesNothingHalfWritten();
 
@@ -253,6 +254,63 @@ void TestCorvalenBatch::savedSettingsAreTheDefaults()
     QCOMPARE(filesBelow(out(u"flat"_s)), QStringList{u"loose.mp3"_s});
     // The window's settings file is read, never written.
     QCOMPARE(QDir(m_config.path()).entryList(QDir::Files), QStringList{u"QUENTARIS.ini"_s});
+}
+
+void TestCorvalenBatch::namesFromTags()
+{
+    // A tagged library: two discs of one album, a file without tags, and a title FAT would refuse.
+    const QString tagged = m_dir.filePath(u"Tagged/"_s);
+    QVERIFY(QDir().mkpath(tagged + u"cd1"_s) && QDir().mkpath(tagged + u"cd2"_s));
+    QVERIFY(WriteTaggedWav(QFile::encodeName(tagged + u"cd1/x.wav"_s),
+                           {{"INAM", "Intro"}, {"IART", "Solo"}, {"IPRD", "Live"}, {"ITRK", "1/9"}, {"ICRD", "1999"}},
+                           {{"TPE2", "The Band"}}));
+    QVERIFY(
+        WriteTaggedWav(QFile::encodeName(tagged + u"cd2/x.wav"_s),
+                       {{"INAM", "What? Now"}, {"IART", "Solo"}, {"IPRD", "Live"}, {"ITRK", "12"}, {"ICRD", "1999"}},
+                       {{"TPE2", "The Band"}}));
+    QVERIFY(WriteSineWav(tagged + u"bare.wav"_s, 1));
+    const QString pattern = u"{albumartist}/{year} - {album}/{track:02} - {title}"_s;
+
+    // The dry run names what the run will write, and writes nothing.
+    const Outcome dry = run({u"-r"_s, u"--dry-run"_s, u"--name-pattern"_s, pattern, u"-o"_s, out(), tagged});
+    QCOMPARE(dry.exitCode, 0);
+    for (const QString &name :
+         {u"The Band/1999 - Live/01 - Intro.mp3"_s, u"Unknown Artist/ - Unknown Album/ - bare.mp3"_s})
+        QVERIFY2(dry.output.contains(QByteArray(" -> " + QFile::encodeName(out(name)))), dry.output.constData());
+    QVERIFY(!QFileInfo::exists(out()));
+
+    const Outcome outcome = run({u"-r"_s, u"--json"_s, u"--name-pattern"_s, pattern, u"-o"_s, out(), tagged});
+    QCOMPARE(outcome.exitCode, 0);
+    const QStringList written{u"The Band/1999 - Live/01 - Intro.mp3"_s, u"The Band/1999 - Live/12 - What? Now.mp3"_s,
+                              u"Unknown Artist/ - Unknown Album/ - bare.mp3"_s};
+    QCOMPARE(filesBelow(out()), written);
+    QProcess tags;
+    tags.start(QStringLiteral(CORVALEN_BIN_DIR "/mp3enc"), {u"--print-tags"_s, out(written[1])});
+    QVERIFY(tags.waitForFinished(60000));
+    const QJsonObject told = QJsonDocument::fromJson(tags.readAllStandardOutput()).object();
+    QCOMPARE(told.value(u"title"_s).toString(), u"What? Now"_s);
+    QCOMPARE(told.value(u"albumartist"_s).toString(), u"The Band"_s);
+
+    // Again with the pattern saved by the window and "Skip files already converted": the same names are found.
+    QFile ini(m_config.filePath(u"QUENTARIS.ini"_s));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Setting]\nNamePattern=" + pattern.toUtf8() + "\n");
+    ini.close();
+    const Outcome again = run({u"-r"_s, u"--json"_s, u"--skip-done"_s, u"-o"_s, out(), tagged});
+    QCOMPARE(again.exitCode, 0);
+    QStringList skipped;
+    for (const QJsonObject &line : again.lines) {
+        QCOMPARE(line.value(u"reason"_s).toString(), u"converted already"_s);
+        skipped.append(QDir(out()).relativeFilePath(line.value(u"output"_s).toString()));
+    }
+    skipped.sort();
+    QCOMPARE(skipped, written);
+
+    // Names every drive takes.
+    const Outcome portable = run({u"-r"_s, u"--json"_s, u"--portable-names"_s, u"--name-pattern"_s, u"{title}"_s,
+                                  u"-o"_s, out(u"stick"_s), tagged + u"cd2"_s});
+    QCOMPARE(portable.exitCode, 0);
+    QCOMPARE(filesBelow(out(u"stick"_s)), QStringList{u"What_ Now.mp3"_s});
 }
 
 void TestCorvalenBatch::ctrlCOnceLetsTheRunningFileFinish()

@@ -106,6 +106,8 @@ RunSettings TestHost::settings() const
     settings.keepFolders = keep;
     settings.skipDone = skipDone;
     settings.folderCover = folderCover;
+    settings.namePattern = namePattern;
+    settings.portableNames = portableNames;
     for (qsizetype i = 0; i < files.size(); ++i)
         settings.files.append({files[i], roots.value(i)});
     return settings;

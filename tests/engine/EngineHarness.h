@@ -27,6 +27,8 @@ public:
     int simultaneous = 1;
     bool keep = false;
     bool skipDone = false;
+    QString namePattern; // "Output names"
+    bool portableNames = false;
     bool folderCover = false;
     QStringList roots;              // the folder each entry was found under; empty for one added alone
     QList<bool> pageButtonStates;   // the page buttons' state at each change of the run, in order

@@ -1,4 +1,5 @@
 // The batch run end to end with the real mp3enc: WAV files to MP3 and back, and bad input.
+#include "BatchBookkeeping.h"
 #include "BatchRun.h"
 #include "ConvertPage.h"
 #include "DoneLines.h"
@@ -6,12 +7,15 @@
 #include "ListTexts.h"
 #include "RecordingDesktop.h"
 #include "ScriptedDialogs.h"
+#include "ScriptedFileSystems.h"
 #include "Services.h"
 #include "Settings.h"
+#include "TestWav.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -27,6 +31,8 @@ private slots:
     void encodesAndDecodesInListOrder();
     void badInputGetsErrorEntriesAndTheRunGoesOn();
     void keepSubFolders();
+    void namesOutputsAfterTheirTags();
+    void caseTwinsOnACaseFoldingDriveAreOneOutput();
 
 private:
     QStringList doneEntries() const;
@@ -38,6 +44,7 @@ private:
     RecordingDesktop m_desktop;
     Platform::Services m_services;
     std::unique_ptr<Settings> m_settings;
+    ScriptedFileSystems m_fileSystems;
     TestHost m_host;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<ConvertPage> m_page;
@@ -54,6 +61,8 @@ void TestBatchRunMp3enc::init()
     m_services.dialogs = &m_dialogs;
     m_services.desktop = &m_desktop;
     m_services.applicationDirectory = QStringLiteral(CORVALEN_BIN_DIR);
+    m_fileSystems = ScriptedFileSystems();
+    m_services.fileSystems = &m_fileSystems;
     m_settings = std::make_unique<Settings>(m_config->path());
     m_services.settings = m_settings.get();
     m_session = std::make_unique<Session>(m_services);
@@ -197,6 +206,94 @@ void TestBatchRunMp3enc::keepSubFolders()
     m_host.overwrite = true;
     run();
     QCOMPARE(doneEntries(), QStringList{out + u"01 - Intro.mp3"_s});
+}
+
+namespace {
+
+// The tags mp3enc reads from a file, as it tells them.
+FileTags TagsOf(const QString &path)
+{
+    QProcess encoder;
+    encoder.start(QStringLiteral(CORVALEN_BIN_DIR "/mp3enc"), {u"--print-tags"_s, path});
+    if (!encoder.waitForFinished(60000))
+        return {};
+    const std::optional<TagLine> line = ParseTagLine(encoder.readAllStandardOutput().trimmed());
+    return line ? line->tags.tags : FileTags{};
+}
+
+} // namespace
+
+void TestBatchRunMp3enc::namesOutputsAfterTheirTags()
+{
+    // A small library: tags name the folders and files, a file without tags gets the fall-backs, and a title
+    // full of characters a FAT drive refuses is written there under a name it takes.
+    QDir work(m_work.path());
+    QVERIFY(work.mkpath(u"in/disc"_s) && work.mkpath(u"out"_s) && work.mkpath(u"stick"_s));
+    const QString in = work.filePath(u"in/"_s);
+    QVERIFY(WriteTaggedWav(
+        QFile::encodeName(in + u"disc/a.wav"_s),
+        {{"INAM", "Hells Bells"}, {"IART", "AC/DC"}, {"IPRD", "Back in Black"}, {"ITRK", "1"}, {"ICRD", "1980-07-25"}},
+        {}));
+    QVERIFY(WriteTaggedWav(
+        QFile::encodeName(in + u"disc/b.wav"_s),
+        {{"INAM", "Shoot to Thrill"}, {"IART", "AC/DC"}, {"IPRD", "Back in Black"}, {"ITRK", "2"}, {"ICRD", "1980"}},
+        {{"TPE2", "Band"}}));
+    QVERIFY(WriteSineWav(in + u"plain.wav"_s, 1));
+    m_host.files = {in + u"disc/a.wav"_s, in + u"disc/b.wav"_s, in + u"plain.wav"_s};
+    m_host.roots = {in, in, in};
+    m_host.keep = true; // a pattern names the folders itself
+    m_host.outputDirectory = work.filePath(u"out"_s);
+    m_host.namePattern = u"{albumartist}/{year} - {album}/{track:02} - {title}"_s;
+
+    run();
+    const QString out = work.filePath(u"out/"_s);
+    const QStringList outputs{out + u"AC_DC/1980 - Back in Black/01 - Hells Bells.mp3"_s,
+                              out + u"Band/1980 - Back in Black/02 - Shoot to Thrill.mp3"_s,
+                              out + u"Unknown Artist/ - Unknown Album/ - plain.mp3"_s};
+    QCOMPARE(doneEntries(), outputs);
+    QCOMPARE(TagsOf(outputs[0]).title, u"Hells Bells"_s);
+    QCOMPARE(TagsOf(outputs[1]).albumArtist, u"Band"_s);
+
+    // Run again with "Skip files already converted": the patterned names are found converted.
+    m_host.skipDone = true;
+    run();
+    QCOMPARE(m_dialogs.messages.size(), 0);
+    QStringList skipped;
+    for (const QString &input : std::as_const(m_host.files))
+        skipped.append(Batch::SkipEntry(input));
+    QCOMPARE(doneEntries(), skipped);
+
+    // On a FAT stick the names lose what FAT refuses.
+    m_fileSystems.mount(work.filePath(u"stick"_s), u"vfat"_s, true);
+    QVERIFY(WriteTaggedWav(QFile::encodeName(in + u"odd.wav"_s), {{"INAM", "Live? <1979>: \"Yes\""}}, {}));
+    m_host.files = {in + u"odd.wav"_s};
+    m_host.roots = {QString()};
+    m_host.outputDirectory = work.filePath(u"stick"_s);
+    m_host.namePattern = u"{title}"_s;
+    run();
+    QCOMPARE(doneEntries(), QStringList{work.filePath(u"stick/Live_ _1979__ _Yes_.mp3"_s)});
+    QCOMPARE(TagsOf(doneEntries().constFirst()).title, u"Live? <1979>: \"Yes\""_s);
+}
+
+void TestBatchRunMp3enc::caseTwinsOnACaseFoldingDriveAreOneOutput()
+{
+    // "Song" and "SONG" are one file on a FAT drive: the second waits for the first, then meets the question.
+    QDir work(m_work.path());
+    QVERIFY(work.mkpath(u"in"_s) && work.mkpath(u"fat"_s));
+    m_fileSystems.mount(work.filePath(u"fat"_s), u"vfat"_s, true);
+    QVERIFY(WriteTaggedWav(QFile::encodeName(work.filePath(u"in/1.wav"_s)), {{"INAM", "Song"}}, {}));
+    QVERIFY(WriteTaggedWav(QFile::encodeName(work.filePath(u"in/2.wav"_s)), {{"INAM", "SONG"}}, {}));
+    m_host.files = {work.filePath(u"in/1.wav"_s), work.filePath(u"in/2.wav"_s)};
+    m_host.outputDirectory = work.filePath(u"fat"_s);
+    m_host.simultaneous = 2;
+    m_host.namePattern = u"{title}"_s;
+    m_dialogs.answers.enqueue(Platform::Answer::No);
+
+    run();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages[0].text.contains(u"SONG.mp3"_s), qPrintable(m_dialogs.messages[0].text));
+    QCOMPARE(ListTexts(m_page->doneList()).constFirst(), work.filePath(u"fat/Song.mp3"_s));
+    QCOMPARE(QDir(work.filePath(u"fat"_s)).entryList(QDir::Files), QStringList{u"Song.mp3"_s});
 }
 
 QTEST_MAIN(TestBatchRunMp3enc)

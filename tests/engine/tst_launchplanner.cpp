@@ -1,6 +1,7 @@
 // The launch planner as tables: where each file's output goes, and what becomes of a file whose output is at
 // hand, without a run, a window or a disk.
 #include "LaunchPlanner.h"
+#include "ScriptedFileSystems.h"
 
 #include <QTest>
 
@@ -20,6 +21,8 @@ class TestLaunchPlanner : public QObject
 private slots:
     void target_data();
     void target();
+    void namedTarget_data();
+    void namedTarget();
     void plan_data();
     void plan();
 };
@@ -66,6 +69,54 @@ void TestLaunchPlanner::target()
     const LaunchPlanner::Target target = LaunchPlanner::TargetOf(settings, 1);
     QCOMPARE(target.subFolder, subFolder);
     QCOMPARE(target.output.path, output);
+}
+
+void TestLaunchPlanner::namedTarget_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("portableSetting");
+    QTest::addColumn<QString>("outputDirectory");
+    QTest::addColumn<QString>("subFolder");
+    QTest::addColumn<QString>("output");
+
+    // The input /m/a/b/AUX: x?.wav, found below /m/, tagged AC/DC, "Live: 1979".
+    QTest::newRow("folders of the pattern")
+        << u"{artist}/{title}"_s << false << u"/out/"_s << u"AC_DC/"_s << u"/out/AC_DC/Live: 1979.mp3"_s;
+    QTest::newRow("the pattern's folder beside the input")
+        << u"{album}/{basename}"_s << false << QString() << u"Unknown Album/"_s
+        << u"/m/a/b/Unknown Album/AUX: x?.mp3"_s;
+    QTest::newRow("{folder} puts the kept folder where the pattern wants it")
+        << u"{title} [{folder}]"_s << false << u"/out/"_s << u"Live: 1979 [a/"_s << u"/out/Live: 1979 [a/b].mp3"_s;
+    QTest::newRow("portable names by the setting")
+        << QString() << true << u"/out/"_s << u"a/b/"_s << u"/out/a/b/AUX_ x_.mp3"_s;
+    QTest::newRow("portable names on a FAT drive")
+        << u"{title}"_s << false << u"/fat/music/"_s << QString() << u"/fat/music/Live_ 1979.mp3"_s;
+    QTest::newRow("a refused pattern names after the input")
+        << u"{nothing}"_s << false << u"/out/"_s << u"a/b/"_s << u"/out/a/b/AUX: x?.mp3"_s;
+}
+
+void TestLaunchPlanner::namedTarget()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, portableSetting);
+    QFETCH(QString, outputDirectory);
+    QFETCH(QString, subFolder);
+    QFETCH(QString, output);
+    ScriptedFileSystems fileSystems;
+    fileSystems.mount(u"/fat"_s, u"vfat"_s, true);
+    RunSettings settings;
+    settings.outputDirectory = outputDirectory;
+    settings.keepFolders = true;
+    settings.namePattern = pattern;
+    settings.portableNames = portableSetting;
+    settings.fileSystems = &fileSystems;
+    RunFile file{u"/m/a/b/AUX: x?.wav"_s, u"/m/"_s};
+    file.tags.artist = u"AC/DC"_s;
+    file.tags.title = u"Live: 1979"_s;
+    settings.files = {file};
+    const LaunchPlanner::Target target = LaunchPlanner::TargetOf(settings, 0);
+    QCOMPARE(target.output.path, output);
+    QCOMPARE(target.subFolder, subFolder);
 }
 
 void TestLaunchPlanner::plan_data()
