@@ -4,7 +4,6 @@
 #include "ConvertPage.h"
 #include "DoneLines.h"
 #include "EngineHarness.h"
-#include "ListTexts.h"
 #include "RecordingDesktop.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedFileSystems.h"
@@ -292,7 +291,7 @@ void TestBatchRunMp3enc::caseTwinsOnACaseFoldingDriveAreOneOutput()
     run();
     QCOMPARE(m_dialogs.messages.size(), 1);
     QVERIFY2(m_dialogs.messages[0].text.contains(u"SONG.mp3"_s), qPrintable(m_dialogs.messages[0].text));
-    QCOMPARE(ListTexts(m_page->doneList()).constFirst(), work.filePath(u"fat/Song.mp3"_s));
+    QCOMPARE(DoneLines(m_page->doneList()).constFirst(), work.filePath(u"fat/Song.mp3"_s));
     QCOMPARE(QDir(work.filePath(u"fat"_s)).entryList(QDir::Files), QStringList{u"Song.mp3"_s});
 }
 
