@@ -28,18 +28,18 @@ void TestRunSummary::text_data()
                                << u"1,198 converted, 2 failed, 4 skipped in 12:31"_s;
     QTest::newRow("nothing, at once") << english << 0 << 0 << 0 << qint64(0)
                                       << u"0 converted, 0 failed, 0 skipped in 0:00"_s;
-    QTest::newRow("rounds to the nearest second") << english << 1 << 0 << 0 << qint64(59'500)
-                                                  << u"1 converted, 0 failed, 0 skipped in 1:00"_s;
-    QTest::newRow("just under half a second") << english << 0 << 1 << 0 << qint64(499)
-                                              << u"0 converted, 1 failed, 0 skipped in 0:00"_s;
+    QTest::newRow("rounds to the nearest second")
+        << english << 1 << 0 << 0 << qint64(59'500) << u"1 converted, 0 failed, 0 skipped in 1:00"_s;
+    QTest::newRow("just under half a second")
+        << english << 0 << 1 << 0 << qint64(499) << u"0 converted, 1 failed, 0 skipped in 0:00"_s;
     QTest::newRow("an hour and more") << english << 3 << 0 << 1 << qint64(3'723'000)
                                       << u"3 converted, 0 failed, 1 skipped in 1:02:03"_s;
     QTest::newRow("a whole day") << english << 0 << 0 << 2 << qint64(100LL * 3600 * 1000)
                                  << u"0 converted, 0 failed, 2 skipped in 100:00:00"_s;
     QTest::newRow("German grouping") << QLocale(QLocale::German, QLocale::Germany) << 12345 << 1000 << 0
                                      << qint64(61'000) << u"12.345 converted, 1.000 failed, 0 skipped in 1:01"_s;
-    QTest::newRow("a clock gone backwards") << english << 1 << 0 << 0 << qint64(-5000)
-                                            << u"1 converted, 0 failed, 0 skipped in 0:00"_s;
+    QTest::newRow("a clock gone backwards")
+        << english << 1 << 0 << 0 << qint64(-5000) << u"1 converted, 0 failed, 0 skipped in 0:00"_s;
 }
 
 void TestRunSummary::text()
