@@ -139,7 +139,14 @@ FrmVesk::FrmVesk(const Platform::Services &services, QWidget *parent)
     connect(&m_session.search(), &DirectorySearch::runButtonsEnableRequested, this, &FrmVesk::showRunButtons);
 }
 
-FrmVesk::~FrmVesk() = default;
+FrmVesk::~FrmVesk()
+{
+    // The pages show the session's lists: they go while the session still holds them, not in QWidget's
+    // destructor after the members are gone.
+    delete m_convert;
+    delete m_setting;
+    delete m_files;
+}
 
 void FrmVesk::createBackground()
 {
